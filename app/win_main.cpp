@@ -22,6 +22,7 @@
 #include "platform/signals.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "records/user_temps.h"
 
 std::atomic<int> bWndReady{0};
 
@@ -83,6 +84,8 @@ int WinMain(const std::string& commandLine, int showState) {
   ReportSystemInfo();
   bFromEditor = showState == kShowFromEditor ? 1 : 0;
   if (!TakeSingleInstance()) return 0;
+  // Once this copy holds the lock and before it saves anything.
+  RemoveDeadUserTemps();
 
   if (!plat::StartWindowSystem() || !MainWindow.Create()) {
     ErrorBox(kNoWindow);

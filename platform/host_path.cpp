@@ -1,6 +1,6 @@
 #include "platform/host_path.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dead_temps.h"
 #include "platform/script_run.h"
 #include "platform/text_encoding.h"
 
@@ -212,9 +213,22 @@ bool IsUserDataPath(const std::string& sjisPath) {
   return at == 0 || (at != std::string::npos && (lower[at - 1] == '\\' || lower[at - 1] == '/'));
 }
 
+// The new name outlives a power cut only once its folder is on the disk too.
+// A folder that cannot be synced leaves the file written all the same.
+void SyncFolderOf(const std::string& hostFile) {
+  const size_t slash = hostFile.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostFile.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::string& sjisPath, const void* data, size_t size) {
+  // First, so that what a killed write left frees its room for this one.
+  RemoveDeadTemps(sjisPath);
   const std::string target = HostPath(sjisPath);
   static std::atomic<unsigned> s_nextTemp{0};
   std::string temp = target + ".tmp" + std::to_string(::getpid()) + "_" +
@@ -227,42 +241,9 @@ bool WriteFileAtomic(const std::string& sjisPath, const void* data, size_t size)
   ok = (std::fclose(f) == 0) && ok;
   if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
+  if (ok) SyncFolderOf(target);
   if (ok && TraceOn() && IsUserDataPath(sjisPath)) Trace("file %s", sjisPath.c_str());
   return ok;
-}
-
-namespace {
-
-// The process id of a temporary name "<file>.tmp<pid>_<n>", or 0.
-pid_t TempOwner(const std::string& name, const std::string& file) {
-  const std::string prefix = file + ".tmp";
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
-  long long pid = 0;
-  size_t i = prefix.size();
-  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 1000000000LL; ++i)
-    pid = pid * 10 + (name[i] - '0');
-  if (i == prefix.size() || i >= name.size() || name[i] != '_') return 0;
-  return static_cast<pid_t>(pid);
-}
-
-bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
-
-}  // namespace
-
-int RemoveDeadTemps(const std::string& sjisPath) {
-  const fs::path target(HostPath(sjisPath));
-  const std::string file = target.filename().string();
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  int removed = 0;
-  std::error_code ec;
-  std::vector<fs::path> dead;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    pid_t pid = TempOwner(it->path().filename().string(), file);
-    if (pid > 0 && pid != ::getpid() && ProcessIsGone(pid)) dead.push_back(it->path());
-  }
-  for (const fs::path& p : dead)
-    if (fs::remove(p, ec)) ++removed;
-  return removed;
 }
 
 bool RemoveTree(const std::string& sjisPath) {

@@ -58,15 +58,12 @@ FILE* OpenFile(const std::string& sjisPath, const char* mode);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& sjisPath, std::string& out);
 
-// Replaces a file atomically: writes a temporary file in the same folder,
-// checks every write, flush and close, then renames it over the target.
-// On any failure the old file is left as it was and false is returned.
+// Replaces a file atomically: removes the temporary files that killed writes
+// of this file left (dead_temps.h), writes a temporary file
+// "<file>.tmp<pid>_<n>" in the same folder, checks every write, flush, sync
+// and close, renames it over the target and syncs the folder. On any failure
+// the old file is left as it was and false is returned.
 bool WriteFileAtomic(const std::string& sjisPath, const void* data, size_t size);
-
-// Removes the temporary files that WriteFileAtomic left beside this file in
-// processes that have died (killed between writing and renaming); those of
-// live processes stay. Returns the number removed.
-int RemoveDeadTemps(const std::string& sjisPath);
 
 // Deletes a file or a whole folder tree; true when nothing is left.
 bool RemoveTree(const std::string& sjisPath);

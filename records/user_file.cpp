@@ -22,7 +22,6 @@ void MakeFolders(const std::string& path) {
 
 bool SaveUserRecord(cRecord& record, const std::string& path) {
   MakeFolders(path);
-  plat::RemoveDeadTemps(path);
   if (record.SaveToFile(path)) return true;
   ReportPrintf("%s : could not be written; the old file stays", path.c_str());
   return false;

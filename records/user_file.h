@@ -5,8 +5,8 @@
 
 class cRecord;
 
-// Makes the file's missing folders, removes the temporary files that dead
-// processes left beside it, and replaces the file atomically with the record.
+// Makes the file's missing folders and replaces the file atomically with the
+// record (which also removes the temporary files that killed writes left).
 // False, with a line in the report log, when it cannot be written; the old
 // file then stays as it was.
 bool SaveUserRecord(cRecord& record, const std::string& path);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,13 +62,7 @@ class Road {
     const std::string tracePath = m_dir.Path() + "/" + runName + ".trace";
     // Escape on the screen the script ends on closes the game.
     std::ofstream(scriptPath) << script << "hold 1 0x1B\nwait 60\n";
-    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
-    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    ScopedEnv scriptEnv{"TAVRIK_SCRIPT", scriptPath.c_str()};
-    ScopedEnv traceEnv{"TAVRIK_TRACE", tracePath.c_str()};
-    // The lock of the one running copy lies here: roads run side by side.
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", m_dir.Path().c_str()};
-    const int code = Spawn(tracePath);
+    const int code = Spawn(scriptPath.c_str(), tracePath);
     m_trace = ReadHostFile(tracePath);
     if (code == 0) return true;
     std::ostringstream why;
@@ -80,6 +75,31 @@ class Road {
     m_failure = why.str();
     return false;
   }
+
+  // The game started without a script, paced as a player's, and left
+  // running until the road ends; true once it runs (it opened its trace).
+  bool Start(const std::string& runName) {
+    const std::string tracePath = m_dir.Path() + "/" + runName + ".trace";
+    m_running = Launch(nullptr, tracePath);
+    struct stat st;
+    for (int waited = 0; m_running > 0 && waited <= 60000; waited += 10) {
+      if (stat(tracePath.c_str(), &st) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_failure = "road " + m_name + ", run " + runName + ": the game did not start\n" +
+                LastLines(ReadHostFile(m_game + "/stderr.txt"), 8);
+    return false;
+  }
+  // The process id of the game Start began.
+  pid_t Running() const { return m_running; }
+
+  ~Road() {
+    if (m_running <= 0) return;
+    kill(m_running, SIGKILL);
+    waitpid(m_running, nullptr, 0);
+  }
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
 
   // The trace lines of the last run that start with one of `kinds`.
   std::vector<std::string> Lines(const std::vector<std::string>& kinds) const {
@@ -111,7 +131,15 @@ class Road {
   std::string Name() const { return "road " + m_name; }
 
  private:
-  int Spawn(const std::string& tracePath) {
+  // The game started in the road's folder on the dummy drivers under
+  // `script` (null: none), writing `tracePath`; its process id, or -1.
+  pid_t Launch(const char* script, const std::string& tracePath) {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv scriptEnv{"TAVRIK_SCRIPT", script};
+    ScopedEnv traceEnv{"TAVRIK_TRACE", tracePath.c_str()};
+    // The lock of the one running copy lies here: roads run side by side.
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", m_dir.Path().c_str()};
     const std::string err = m_game + "/stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -121,6 +149,11 @@ class Road {
       execve(GAME_FILE, argv, environ);
       _exit(127);
     }
+    return pid < 0 ? -1 : pid;
+  }
+
+  int Spawn(const char* script, const std::string& tracePath) {
+    const pid_t pid = Launch(script, tracePath);
     if (pid < 0) return -1;
     // The script closes the game; one that ended and left it running fails.
     int afterEnd = -1;
@@ -163,6 +196,7 @@ class Road {
   std::string m_trace;
   std::string m_failure;
   bool m_ok = false;
+  pid_t m_running = -1;  // the game Start began
 };
 
 // Script pieces. A tap is one poll down and one up; 0x25..0x28 are the
@@ -652,4 +686,46 @@ TEST(Roads, TheSameScriptRunsTheSameWayTwice) {
   EXPECT_EQ(first.Lines(kinds), second.Lines(kinds)) << first.Tail() << second.Tail();
   EXPECT_EQ(DifferingPixels(Shot(first, "attempt"), Shot(second, "attempt")), 0)
       << "road twice, step shot attempt: the two runs' frames differ";
+}
+
+// The game was killed while it saved each kind of file it writes: one start
+// takes away what those writes left, before it saves anything itself (the
+// report counts them all), and leaves the file another copy, running at the
+// time, is writing.
+TEST(Roads, AStartRemovesWhatKilledSavesLeftAndKeepsALiveCopysTemp) {
+  Road live("temps-live");
+  ASSERT_TRUE(live.Ok()) << live.Failure();
+  ASSERT_TRUE(live.Start("idle")) << live.Failure();
+  Road road("temps");
+  ASSERT_TRUE(road.Ok()) << road.Failure();
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+
+  const char* const kinds[] = {"Window.dat",        "Option.dat",
+                               "KeyConfig.dat",     "Boot.dat",
+                               "story/Story01.dat", "challenge/Challenge.dat",
+                               "challenge/c01.rkg", "rpl4/s01_00.rpl4_734"};
+  std::vector<std::string> left;
+  for (const char* kind : kinds)
+    left.push_back("user_data/" + std::string(kind) + ".tmp" + std::to_string(dead) + "_3");
+  const std::string writing = "user_data/Window.dat.tmp" + std::to_string(live.Running()) + "_0";
+  std::vector<std::string> made = left;
+  made.push_back(writing);
+  for (const std::string& temp : made) {
+    const std::filesystem::path path = road.GameFolder() + "/" + temp;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "half a save";
+  }
+
+  ASSERT_TRUE(road.Run("start", "expect 600 scene 0\nwait 5\n")) << road.Failure();
+  EXPECT_EQ(road.Lines({"file"}), (std::vector<std::string>{"file user_data\\Window.dat"})) << road.Tail();
+  for (const std::string& temp : left)
+    EXPECT_FALSE(std::filesystem::exists(road.GameFolder() + "/" + temp)) << "road temps: " << temp << " stays";
+  EXPECT_TRUE(std::filesystem::exists(road.GameFolder() + "/" + writing)) << "road temps: the live copy's is gone";
+  EXPECT_NE(road.GameFile("Report_Game.txt")
+                .find("user_data\\ : 8 temporary files of writes that never ended removed"),
+            std::string::npos)
+      << road.GameFile("Report_Game.txt");
 }
