@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int IDC_NAME_ICON = 1075;
 constexpr int IDC_NAME_LABEL = 1007;
 constexpr int IDC_NAME_EDIT = 1003;
 constexpr int IDC_NAME_OK = 1000;
@@ -23,15 +22,18 @@ const char kNameDialogFont[] = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";
 const char kLabel[] = "\x93o\x98^\x96\xBC(3\x95\xB6\x8E\x9A\x82\xDC\x82\xC5)";
 const char kLabelEnglish[] = "     Name";
 
+// The label on one line at the dialog face's size, its text level with the
+// edit's; the edit wide enough for three double-byte characters; "OK" under
+// the pointer that the constructor places. No picture frame: there is no
+// image to show in it, and an empty one only covered the label.
 const plat::DialogItem kNameItems[] = {
-    {IDC_NAME_ICON, plat::ItemKind::Picture, 0, "", 7, 7, 20, 21},
-    {IDC_NAME_LABEL, plat::ItemKind::Static, 0, kLabel, 15, 15, 56, 16},
-    {IDC_NAME_EDIT, plat::ItemKind::Edit, WS_BORDER | WS_TABSTOP | plat::ES_AUTOHSCROLL, "", 75, 12, 24, 14},
-    {IDC_NAME_OK, plat::ItemKind::DefPushButton, WS_TABSTOP, "OK", 30, 35, 50, 18},
+    {IDC_NAME_LABEL, plat::ItemKind::Static, 0, kLabel, 7, 15, 68, 10},
+    {IDC_NAME_EDIT, plat::ItemKind::Edit, WS_BORDER | WS_TABSTOP | plat::ES_AUTOHSCROLL, "", 78, 12, 30, 14},
+    {IDC_NAME_OK, plat::ItemKind::DefPushButton, WS_TABSTOP, "OK", 32, 35, 50, 18},
 };
 // A pop-up with a modal frame and no caption, so no close box.
-const plat::DialogTemplate kNameTemplate{WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 110, 65, kNameDialogFont, 9, "", kNameItems,
-                                     4};
+const plat::DialogTemplate kNameTemplate{WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 115, 65, kNameDialogFont, 9, "", kNameItems,
+                                     3};
 
 }  // namespace
 

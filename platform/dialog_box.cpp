@@ -388,10 +388,12 @@ intptr_t DialogBoxParam(int resourceId, WindowHandle owner, WindowProc proc, int
     WaitForMessage();
   }
   intptr_t result = d.result;
+  const bool hadFocus = GetActiveWindow() == d.handle;
   SDL_HideWindow(d.sdl);
   Destroy(d);
-  if (GetActiveWindow() == d.handle || !GetActiveWindow())
+  if (hadFocus || !GetActiveWindow())
     SetActiveWindow(IsWindow(owner) ? owner : (IsWindow(previousActive) ? previousActive : WindowHandle{}));
+  if (hadFocus) ReturnFocus(GetActiveWindow());
   if (textInputWasOn)
     SDL_StartTextInput();
   else

@@ -83,7 +83,9 @@ const DialogTemplate* FindDialogResource(int id);
 // procedure WM_INITDIALOG (a non-zero answer puts the focus on the first
 // tab stop), shows it and serves messages in a nested pump until EndDialog.
 // Returns EndDialog's result; -1 when the dialog cannot be created; 0 when a
-// quit message ends it (the quit message is posted again).
+// quit message ends it (the quit message is posted again). A dialog that had
+// the focus hands it back, as it closes, to its owner (else to the window
+// active before it), also where no window manager would.
 intptr_t DialogBoxParam(int resourceId, WindowHandle owner, WindowProc proc, intptr_t param);
 // Ends the dialog's pump with `result`; false when it is not a running dialog.
 bool EndDialog(WindowHandle dialog, intptr_t result);

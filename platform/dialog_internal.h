@@ -144,6 +144,10 @@ void MoveFocus(DialogWindow& dialog, Widget* to);
 // Keeps the input method's window at the focused edit's caret.
 void UpdateTextInputRect(DialogWindow& dialog);
 void PaintDialog(DialogWindow& dialog);
+// Raises `to` (an app window or a running dialog) and gives it the keyboard
+// focus, as a closing dialog that had it must (dialog_focus.cpp). Nothing on
+// the headless driver or for a hidden or minimised window.
+void ReturnFocus(WindowHandle to);
 
 // Handles the dialog's oldest queued input event; false when none waits
 // (dialog_input.cpp).

@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libfluidsynth-dev timgm6mb-soundfont
   libvorbis-dev
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps libxtst6
 )
 
 missing=()

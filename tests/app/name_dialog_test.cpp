@@ -13,11 +13,13 @@
 #include "platform/host_path.h"
 #include "platform/input_state.h"
 #include "platform/message_numbers.h"
+#include "platform/text.h"
 #include "platform/virtual_keys.h"
 #include "records/system_ini.h"
 #include "records/user_settings.h"
 #include "recording_display.h"
 #include "stage/scene_stage.h"
+#include "support/png_image.h"
 
 using testsupport::Sjis;
 
@@ -193,6 +195,49 @@ TEST_F(NameDialogTest, TheLabelIsEnglishWithTheEnglishSwitch) {
     // "登録名(3文字まで)"
     EXPECT_EQ(m_shownLabel, english ? "     Name" : Sjis("登録名(3文字まで)"));
   }
+}
+
+// At the dialog face's size the label stands on one line left of the edit,
+// level with it, and no control covers another, in either language.
+TEST_F(NameDialogTest, TheLabelStandsOnOneLineBesideTheEditAndNoControlCoversAnother) {
+  CurStage = &m_stage;
+  for (int english : {0, 1}) {
+    SCOPED_TRACE(english);
+    SystemIni.nEnglish = english;
+    Run([](const plat::DialogShown& shown) { plat::PushKeyStroke(shown.windowId, VK_RETURN); });
+    const plat::Rect label = ItemRect(m_shown, kLabel), edit = ItemRect(m_shown, kEdit);
+    int width = 0, height = 0;
+    ASSERT_TRUE(plat::text::MeasureText(plat::text::kDialogFace, plat::text::kDialogEmPixels, m_shownLabel, &width,
+                                        &height));
+    EXPECT_LE(width, label.Width()) << "the label wraps";
+    EXPECT_LE(height, label.Height()) << "the label's line is cut";
+    EXPECT_LE(label.right, edit.left);
+    EXPECT_LE(edit.top, label.top);
+    EXPECT_GE(edit.bottom, label.top + height);
+    const auto& items = m_shown.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const plat::Rect& a = items[i].rect;
+      EXPECT_TRUE(a.left >= m_shown.client.left && a.top >= m_shown.client.top && a.right <= m_shown.client.right &&
+                  a.bottom <= m_shown.client.bottom)
+          << "control " << items[i].id << " leaves the dialog";
+      for (size_t j = i + 1; j < items.size(); ++j) {
+        const plat::Rect& b = items[j].rect;
+        EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+            << "controls " << items[i].id << " and " << items[j].id << " overlap";
+      }
+    }
+  }
+}
+
+// The dialog as drawn when it opens on a stage's name, its old name selected.
+TEST_F(NameDialogTest, OpensAsItsGoldenImage) {
+  CurStage = &m_stage;
+  testsupport::RgbImage drawn;
+  Run([&](const plat::DialogShown& shown) {
+    EXPECT_TRUE(plat::CopyDialogPixels(shown.dialog, drawn.pixels, drawn.width, drawn.height));
+    plat::PushKeyStroke(shown.windowId, VK_RETURN);
+  });
+  EXPECT_TRUE(testsupport::MatchesGolden("name_dialog", drawn));
 }
 
 // Option.dat written after the options screen's name entry holds the new

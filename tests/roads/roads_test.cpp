@@ -28,6 +28,7 @@
 #include "records/system.h"
 #include "records/world_map.h"
 #include "support/png_image.h"
+#include "support/sample_scripts.h"
 #include "support/test_support.h"
 #include "tools/sample/sample_project.h"
 #include "tools/sample/sample_stages.h"
@@ -35,6 +36,7 @@
 extern char** environ;
 
 using testsupport::ScopedEnv;
+using testsupport::Tap;
 
 namespace {
 
@@ -199,14 +201,6 @@ class Road {
   pid_t m_running = -1;  // the game Start began
 };
 
-// Script pieces. A tap is one poll down and one up; 0x25..0x28 are the
-// arrows, Z decides (button 1), X cancels.
-std::string Tap(const char* key, int times = 1) {
-  std::string s;
-  for (int i = 0; i < times; ++i) s += std::string("hold 1 ") + key + "\nwait 1\n";
-  return s;
-}
-
 // From the title's first entry, new story, to the first stage cleared and
 // back on the map; then saved to slot 1 from the map menu.
 std::string StoryScript() {
@@ -264,27 +258,7 @@ std::string ContinueScript() {
 // the ranking entered with F3 under a typed name, its view closed and the
 // results left, back on the list.
 std::string ChallengeScript() {
-  std::string s = "expect 600 scene 0\n"
-                  "wait 30\n" +
-                  Tap("0x28", 2) + Tap("Z") +  // challenge
-                  "expect 300 scene 3\n"
-                  "wait 30\n"
-                  "shot select\n"
-                  "wait 2\n" +
-                  Tap("Z") +  // row 1
-                  "expect 300 scene 4\n"
-                  "expect 600 stage play\n";
-  // Jumping on the run clears the slime and the gap; then walking to the
-  // stage's end and back, over the goal star on the ground either way (how
-  // far a jump carries differs from run to run).
-  for (int i = 0; i < 19; ++i) s += "hold 16 0x27 Z\nhold 8 0x27\n";
-  return s +
-         "hold 900 0x27\n"
-         "hold 300 0x25\n"  // back over the star when the last jump passed it
-         "expect 10 stage clear\n"
-         "wait 210\n"
-         "shot results\n"
-         "wait 2\n" +
+  return testsupport::ChallengeToResultsScript() +
          Tap("0x72") +  // F3: into the ranking
          "type abc\n"
          "expect 60 file user_data\\challenge\\c01.rkg\n"

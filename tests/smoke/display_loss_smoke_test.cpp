@@ -32,15 +32,7 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   ASSERT_TRUE(server.Start(1024, 768));
   testsupport::ScopedWorkDir dir;
   const std::string project = dir.Path() + "/sample";
-  {
-    smoke::Child writer;
-    ASSERT_TRUE(writer.Start({MKPROJECT_FILE, project}, {}));
-    writer.CloseInput();
-    ASSERT_TRUE(writer.WaitExit(120000));
-    ASSERT_EQ(writer.ExitCode(), 0);
-  }
-  // data\ exists, so no box asks first.
-  fs::copy(project + "/default", project + "/data", fs::copy_options::recursive);
+  ASSERT_TRUE(smoke::WriteStartedSample(MKPROJECT_FILE, project));
   fs::create_directories(dir.Path() + "/run");
   smoke::Child game;
   game.SetWorkingDirectory(project);

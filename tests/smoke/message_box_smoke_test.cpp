@@ -3,7 +3,7 @@
 // text is drawn as the text layer draws it, with Yes and No, and Enter takes
 // the default; an error box of two lines shown before any window; a box
 // shown from another thread while the main thread pumps, over the main
-// window. The boxes are found on screenshots by the text layer's own drawing
+// window, which gets the focus back when it closes. The boxes are found on screenshots by the text layer's own drawing
 // of their strings; keys go through the server's test extension. The
 // screenshots are kept as PNG files in the build folder.
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ TEST_F(MessageBoxSmoke, AnErrorBoxOfTwoLinesBeforeAnyWindowShowsBothLines) {
   EXPECT_EQ(child.ExitCode(), 0);
 }
 
-TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainThreadPumps) {
+TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainThreadPumpsAndHandsItTheFocusBack) {
   smoke::Child child;
   ASSERT_TRUE(StartChild(child, "thread"));
   const Box window = ParseBox(child.WaitLine("window ", 120000));
@@ -203,6 +203,7 @@ TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainT
   ASSERT_TRUE(WaitForText("thread_box", Sjis("ゲームスレッドからの質問です。"), shot, x, y, box));
   ASSERT_TRUE(m_server.PressKeyAt(x + 5, y + 5, smoke::kKeyReturn));
   EXPECT_EQ(child.WaitLine("answer ", 120000), "answer 7") << "Enter takes the default No";
+  EXPECT_EQ(child.WaitLine("active ", 120000), "active 1") << "the main window did not get the focus back";
   ASSERT_TRUE(child.WaitExit(120000));
   EXPECT_EQ(child.ExitCode(), 0);
 }
@@ -234,9 +235,12 @@ TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
   plat::WindowLayout layout;
   layout.x = 120;
   layout.y = 90;
-  plat::WindowHandle window = plat::CreateAppWindow(layout, [](plat::WindowHandle, uint32_t, uintptr_t, intptr_t) {
-    return intptr_t{0};
-  });
+  int active = -1;  // as the window was last told
+  plat::WindowHandle window =
+      plat::CreateAppWindow(layout, [&active](plat::WindowHandle, uint32_t message, uintptr_t wParam, intptr_t) {
+        if (message == WM_ACTIVATEAPP) active = static_cast<int>(wParam);
+        return intptr_t{0};
+      });
   ASSERT_TRUE(plat::IsWindow(window));
   plat::ShowAppWindow(window);
   plat::Rect r;
@@ -262,6 +266,13 @@ TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
   }
   game.join();
   std::printf("answer %d\n", answer.load());
+  // The window gets the focus back from the box.
+  for (int waited = 0; waited < 2000 && active != 1; waited += 10) {
+    plat::Message msg;
+    while (plat::Peek(msg)) plat::Dispatch(msg);
+    plat::WaitForMessage(10);
+  }
+  std::printf("active %d\n", active);
   std::fflush(stdout);
   plat::DestroyAppWindow(window);
   plat::StopWindowSystem();

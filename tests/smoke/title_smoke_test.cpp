@@ -64,15 +64,7 @@ TEST(TitleSmoke, AfterTheFadeInTheTitleShowsItsMenuWithTheHandOnTheFirstEntry) {
   fs::create_directories(SMOKE_OUT_DIR);
   const std::string folder = std::string(SMOKE_OUT_DIR) + "/title_game";
   fs::remove_all(folder);
-  {
-    smoke::Child writer;
-    ASSERT_TRUE(writer.Start({MKPROJECT_FILE, folder}, {}));
-    writer.CloseInput();
-    ASSERT_TRUE(writer.WaitExit(60000));
-    ASSERT_EQ(writer.ExitCode(), 0);
-  }
-  // Started once before: data\ is there.
-  fs::copy(folder + "/default", folder + "/data", fs::copy_options::recursive);
+  ASSERT_TRUE(smoke::WriteStartedSample(MKPROJECT_FILE, folder));
   fs::create_directories(folder + "/run");
 
   smoke::XServer screen;

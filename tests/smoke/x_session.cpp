@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -309,6 +310,16 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
       out.pixels[size_t{y} * width + x] = channel(p, rMask) << 16 | channel(p, gMask) << 8 | channel(p, bMask);
     }
   return true;
+}
+
+bool WriteStartedSample(const std::string& mkproject, const std::string& folder) {
+  Child writer;
+  if (!writer.Start({mkproject, folder}, {})) return false;
+  writer.CloseInput();
+  if (!writer.WaitExit(120000) || writer.ExitCode() != 0) return false;
+  std::error_code error;
+  std::filesystem::copy(folder + "/default", folder + "/data", std::filesystem::copy_options::recursive, error);
+  return !error;
 }
 
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra) {

@@ -76,6 +76,7 @@ class XServer {
 };
 
 constexpr unsigned long kKeyReturn = 0xFF0D;
+constexpr unsigned long kKeyEscape = 0xFF1B;
 
 // Where `pattern` lies whole in `image` (each channel within `tolerance`),
 // searched in the area given (the whole image by default); false if nowhere.
@@ -84,6 +85,11 @@ bool FindImage(const testsupport::RgbImage& image, const testsupport::RgbImage& 
 
 // An X window dump as colours.
 bool ReadXwd(const std::string& path, testsupport::RgbImage& out);
+
+// Writes the sample project into the new folder `folder` with the program
+// `mkproject`, and data\ beside default\ as after a first start, so that
+// no box asks first; false when either fails.
+bool WriteStartedSample(const std::string& mkproject, const std::string& folder);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the

@@ -1,0 +1,152 @@
+// The game gets the keyboard back from its own dialogs under an X server
+// with no window manager, where nobody but the program hands the focus on:
+// the name entry confirmed on the challenge results, the ranking view is
+// drawn at once; the free-play file dialog answered, the stage starts and
+// the window takes the keys of the keyboard.
+// Without the focus the program counts itself inactive, its loop sleeps and
+// a scripted run stands still. The script runs the game (platform/
+// script_run.h); the trace tells when each thing happened, and a screenshot
+// shows the ranking view on the screen. Skipped when the X server or the
+// screenshot tool is not installed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "smoke/x_session.h"
+#include "support/png_image.h"
+#include "support/sample_scripts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testsupport::Tap;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DialogFocusSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (smoke::FindProgram("Xvfb").empty() || smoke::FindProgram("xwd").empty())
+      GTEST_SKIP() << "Xvfb or xwd is not installed";
+    m_folder = std::string(SMOKE_OUT_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(m_folder);
+    fs::create_directories(SMOKE_OUT_DIR);
+    ASSERT_TRUE(smoke::WriteStartedSample(MKPROJECT_FILE, m_folder));
+    fs::create_directories(m_folder + "/run");
+    // Only the server: no window manager.
+    ASSERT_TRUE(m_screen.Start(800, 600));
+  }
+
+  // Starts the game under `script`; the script goes on with as many empty
+  // polls as it takes the test to look, and SIGTERM ends the run.
+  void Start(const std::string& script) {
+    std::ofstream(m_folder + "/script.txt") << script << "wait 1000000\n";
+    m_trace = m_folder + "/trace.txt";
+    m_game.SetWorkingDirectory(m_folder);
+    ASSERT_TRUE(m_game.Start({GAME_FILE},
+                             smoke::XEnvironment(m_screen.Display(),
+                                                 {"XDG_RUNTIME_DIR=" + m_folder + "/run", "TAVRIK_EDITOR_SOCKET=",
+                                                  "TAVRIK_SCRIPT=" + m_folder + "/script.txt",
+                                                  "TAVRIK_TRACE=" + m_trace}),
+                             m_folder + "/stderr.txt"));
+  }
+
+  // Waits for a trace line starting with `line` after the one an earlier
+  // wait found; when it came, or nothing after `bound` or once the game ended.
+  bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when) {
+    const auto end = Clock::now() + bound;
+    for (;;) {
+      const std::string trace = ReadFile(m_trace);
+      for (size_t at = m_traceRead; at < trace.size();) {
+        const size_t nl = trace.find('\n', at);
+        if (nl == std::string::npos) break;
+        const bool found = trace.compare(at, line.size(), line) == 0;
+        at = nl + 1;
+        if (found) {
+          m_traceRead = at;
+          when = Clock::now();
+          return true;
+        }
+      }
+      if (Clock::now() >= end || m_game.WaitExit(0)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::string Tail() const {
+    const std::string trace = ReadFile(m_trace);
+    return "trace ends:\n" + trace.substr(trace.size() > 800 ? trace.size() - 800 : 0) + "\nstderr:\n" +
+           ReadFile(m_folder + "/stderr.txt");
+  }
+
+  void TearDown() override {
+    if (!m_game.Running()) return;
+    m_game.Signal(SIGTERM);
+    EXPECT_TRUE(m_game.WaitExit(60000));
+    EXPECT_EQ(m_game.ExitCode(), 0);
+  }
+
+  std::string m_folder, m_trace;
+  size_t m_traceRead = 0;
+  smoke::XServer m_screen;
+  smoke::Child m_game;
+};
+
+constexpr auto kPlayBound = std::chrono::seconds(100);  // within the test's time limit
+constexpr auto kAtOnce = std::chrono::seconds(1);
+
+}  // namespace
+
+TEST_F(DialogFocusSmoke, AfterTheNameEntryTheRankingViewIsDrawnAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start(testsupport::ChallengeToResultsScript() + Tap("0x72") +  // F3: into the ranking
+                                "type abc\n"
+                                "expect 60 file user_data\\challenge\\c01.rkg\n"
+                                "shot ranking\n"
+                                "expect 30 shot ranking\n"));
+  Clock::time_point entered, named, shown;
+  ASSERT_TRUE(WaitTrace("dialog", kPlayBound, entered)) << "no name entry came\n" << Tail();
+  ASSERT_TRUE(WaitTrace("file user_data\\challenge\\c01.rkg", kPlayBound, named)) << "the name was not entered\n"
+                                                                                   << Tail();
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce - (Clock::now() - entered));
+  ASSERT_TRUE(WaitTrace("shown ranking", left, shown))
+      << "the ranking view was not drawn within a second of the name entry\n" << Tail();
+  // The view on the screen: the shot's picture in the window.
+  Clock::time_point saved;
+  ASSERT_TRUE(WaitTrace("shot ranking.png", kPlayBound, saved)) << Tail();
+  testsupport::RgbImage view, screen;
+  ASSERT_TRUE(testsupport::ReadPng(m_folder + "/ranking.png", view));
+  ASSERT_TRUE(m_screen.Screenshot(m_folder + "/screen.xwd", screen));
+  testsupport::WritePng(m_folder + "/screen.png", screen);
+  int x = 0, y = 0;
+  EXPECT_TRUE(smoke::FindImage(screen, view, x, y, 8)) << "the ranking view is not on the screen: " << m_folder
+                                                       << "/screen.png";
+}
+
+TEST_F(DialogFocusSmoke, AfterTheFreePlayFileDialogTheStageStartsAndTheWindowTakesKeys) {
+  ASSERT_NO_FATAL_FAILURE(Start("expect 600 scene 0\n"
+                                "wait 30\n" +
+                                Tap("0x28", 3) + Tap("Z") +  // free play
+                                "type s01-1.stg4_000\n"
+                                "expect 300 scene 4\n"
+                                "expect 600 stage play\n"));
+  Clock::time_point chosen, playing;
+  ASSERT_TRUE(WaitTrace("dialog", kPlayBound, chosen)) << "no file dialog came\n" << Tail();
+  // The stage is read on a thread of its own first.
+  ASSERT_TRUE(WaitTrace("stage play", std::chrono::seconds(30), playing))
+      << "the stage did not start after the file dialog\n" << Tail();
+  // A key of the keyboard reaches the window: Escape closes the game.
+  ASSERT_TRUE(m_screen.PressKeyAt(400, 300, smoke::kKeyEscape));
+  ASSERT_TRUE(m_game.WaitExit(30000)) << "Escape through the X server did not reach the game\n" << Tail();
+  EXPECT_EQ(m_game.ExitCode(), 0);
+}
