@@ -181,8 +181,12 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   EveryNth(0, static_cast<unsigned>(Stage.m_nFps < 0 ? 0 : Stage.m_nFps));
 
   for (cEdBackground& layer : Stage.m_vBackground) layer.m_dOffsetX = layer.m_dOffsetY = 0;
+  // The fade that left the last screen leaves the working palette black, a
+  // colour tone of the attempt before leaves it tinted: each start shows the
+  // project's colours again, and the fade-in and the tones take them from
+  // the base, which stays as the project (and its palette scheme) made it.
   if (nBpp == 8) {
-    std::copy(std::begin(CurPalette), std::end(CurPalette), std::begin(BasePalette));
+    std::copy(std::begin(BasePalette), std::end(BasePalette), std::begin(CurPalette));
     ShowPalette(0, 256);
   }
   Game.m_nFps = Stage.m_nFps;

@@ -11,6 +11,9 @@
 #include "app/request_services.h"
 #include "game/characters.h"
 #include "game/game.h"
+#include "media/dd_layer.h"
+#include "media/palette_scheme.h"
+#include "platform/soft_display.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/started_by_editor.h"
@@ -64,6 +67,10 @@ BannerRun RunBanners(StageRunner& run, int limit) {
     }
   }
   return out;
+}
+
+bool SameEntry(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
 // first..last, one entry per frame.
@@ -183,6 +190,43 @@ TEST(StageStates, TheFadeInDrawsTheFrozenStageAndFadesFromBlack) {
   EXPECT_EQ(run.Scene()->m_nPhase, STAGESTATE_FADEIN);
   run.Frame();
   EXPECT_EQ(run.Scene()->m_nPhase, STAGESTATE_START);
+}
+
+// At 8 bits the screen before the stage faded its palette out to black, and
+// a colour tone of an attempt tints it: every start of the stage shows the
+// project's colours, its fade-in takes them as they are, and the screens
+// after the stage find them unchanged.
+TEST(StageStates, At8BitsEachStartShowsTheProjectsColoursWhateverThePaletteWas) {
+  StageRunner::Options options;
+  options.bpp = 8;
+  options.drawing = StageRunner::Drawing::Layer;
+  StageRunner run(options);
+  BuildStage(run, CharaDef().PlayerOperated());
+  const std::vector<PALETTEENTRY> base(std::begin(BasePalette), std::end(BasePalette));
+  auto expectProjectColours = [&](const char* when) {
+    EXPECT_TRUE(std::equal(base.begin(), base.end(), BasePalette, SameEntry)) << when << ": the base palette";
+    EXPECT_TRUE(std::equal(base.begin(), base.end(), CurPalette, SameEntry)) << when << ": the working palette";
+    plat::PalEntry shown[256];
+    ASSERT_EQ(DDPalette->GetEntries(0, 256, shown), 0);
+    for (int i = 0; i < 256; ++i)
+      ASSERT_TRUE(shown[i].red == base[i].peRed && shown[i].green == base[i].peGreen && shown[i].blue == base[i].peBlue)
+          << when << ": entry " << i << " shown";
+  };
+  // As the world map's fade-out leaves it.
+  std::fill(std::begin(CurPalette), std::end(CurPalette), PALETTEENTRY{});
+  ShowPalette(0, 256);
+  run.Enter(SCENE_WORLDMAP);
+  ASSERT_TRUE(run.RunUntil([&] { return run.Scene() && run.Scene()->m_nPhase == STAGESTATE_START; }, 40));
+  expectProjectColours("faded in");
+
+  // A red tone half-way, then a retry from the pause menu.
+  const int32_t red[8] = {255, 0, 0, 50, 0, 10, 0, 0};
+  run.Scene()->m_ColorTone.Start(red);
+  run.Scene()->m_nPhase = STAGESTATE_PLAY;
+  run.Frames(5);
+  ASSERT_FALSE(std::equal(base.begin(), base.end(), CurPalette, SameEntry)) << "no tone";
+  run.Scene()->SetStage(1, 0);
+  expectProjectColours("restarted");
 }
 
 TEST(StageStates, PlayBeginsWithTheHeroInItsStandingOrFlyingPose) {
