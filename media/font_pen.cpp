@@ -35,8 +35,11 @@ uint32_t GlyphPixel(uint32_t gdiColour) {
     case 8: {
       int best = 0;
       int64_t bestDistance = INT64_MAX;
+      // The project's palette, not the working one: a fade or a colour tone
+      // darkens that for a while, but a glyph drawn meanwhile (and a cache
+      // cell, drawn once) must take the index the text shows once it ends.
       for (int i = 0; i < 256; ++i) {
-        const PALETTEENTRY& e = CurPalette[i];
+        const PALETTEENTRY& e = BasePalette[i];
         const int64_t dr = int64_t{e.peRed} - red, dg = int64_t{e.peGreen} - green, db = int64_t{e.peBlue} - blue;
         const int64_t d = dr * dr + dg * dg + db * db;
         if (d < bestDistance) {

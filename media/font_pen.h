@@ -44,7 +44,7 @@ class cGlyphPen {
 };
 
 // Software display: the text colour as a pixel of the display's depth. 8 bits:
-// the first CurPalette entry equal to the colour, else the nearest; 16 bits:
+// the first BasePalette entry equal to the colour, else the nearest; 16 bits:
 // each channel cut to its width; 32 bits: red << 16 | green << 8 | blue.
 // `gdiColour` is 0x00BBGGRR.
 uint32_t GlyphPixel(uint32_t gdiColour);

@@ -180,3 +180,26 @@ TEST_F(FontCache, BothSheetsAreTheSameAfterTheDisplayLostThem) {
     DDRelease();
   }
 }
+
+// A screen that fades in draws its texts while the working palette is still
+// black; the characters it adds to the cache then are drawn once, for good.
+// At every depth they come out as the text looks once the fade has ended.
+TEST_F(FontCache, ACharacterAddedDuringAFadeLooksAsUncachedAfterIt) {
+  for (int bpp : {8, 16, 32}) {
+    SCOPED_TRACE(bpp);
+    ASSERT_TRUE(StartWithPalette(bpp));
+    {
+      Font font;
+      Make(font, 10, 10, 10, 1);
+      const std::vector<PALETTEENTRY> base(std::begin(CurPalette), std::end(CurPalette));
+      std::fill(std::begin(CurPalette), std::end(CurPalette), PALETTEENTRY{});
+      DDSURFACEDATA faded = Blank(20, 10);
+      font.DrawText(&faded, 0, 0, (std::string(kKan) + kJi).c_str(), 0);
+      std::copy(base.begin(), base.end(), CurPalette);
+      EXPECT_EQ(font.m_lpFastFont_FullAdd->m_nCount, 258);
+      ExpectSameAsUncached(font, 10, 10, kKan);
+      ExpectSameAsUncached(font, 10, 10, kJi);
+    }
+    DDRelease();
+  }
+}

@@ -22,10 +22,15 @@ struct Entry {
 
 }  // namespace
 
+// The project's palette: the base and the working palette alike.
+void SetProjectEntries(const std::vector<Entry>& entries) {
+  for (const Entry& e : entries) CurPalette[e.n] = BasePalette[e.n] = e.colour;
+}
+
 TEST_F(FontColour, AtEightBitsTheFirstEqualEntryElseTheNearest) {
   struct Case {
     std::vector<Entry> before;  // palette entries when the font is made
-    std::vector<Entry> after;   // and when it draws
+    std::vector<Entry> after;   // and when it draws (a palette scheme)
     uint32_t pixel;
   };
   const Case cases[] = {
@@ -38,16 +43,34 @@ TEST_F(FontColour, AtEightBitsTheFirstEqualEntryElseTheNearest) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(StartWithPalette(8));
-    for (const Entry& e : c.before) CurPalette[e.n] = e.colour;
+    SetProjectEntries(c.before);
     {
       Font font;
       // Without caches: cached glyphs keep the colour they were drawn in.
       ASSERT_TRUE(font.Create("TestCell", 0, 10, 10, 10, 200, nullptr, 1, kFrame, nullptr, 0));
       EXPECT_EQ(font.m_dwColor, 0x1E140Au);
-      for (const Entry& e : c.after) CurPalette[e.n] = e.colour;
+      SetProjectEntries(c.after);
       EXPECT_EQ(InkPixel(font), c.pixel) << c.pixel;
     }
     DDRelease();
+  }
+}
+
+// A fade or a colour tone changes only the working palette for a while: the
+// text keeps its entry, as every other pixel does, even when the working
+// palette is black all over (a fade's first frame).
+TEST_F(FontColour, AtEightBitsADarkenedWorkingPaletteLeavesTheTextItsEntry) {
+  const std::vector<PALETTEENTRY> working[] = {
+      std::vector<PALETTEENTRY>(256, PALETTEENTRY{}),
+      std::vector<PALETTEENTRY>(256, PALETTEENTRY{255, 255, 255, 0}),
+      std::vector<PALETTEENTRY>(256, PALETTEENTRY{10, 20, 30, 0}),
+  };
+  ASSERT_TRUE(StartWithPalette(8));
+  Font font;
+  Make(font, 10, 10, 10, 0);
+  for (const std::vector<PALETTEENTRY>& w : working) {
+    std::copy(w.begin(), w.end(), CurPalette);
+    EXPECT_EQ(InkPixel(font), static_cast<uint32_t>(kText)) << int{w[0].peRed};
   }
 }
 
