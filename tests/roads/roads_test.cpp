@@ -8,198 +8,30 @@
 // The runs use SDL's dummy video and audio drivers: a script polls the
 // input itself, so no key timing of a window system is involved.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/bmp_image.h"
 #include "records/save_bytes.h"
 #include "records/save_data.h"
 #include "records/system.h"
 #include "records/world_map.h"
+#include "road.h"
 #include "support/png_image.h"
 #include "support/sample_scripts.h"
 #include "support/test_support.h"
 #include "tools/sample/sample_project.h"
 #include "tools/sample/sample_stages.h"
 
-extern char** environ;
-
-using testsupport::ScopedEnv;
+using namespace roads;
 using testsupport::Tap;
 
 namespace {
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// One road: the sample written once, then runs of the game in it.
-class Road {
- public:
-  explicit Road(const char* name) : m_name(name) {
-    m_game = m_dir.Path() + "/game";
-    std::string error;
-    m_ok = WriteSampleProject(m_game, error);
-    if (!m_ok) m_failure = "road " + m_name + ": the sample was not written: " + error;
-  }
-
-  // Runs the game under `script`; true when it ended in order (exit 0): the
-  // script's Escape closed it.
-  bool Run(const std::string& runName, const std::string& script) {
-    const std::string scriptPath = m_dir.Path() + "/" + runName + ".txt";
-    const std::string tracePath = m_dir.Path() + "/" + runName + ".trace";
-    // Escape on the screen the script ends on closes the game.
-    std::ofstream(scriptPath) << script << "hold 1 0x1B\nwait 60\n";
-    const int code = Spawn(scriptPath.c_str(), tracePath);
-    m_trace = ReadHostFile(tracePath);
-    if (code == 0) return true;
-    std::ostringstream why;
-    why << "road " << m_name << ", run " << runName << ": "
-        << (code == kNotClosed ? std::string("the game did not close after its script")
-                               : "exit code " + std::to_string(code))
-        << "\n"
-        << "step: " << MissedStep() << "\nlast trace lines:\n"
-        << LastLines(m_trace, 12);
-    m_failure = why.str();
-    return false;
-  }
-
-  // The game started without a script, paced as a player's, and left
-  // running until the road ends; true once it runs (it opened its trace).
-  bool Start(const std::string& runName) {
-    const std::string tracePath = m_dir.Path() + "/" + runName + ".trace";
-    m_running = Launch(nullptr, tracePath);
-    struct stat st;
-    for (int waited = 0; m_running > 0 && waited <= 60000; waited += 10) {
-      if (stat(tracePath.c_str(), &st) == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    m_failure = "road " + m_name + ", run " + runName + ": the game did not start\n" +
-                LastLines(ReadHostFile(m_game + "/stderr.txt"), 8);
-    return false;
-  }
-  // The process id of the game Start began.
-  pid_t Running() const { return m_running; }
-
-  ~Road() {
-    if (m_running <= 0) return;
-    kill(m_running, SIGKILL);
-    waitpid(m_running, nullptr, 0);
-  }
-  Road(const Road&) = delete;
-  Road& operator=(const Road&) = delete;
-
-  // The trace lines of the last run that start with one of `kinds`.
-  std::vector<std::string> Lines(const std::vector<std::string>& kinds) const {
-    std::vector<std::string> lines;
-    std::istringstream in(m_trace);
-    for (std::string line; std::getline(in, line);)
-      for (const std::string& kind : kinds)
-        if (line.rfind(kind, 0) == 0) lines.push_back(line);
-    return lines;
-  }
-
-  // The shot NAME.png of the game folder copied to build/roads/ as
-  // ROAD-NAME.png; false when the game did not write it as a 640x480 PNG.
-  bool KeepShot(const std::string& name) const {
-    const std::string from = m_game + "/" + name + ".png";
-    testsupport::RgbImage image;
-    if (!testsupport::ReadPng(from, image) || image.width != 640 || image.height != 480) return false;
-    mkdir(ROADS_OUT_DIR, 0755);
-    std::ofstream(std::string(ROADS_OUT_DIR) + "/" + m_name + "-" + name + ".png", std::ios::binary)
-        << ReadHostFile(from);
-    return true;
-  }
-
-  std::string GameFile(const std::string& relative) const { return ReadHostFile(m_game + "/" + relative); }
-  const std::string& GameFolder() const { return m_game; }
-  bool Ok() const { return m_ok; }
-  const std::string& Failure() const { return m_failure; }
-  std::string Tail() const { return "road " + m_name + ", last trace lines:\n" + LastLines(m_trace, 12); }
-  std::string Name() const { return "road " + m_name; }
-
- private:
-  // The game started in the road's folder on the dummy drivers under
-  // `script` (null: none), writing `tracePath`; its process id, or -1.
-  pid_t Launch(const char* script, const std::string& tracePath) {
-    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
-    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    ScopedEnv scriptEnv{"TAVRIK_SCRIPT", script};
-    ScopedEnv traceEnv{"TAVRIK_TRACE", tracePath.c_str()};
-    // The lock of the one running copy lies here: roads run side by side.
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", m_dir.Path().c_str()};
-    const std::string err = m_game + "/stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || dup2(fd, 2) < 0 || chdir(m_game.c_str()) != 0) _exit(127);
-      char* const argv[] = {const_cast<char*>(GAME_FILE), nullptr};
-      execve(GAME_FILE, argv, environ);
-      _exit(127);
-    }
-    return pid < 0 ? -1 : pid;
-  }
-
-  int Spawn(const char* script, const std::string& tracePath) {
-    const pid_t pid = Launch(script, tracePath);
-    if (pid < 0) return -1;
-    // The script closes the game; one that ended and left it running fails.
-    int afterEnd = -1;
-    for (int waited = 0; waited <= 180000 && afterEnd < 10000; waited += 10) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      if (afterEnd >= 0)
-        afterEnd += 10;
-      else if (ReadHostFile(tracePath).find("\nscript end") != std::string::npos)
-        afterEnd = 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return afterEnd >= 0 ? kNotClosed : -1;
-  }
-
-  static constexpr int kNotClosed = -2;
-
-  std::string MissedStep() const {
-    const std::string err = ReadHostFile(m_game + "/stderr.txt");
-    const size_t at = err.find("script line ");
-    if (at == std::string::npos) return "(none missed; see stderr)\n" + LastLines(err, 8);
-    return err.substr(at, err.find('\n', at) - at);
-  }
-
-  static std::string LastLines(const std::string& text, int n) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::string out;
-    for (size_t i = lines.size() > static_cast<size_t>(n) ? lines.size() - n : 0; i < lines.size(); ++i)
-      out += "  " + lines[i] + "\n";
-    return out;
-  }
-
-  std::string m_name;
-  testsupport::ScopedWorkDir m_dir;
-  std::string m_game;
-  std::string m_trace;
-  std::string m_failure;
-  bool m_ok = false;
-  pid_t m_running = -1;  // the game Start began
-};
 
 // From the title's first entry, new story, to the first stage cleared and
 // back on the map; then saved to slot 1 from the map menu.
@@ -353,16 +185,7 @@ std::string ReplayPlaybackScript() {
          "expect 30 shot playback\n";
 }
 
-// A pixel of a shot where the sample's own image is drawn unchanged: the
-// title picture, a world-map chip, the box image under a window, the status
-// bar, a block of the stage.
-struct SamplePoint {
-  const char* shot;
-  const char* image;  // under bmp\ of the game folder
-  int sx, sy;         // in the image
-  int x, y;           // in the shot
-};
-
+// Pixels of the shots where the sample's own images are drawn unchanged.
 const SamplePoint kSamplePoints[] = {
     // The title picture around the menu.
     {"title", "Title", 275, 125, 275, 125},
@@ -405,59 +228,8 @@ const SamplePoint kSamplePoints[] = {
     {"playback", "Block", 0, 48, 0, 464},
 };
 
-std::string Hex(uint32_t colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFFu);
-  return text;
-}
-
-// The shot's sampled points against the sample's images: an empty text when
-// all match, else a line per point that does not.
 std::string SampledPointsDiffer(const Road& road, const char* shot, const char* step) {
-  testsupport::RgbImage image;
-  if (!testsupport::ReadPng(road.GameFolder() + "/" + shot + ".png", image) || image.width != 640 ||
-      image.height != 480)
-    return road.Name() + ", step " + step + ": no 640x480 shot " + shot + "\n";
-  std::string differ;
-  int points = 0;
-  for (const SamplePoint& point : kSamplePoints) {
-    if (std::string(point.shot) != shot) continue;
-    ++points;
-    plat::BmpImage bmp;
-    const std::string file = road.GameFolder() + "/bmp/" + point.image + ".bmp";
-    if (plat::LoadBmp(file, bmp) != plat::BmpStatus::Ok) return "the sample's " + file + " does not load\n";
-    const uint32_t want = bmp.Colour(point.sx, point.sy);
-    const uint32_t got = image.pixels[static_cast<size_t>(point.y) * 640 + point.x] & 0xFFFFFFu;
-    if (want != got)
-      differ += road.Name() + ", step " + step + ": shot " + shot + " at (" + std::to_string(point.x) + ", " +
-                std::to_string(point.y) + ") is " + Hex(got) + ", " + point.image + ".bmp at (" +
-                std::to_string(point.sx) + ", " + std::to_string(point.sy) + ") is " + Hex(want) + "\n";
-  }
-  if (points == 0) return std::string("no sampled points for the shot ") + shot + "\n";
-  return differ;
-}
-
-// The pixels of two shots that differ outside the frame-rate box.
-int DifferingPixels(const testsupport::RgbImage& a, const testsupport::RgbImage& b, int top = 0, int bottom = 480,
-                    int left = 0, int right = 640) {
-  int differ = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      if (y >= 460 && x >= 490) continue;  // "FPS" counts real time
-      const size_t i = static_cast<size_t>(y) * 640 + x;
-      if (a.pixels[i] != b.pixels[i]) ++differ;
-    }
-  return differ;
-}
-
-testsupport::RgbImage Shot(const Road& road, const std::string& name) {
-  testsupport::RgbImage image;
-  if (!testsupport::ReadPng(road.GameFolder() + "/" + name + ".png", image) || image.width != 640 ||
-      image.height != 480)
-    image.pixels.assign(640 * 480, 0xFF000000u);  // differs from every shot
-  image.width = 640;
-  image.height = 480;
-  return image;
+  return roads::SampledPointsDiffer(road, shot, step, kSamplePoints);
 }
 
 // The seeds the runs' stages started with, in order.
