@@ -12,6 +12,7 @@
 #include "platform/host_path.h"
 #include "replay_rig.h"
 #include "tools/replaytrace/replay_player.h"
+#include "tools/sample/sample_stages.h"
 
 using replaytest::SCRIPTSTEP;
 using testsupport::StageRunner;
@@ -25,6 +26,28 @@ std::vector<SCRIPTSTEP> RunRight(int frames, int every, int hold) {
     script.push_back({INPUT_RIGHT, 0, every - hold});
     script.push_back({INPUT_RIGHT, 1, hold});
   }
+  return script;
+}
+
+// The showcase to its clear: the message dismissed (PlayLive presses the
+// key), over the wall into the gunner's arena once it has turned at the far
+// wall, the sword from behind, over the other wall, the potion and the gem,
+// five shots at the bat, the ride on the carrier, the key's warp, the wave
+// and the picture watched, the star.
+std::vector<SCRIPTSTEP> ShowcaseRun() {
+  constexpr uint16_t R = INPUT_RIGHT;
+  constexpr uint16_t kJump = 1, kSword = 2, kShot = 4;
+  std::vector<SCRIPTSTEP> script = {
+      {R, 0, 85},  {0, 0, 90},  {R, kJump, 14}, {R, 0, 16},     {0, 0, 8},   {R, 0, 28},
+      {R, kSword, 4}, {0, 0, 30}, {R, 0, 26},  {R, kJump, 16}, {R, 0, 80}, {0, 0, 20},
+  };
+  for (int i = 0; i < 5; ++i) {
+    script.push_back({0, kShot, 4});
+    script.push_back({0, 0, 10});
+  }
+  const std::vector<SCRIPTSTEP> rest = {{R, 0, 104}, {0, 0, 172}, {R, 0, 10}, {0, 0, 90},
+                                        {R, 0, 60},  {0, 0, 240}, {R, 0, 60}};
+  script.insert(script.end(), rest.begin(), rest.end());
   return script;
 }
 
@@ -52,11 +75,15 @@ TEST(GoldenReplays, DISABLED_WriteGoldenReplays) {
       // against it ends: three hits and the hero's HP is gone.
       {"s01_death.rpl4_734", 0, {{INPUT_RIGHT, 0, 160}, {0, 0, 35}, {INPUT_LEFT, 0, 4}, {0, 0, 35},
                                  {INPUT_LEFT, 0, 18}, {0, 0, 800}}, 1200, "death"},
+      {"x01_clear.rpl4_734", SAMPLE_SHOWCASE, ShowcaseRun(), 1400, "clear"},
   };
   for (const GOLDEN& g : goldens) {
     SCOPED_TRACE(g.file);
     StageRunner::Options options;
     options.project = StageRunner::Project::Sample;
+    // The waits that freeze play run on their own thread and play sounds
+    // through the main window, as in the program.
+    options.gameThread = true;
     StageRunner run(options);
     const cPlayTrace trace = replaytest::PlayLive(run, g.stage, g.script, g.frames);
     ASSERT_EQ(replaytest::Ending(trace.Text()), g.ending);
