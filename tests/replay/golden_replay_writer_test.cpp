@@ -11,6 +11,7 @@
 #include "media/input.h"
 #include "platform/host_path.h"
 #include "replay_rig.h"
+#include "support/sample_scripts.h"
 #include "tools/replaytrace/replay_player.h"
 #include "tools/sample/sample_stages.h"
 
@@ -29,25 +30,12 @@ std::vector<SCRIPTSTEP> RunRight(int frames, int every, int hold) {
   return script;
 }
 
-// The showcase to its clear: the message dismissed (PlayLive presses the
-// key), over the wall into the gunner's arena once it has turned at the far
-// wall, the sword from behind, over the other wall, the potion and the gem,
-// five shots at the bat, the ride on the carrier, the key's warp, the wave
-// and the picture watched, the star.
+// The showcase's play (sample_scripts.h); PlayLive presses the key for its
+// message.
 std::vector<SCRIPTSTEP> ShowcaseRun() {
-  constexpr uint16_t R = INPUT_RIGHT;
-  constexpr uint16_t kJump = 1, kSword = 2, kShot = 4;
-  std::vector<SCRIPTSTEP> script = {
-      {R, 0, 85},  {0, 0, 90},  {R, kJump, 14}, {R, 0, 16},     {0, 0, 8},   {R, 0, 28},
-      {R, kSword, 4}, {0, 0, 30}, {R, 0, 26},  {R, kJump, 16}, {R, 0, 80}, {0, 0, 20},
-  };
-  for (int i = 0; i < 5; ++i) {
-    script.push_back({0, kShot, 4});
-    script.push_back({0, 0, 10});
-  }
-  const std::vector<SCRIPTSTEP> rest = {{R, 0, 104}, {0, 0, 172}, {R, 0, 10}, {0, 0, 90},
-                                        {R, 0, 60},  {0, 0, 240}, {R, 0, 60}};
-  script.insert(script.end(), rest.begin(), rest.end());
+  std::vector<SCRIPTSTEP> script;
+  for (const testsupport::PLAYSTEP& step : testsupport::ShowcasePlay())
+    script.push_back({step.wDir, step.wButton, step.nFrames});
   return script;
 }
 

@@ -433,6 +433,19 @@ std::string SampledPointsDiffer(const Road& road, const char* shot, const char* 
                 std::to_string(point.y) + ") is " + Hex(got) + ", " + point.image + ".bmp at (" +
                 std::to_string(point.sx) + ", " + std::to_string(point.sy) + ") is " + Hex(want) + "\n";
   }
+  for (const testsupport::IMAGEPOINT& point : testsupport::ShowcasePoints()) {
+    if (std::string(point.shot) != shot) continue;
+    ++points;
+    plat::BmpImage bmp;
+    const std::string file = road.GameFolder() + "/bmp/" + point.image + ".bmp";
+    if (plat::LoadBmp(file, bmp) != plat::BmpStatus::Ok) return "the sample's " + file + " does not load\n";
+    const uint32_t want = bmp.Colour(point.sx, point.sy);
+    const uint32_t got = image.pixels[static_cast<size_t>(point.y) * 640 + point.x] & 0xFFFFFFu;
+    if (want != got)
+      differ += road.Name() + ", step " + step + ": shot " + shot + " at (" + std::to_string(point.x) + ", " +
+                std::to_string(point.y) + ") is " + Hex(got) + ", " + point.image + ".bmp at (" +
+                std::to_string(point.sx) + ", " + std::to_string(point.sy) + ") is " + Hex(want) + "\n";
+  }
   if (points == 0) return std::string("no sampled points for the shot ") + shot + "\n";
   return differ;
 }
@@ -660,6 +673,31 @@ TEST(Roads, TheSameScriptRunsTheSameWayTwice) {
   EXPECT_EQ(first.Lines(kinds), second.Lines(kinds)) << first.Tail() << second.Tail();
   EXPECT_EQ(DifferingPixels(Shot(first, "attempt"), Shot(second, "attempt")), 0)
       << "road twice, step shot attempt: the two runs' frames differ";
+}
+
+// The showcase by free play on the software display at 32 bits, to its
+// clear: a shot of each thing it shows, with the sample's own images
+// unchanged where the shot's points say.
+TEST(Roads, TheShowcaseIsPlayedByFreePlayToItsClearShowingEachThing) {
+  Road road("showcase");
+  ASSERT_TRUE(road.Ok()) << road.Failure();
+  std::ofstream(road.GameFolder() + "/System.ini")
+      << "Direct3D=0\nWindowMode=1\nBpp=32\nVSync=2\nD3D_FontCache=0\nDD_FontCache=1\nDD_VideoStretch=0\n"
+         "ShowFps=1\nFreeStage=\nEnglish=0\nExit\n";
+  ASSERT_TRUE(road.Run("play", testsupport::ShowcaseScript())) << road.Failure();
+  std::vector<std::string> order{"scene 0",
+                                 "dialog \xE3\x82\xB9\xE3\x83\x86\xE3\x83\xBC\xE3\x82\xB8"
+                                 "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAE"
+                                 "\xE8\xAA\xAD\xE3\x81\xBF\xE8\xBE\xBC\xE3\x81\xBF",
+                                 "scene 4", "stage play"};
+  for (const testsupport::SHOWCASESHOT& shot : testsupport::ShowcaseShots())
+    order.push_back(std::string("shot ") + shot.name + ".png");
+  order.push_back("stage clear");
+  EXPECT_EQ(road.Lines({"scene", "stage play", "stage clear", "dialog", "shot"}), order) << road.Tail();
+  for (const testsupport::SHOWCASESHOT& shot : testsupport::ShowcaseShots()) {
+    EXPECT_TRUE(road.KeepShot(shot.name)) << "road showcase: shot " << shot.name;
+    EXPECT_EQ(SampledPointsDiffer(road, shot.name, (std::string("shot ") + shot.name).c_str()), "");
+  }
 }
 
 // The game was killed while it saved each kind of file it writes: one start
