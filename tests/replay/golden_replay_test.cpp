@@ -41,6 +41,9 @@ void CheckGolden(const fs::path& replay, bool d3d) {
   SCOPED_TRACE(replay.filename().string() + (d3d ? " (3D device)" : ""));
   StageRunner::Options options;
   options.project = StageRunner::Project::Sample;
+  // The waits that freeze play run on their own thread and play sounds
+  // through the main window, as in the program.
+  options.gameThread = true;
   if (d3d) {
     options.d3d = true;
     options.bpp = 32;
@@ -55,7 +58,9 @@ void CheckGolden(const fs::path& replay, bool d3d) {
   int frames = 0;
   std::string error;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(TraceReplay(replay.string(), 100000, trace, frames, error)) << error;
+  bool played = false;
+  run.OnGameThread([&] { played = TraceReplay(replay.string(), 100000, trace, frames, error); });
+  ASSERT_TRUE(played) << error;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EndReplay();
   std::printf("%s%s: %d frames, %.0f frames per second (%.0f times real time)\n",
@@ -78,8 +83,13 @@ TEST(GoldenReplays, EachPlaysBackToItsTrace) {
   for (const fs::path& replay : replays) CheckGolden(replay, false);
 }
 
+// The first replay, and the showcase, which draws through every kind of
+// object, message, picture and screen effect.
 TEST(GoldenReplays, TheSameTraceUnderThe3DDevice) {
   const std::vector<fs::path> replays = GoldenReplays();
   ASSERT_FALSE(replays.empty());
   CheckGolden(replays.front(), true);
+  const fs::path showcase = fs::path(REPLAY_GOLDEN_DIR) / "x01_clear.rpl4_734";
+  ASSERT_TRUE(fs::exists(showcase));
+  CheckGolden(showcase, true);
 }

@@ -11,7 +11,9 @@
 #include "media/input.h"
 #include "platform/host_path.h"
 #include "replay_rig.h"
+#include "support/sample_scripts.h"
 #include "tools/replaytrace/replay_player.h"
+#include "tools/sample/sample_stages.h"
 
 using replaytest::SCRIPTSTEP;
 using testsupport::StageRunner;
@@ -25,6 +27,15 @@ std::vector<SCRIPTSTEP> RunRight(int frames, int every, int hold) {
     script.push_back({INPUT_RIGHT, 0, every - hold});
     script.push_back({INPUT_RIGHT, 1, hold});
   }
+  return script;
+}
+
+// The showcase's play (sample_scripts.h); PlayLive presses the key for its
+// message.
+std::vector<SCRIPTSTEP> ShowcaseRun() {
+  std::vector<SCRIPTSTEP> script;
+  for (const testsupport::PLAYSTEP& step : testsupport::ShowcasePlay())
+    script.push_back({step.wDir, step.wButton, step.nFrames});
   return script;
 }
 
@@ -52,11 +63,15 @@ TEST(GoldenReplays, DISABLED_WriteGoldenReplays) {
       // against it ends: three hits and the hero's HP is gone.
       {"s01_death.rpl4_734", 0, {{INPUT_RIGHT, 0, 160}, {0, 0, 35}, {INPUT_LEFT, 0, 4}, {0, 0, 35},
                                  {INPUT_LEFT, 0, 18}, {0, 0, 800}}, 1200, "death"},
+      {"x01_clear.rpl4_734", SAMPLE_SHOWCASE, ShowcaseRun(), 1400, "clear"},
   };
   for (const GOLDEN& g : goldens) {
     SCOPED_TRACE(g.file);
     StageRunner::Options options;
     options.project = StageRunner::Project::Sample;
+    // The waits that freeze play run on their own thread and play sounds
+    // through the main window, as in the program.
+    options.gameThread = true;
     StageRunner run(options);
     const cPlayTrace trace = replaytest::PlayLive(run, g.stage, g.script, g.frames);
     ASSERT_EQ(replaytest::Ending(trace.Text()), g.ending);

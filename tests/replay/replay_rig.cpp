@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/window_messages.h"
 #include "game/game.h"
 #include "records/replay_input.h"
 #include "records/save_data.h"
@@ -32,6 +33,18 @@ cPlayTrace PlayLive(testsupport::StageRunner& run, int stage, const std::vector<
   SystemData.m_bReplay = 1;
   Game.m_nPlayCommand = GAMEMODE_FREE;
   Game.m_nPlayKind = PLAYKIND_FREE;
+  // A wait for a key (a message) gets button 1 down for one of its frames
+  // and up for the next, as a player presses it.
+  bool down = false;
+  const int active = bAppActive.exchange(1);  // the waits idle while the program is in the background
+  run.onPresent = [&run, &down](const std::string& loop, int) {
+    const bool waiting = loop == "pause";
+    if (waiting && !down)
+      run.Hold('Z');
+    else if (down)
+      run.Release('Z');
+    down = waiting && !down;
+  };
   run.Enter();
   // Frames before play (fade, banners) and after take no words.
   for (int frame = 0; frame < playFrames * 4 && trace.Lines() < playFrames; ++frame) {
@@ -43,6 +56,8 @@ cPlayTrace PlayLive(testsupport::StageRunner& run, int stage, const std::vector<
     run.Frame();
     if (trace.After(run.Scene()) && trace.LeftPlay()) break;
   }
+  run.onPresent = nullptr;
+  bAppActive = active;
   return trace;
 }
 

@@ -21,7 +21,7 @@ struct SCRIPTSTEP {
 // Sample stage n played live with replays recorded from its entry, each play
 // frame's words taken from `script` (then idle), until play ends (a clear or
 // a death shown to its end) or `playFrames` frames have played. The trace
-// of the play frames.
+// of the play frames. A wait for a key gets button 1 pressed.
 cPlayTrace PlayLive(testsupport::StageRunner& run, int stage, const std::vector<SCRIPTSTEP>& script, int playFrames);
 
 // The replay file of the play so far (Replay with Stage, StageCopy and

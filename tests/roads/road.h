@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/png_image.h"
+#include "support/sample_scripts.h"
 #include "support/test_support.h"
 
 namespace roads {
@@ -68,15 +69,8 @@ class Road {
 // The last n lines of a text, each indented by two blanks.
 std::string LastLines(const std::string& text, int n);
 
-// A pixel of a shot where the sample's own image is drawn unchanged: the
-// title picture, a world-map chip, the box image under a window, the status
-// bar, a block of the stage.
-struct SamplePoint {
-  const char* shot;
-  const char* image;  // under bmp\ of the game folder
-  int sx, sy;         // in the image
-  int x, y;           // in the shot
-};
+// A pixel of a shot where one of the sample's own images is drawn unchanged.
+using SamplePoint = testsupport::IMAGEPOINT;
 
 std::string Hex(uint32_t colour);
 

@@ -169,5 +169,5 @@ TEST_F(RecordDumpOfTheSample, EveryRecordFileDumpsToItsEnd) {
     }
     ++files;
   }
-  EXPECT_EQ(files, 11 + 2 + 4);  // System.dat, the database, WorldMap.dat, CommonPalette.cplt4, the stages
+  EXPECT_EQ(files, 11 + 2 + 5);  // System.dat, the database, WorldMap.dat, CommonPalette.cplt4, the stages and the showcase
 }

@@ -1,12 +1,15 @@
 #include "tools/replaytrace/replay_player.h"
 
 #include "app/game.h"
+#include "base/thread.h"
+#include "base/window_messages.h"
 #include "game/game.h"
 #include "media/dd_frame.h"
 #include "media/dd_layer.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
 #include "platform/host_path.h"
+#include "platform/input.h"
 #include "platform/presenter.h"
 #include "platform/soft_display.h"
 #include "records/common_palette.h"
@@ -19,11 +22,44 @@
 
 namespace {
 
-// Headless play draws every frame, as play does, but shows none: nobody
-// would see it, and handing a frame over costs more than the frame's play.
-class cUnshownFrames : public cFrameDrawing {
+// Headless play draws every frame, as play does, but shows the software
+// display's none: nobody would see it, and handing a frame over costs more
+// than the frame's play. A replay holds no input for the waits that freeze
+// play: where one waits for a key (a message), button 1 goes down and up as
+// a watcher's would, one frame each.
+class cWatchedFrames : public cFrameDrawing {
  public:
-  void ShowFrame(int) override {}
+  explicit cWatchedFrames(cFrameDrawing* shown) : m_shown(shown) {}
+  bool IsDirect3D() override { return m_shown->IsDirect3D(); }
+  bool IsWindowed() override { return m_shown->IsWindowed(); }
+  bool IsPrimaryLost() override { return m_shown->IsPrimaryLost(); }
+  bool Restore() override { return m_shown->Restore(); }
+  bool RestoreSurfaceSets() override { return m_shown->RestoreSurfaceSets(); }
+  bool Present(int fps, int overlay, DDSURFACEDATA* sheet) override {
+    const bool presented = m_shown->Present(fps, overlay, sheet);
+    Watch();
+    return presented;
+  }
+  void ShowFrame(int) override { Watch(); }
+  void DrawText(int font, int x, int y, const char* text) override { m_shown->DrawText(font, x, y, text); }
+  void DrawTextBox(int font, int x, int y, int w, int h, const char* text) override {
+    m_shown->DrawTextBox(font, x, y, w, h, text);
+  }
+
+ private:
+  void Watch() {
+    // Only the waits run on thPause, and the game thread waits for them.
+    const bool waiting = thPause.HasThread();
+    if (waiting && !m_bDown) {
+      m_keys.Press('Z');
+    } else if (m_bDown) {
+      m_keys.Release('Z');
+    }
+    m_bDown = waiting && !m_bDown;
+  }
+  cFrameDrawing* m_shown;
+  plat::ScriptedInput m_keys;
+  bool m_bDown = false;
 };
 
 }  // namespace
@@ -73,9 +109,11 @@ bool TraceReplay(const std::string& path, int maxFrames, cPlayTrace& trace, int&
   Game.m_pSceneMaker = &AppSceneMaker;
   Game.m_nPrevScene = SCENE_TITLE;
   Game.m_nScene = SCENE_STAGE;
-  cUnshownFrames unshown;
   cFrameDrawing* const shown = FrameDrawing;
-  if (!FrameDrawing->IsDirect3D()) FrameDrawing = &unshown;
+  cWatchedFrames watched(shown);
+  FrameDrawing = &watched;
+  // The waits idle while the program is in the background; a watcher has it in front.
+  const int active = bAppActive.exchange(1);
   while (frames < maxFrames) {
     trace.Before(dynamic_cast<cSceneStage*>(Game.m_pStage));
     Game.Frame();
@@ -83,6 +121,7 @@ bool TraceReplay(const std::string& path, int maxFrames, cPlayTrace& trace, int&
     if (trace.After(dynamic_cast<cSceneStage*>(Game.m_pStage)) && trace.LeftPlay()) break;
   }
   FrameDrawing = shown;
+  bAppActive = active;
   return true;
 }
 

@@ -87,7 +87,8 @@ bool WriteRecords(std::string& error) {
     FillSampleStage(*stage, n);
     if (!SaveRecord(*stage, SampleStageFile(n), error)) return false;
   }
-  return true;
+  FillSampleStage(*stage, SAMPLE_SHOWCASE);
+  return SaveRecord(*stage, SampleStageFile(SAMPLE_SHOWCASE), error);
 }
 
 }  // namespace

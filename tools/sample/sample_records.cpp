@@ -5,6 +5,7 @@
 
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_palette.h"
+#include "tools/sample/sample_showcase.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ void FillSampleDatabase(cEdDatabase& db) {
   SetNameFile(db.m_vBgm[1], "title", kMidi);
   db.m_vBgm.push_back(cEdBgm());
   SetNameFile(db.m_vBgm[2], "stage", kOgg);
+
+  AddShowcaseDatabaseEntries(db);
 }
 
 void FillSampleSystem(cEdSystem& sys) {

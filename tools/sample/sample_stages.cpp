@@ -9,6 +9,7 @@
 #include "records/palette_ref.h"
 #include "records/path_table.h"
 #include "tools/sample/sample_palette.h"
+#include "tools/sample/sample_showcase.h"
 
 namespace {
 
@@ -212,7 +213,9 @@ constexpr int kHeroX = 2;
 
 std::string SampleStageName(int n) {
   char name[64];
-  if (n < SAMPLE_STORY_STAGES)
+  if (n == SAMPLE_SHOWCASE)
+    std::snprintf(name, sizeof name, "%sstg4\\x01-1.%s", PathTable[0], ExtTable[1]);
+  else if (n < SAMPLE_STORY_STAGES)
     std::snprintf(name, sizeof name, "%sstg4\\s%02d-1.%s", PathTable[0], n + 1, ExtTable[1]);
   else
     std::snprintf(name, sizeof name, "%s%02d-1.%s", PathTable[37], n - SAMPLE_STORY_STAGES + 1, ExtTable[1]);
@@ -284,6 +287,7 @@ void FillSampleWorldMap(cEdWorldMap& map) {
 }
 
 void FillSampleStage(cEdStage& stage, int n) {
+  if (n == SAMPLE_SHOWCASE) return FillSampleShowcase(stage);
   const LAYOUT& l = kLayouts[n];
   stage.Reset();
   stage.m_strName = l.name;
