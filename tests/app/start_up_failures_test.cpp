@@ -67,7 +67,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {Sjis("data\\database\\Sound.dat のロードに失敗！"), Sjis("データベースの読み込みに失敗…")},
-       Sjis("データベースの読み込みに失敗…"), 1},
+       Sjis("data\\database\\Sound.dat のロードに失敗！"), 1},
       {"System.dat missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
