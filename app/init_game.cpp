@@ -37,15 +37,18 @@
 #include "records/data_folder.h"
 #include "records/database.h"
 #include "records/path_table.h"
+#include "records/project_file.h"
 #include "records/save_data.h"
 #include "records/started_by_editor.h"
 #include "records/system.h"
 #include "records/system_ini.h"
+#include "records/user_file.h"
 #include "records/user_settings.h"
 #include "records/window_data.h"
 #include "records/world_map.h"
 
 plat::IconHandle hIconMain = 0;
+int bStartFileFailed = 0;
 
 namespace {
 
@@ -96,20 +99,27 @@ const char kStageMissing[] =
 // reported where a missing one is.
 std::string RefusedStartStage;
 
+// A start that stops on a file of the project: WinMain's exit code says so.
+bool StopOnProjectFile() {
+  bStartFileFailed = 1;
+  return false;
+}
+
 bool PrepareProject() {
   if (!PrepareDataFolder(&MainWindow)) {
     ReportError("%s", kDataFolderFailed);
-    return false;
+    return StopOnProjectFile();
   }
   CreateWorkFolders();
   if (!Database.LoadAll()) {
     ReportError("%s", kDatabaseFailed);
-    return false;
+    return StopOnProjectFile();
   }
   BuildDatabaseRunTables();
-  if (!SystemData.LoadFromFile(PathTable[kSystemDataPath])) {
+  // A damaged file names itself in the report log first.
+  if (LoadProjectRecord(SystemData, PathTable[kSystemDataPath]) != 1) {
     ReportError(kReadFailed, PathTable[kSystemDataPath]);
-    return false;
+    return StopOnProjectFile();
   }
   LoadSystemIni(SYSTEM_INI_PATH, SystemIni, SystemData.m_vIniKeys);
   return true;
@@ -119,7 +129,9 @@ bool PrepareProject() {
 // Boot.dat does not say to stop asking; then the back end it stored.
 bool ChooseBackEnd() {
   if (SystemIni.nDirect3D < 2) return true;
-  BootData.LoadFromFile(PathTable[kBootPath]);  // a missing file leaves the defaults
+  // A missing or damaged file leaves the defaults: the dialog asks.
+  cBootData boot;
+  if (LoadSettingsRecord(boot, PathTable[kBootPath]) == 1) BootData = boot;
   if (!BootData.m_bNoAsk) {
     cBootDialog* dialog = new (std::nothrow) cBootDialog(IDD_BOOT, &MainWindow, 1, &OwnerLists);
     if (!dialog) {
@@ -181,7 +193,9 @@ bool StartDrawingLayer(bool& maximized) {
     LinkSurfaceSources();
   }
   maximized = false;
-  if (SystemIni.nWindowMode != 0 && WindowData.LoadFromFile(PathTable[kWindowDataPath])) {
+  cWindowData place;
+  if (SystemIni.nWindowMode != 0 && LoadSettingsRecord(place, PathTable[kWindowDataPath]) == 1) {
+    WindowData = place;
     MainWindow.Move(WindowData.nX, WindowData.nY);
     if (lpDTCon && SystemIni.nWindowMode == 2) {
       int width = 0, height = 0;
@@ -202,14 +216,16 @@ bool SetPaletteAndTransparentColour() {
   const char* paletteFile = SurfaceDefs[0].szFileName.c_str();
   if (!DDLoadPaletteFromFile(CurPalette, paletteFile, nColorBits)) {
     ReportPrintfDebug("%s", kPaletteFailed);
-    return false;
+    ReportError(kLoadFailed, paletteFile);
+    return StopOnProjectFile();
   }
   std::copy(std::begin(CurPalette), std::end(CurPalette), std::begin(BasePalette));
   const RGBTRIPLE key{SystemData.m_nKeyBlue, SystemData.m_nKeyGreen, SystemData.m_nKeyRed};
   if (SystemData.m_nColourMode != 1 || nColorBits == 16) {
     if (!DDSetTransmit(paletteFile)) {
       ReportPrintfDebug("%s", kTransmitFailed);
-      return false;
+      ReportError(kLoadFailed, paletteFile);
+      return StopOnProjectFile();
     }
     // 24-bit images of a project without palette keep their own key colour.
     if (SystemData.m_nColourMode == 1) {
@@ -235,8 +251,19 @@ void ChooseFramePacing() {
 bool LoadSurfaceZero() {
   const int first[] = {0};
   if (DDLoadSurfaces(SurfaceTable, first, 1)) return true;
+  // Its image loaded for the palette already: the file is not to blame.
   ReportPrintfDebug("Start-up : system surface 0 (%s) cannot be made", SurfaceDefs[0].szFileName.c_str());
   return false;
+}
+
+// The player's key assignment, or the fixed keys. This program never writes
+// the file, so a damaged one stays where it is, named at every start.
+void LoadKeys() {
+  if (LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig)) return;
+  DefaultKeyConfig(KeyConfig);
+  if (plat::PathExists(PathTable[kKeyConfigPath]))
+    ReportPrintf("%s : the file is damaged or cut short; not read, the default keys are used",
+                 PathTable[kKeyConfigPath]);
 }
 
 void StartSound() {
@@ -255,9 +282,9 @@ void StartSound() {
 
 bool LoadWorld() {
   for (auto [record, path] : {std::pair<cRecord*, int>{&WorldMap, kWorldMapPath}, {&CommonPalette, kCommonPalettePath}}) {
-    if (!record->LoadFromFile(PathTable[path])) {
+    if (LoadProjectRecord(*record, PathTable[path]) != 1) {
       ReportError(kLoadFailed, PathTable[path]);
-      return false;
+      return StopOnProjectFile();
     }
   }
   DebugLogPuts("4");
@@ -285,7 +312,7 @@ bool StartStage() {
   if (!RequestServices().StartFromStageFile(SystemIni.szFreeStage, 1)) {
     // The loader said nothing when the file has no numbered version.
     ReportPrintfDebug(kStageMissing, SystemIni.szFreeStage);
-    return false;
+    return StopOnProjectFile();
   }
   // Played from the command line, not chosen from the stage select.
   PlayData.m_bNumberedStage = 0;
@@ -307,6 +334,7 @@ void PreloadTitleMusic() {
 }  // namespace
 
 bool InitGame(const std::string& commandLine, int) {
+  bStartFileFailed = 0;
   PreloadTitleMusic();
   crt::srand(plat::TimeGetTime());
   CurVersion = 734;
@@ -330,9 +358,12 @@ bool InitGame(const std::string& commandLine, int) {
   if (!LoadSurfaceZero() || !CreateSystemFonts()) return false;
 
   for (cInput& input : Input) input.SetJoyButtonMasks();
-  if (!LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig)) DefaultKeyConfig(KeyConfig);
-  OptionData.LoadFromFile(PathTable[kOptionPath]);  // a missing file leaves the defaults
-  if (nColorBits == 8 && !SetPaletteScheme(OptionData.m_nPalette)) return false;
+  LoadKeys();
+  cOptionData options;
+  // A missing or damaged file leaves the defaults.
+  if (LoadSettingsRecord(options, PathTable[kOptionPath]) == 1) OptionData = options;
+  // The blend table or the palette image, which its box or line names.
+  if (nColorBits == 8 && !SetPaletteScheme(OptionData.m_nPalette)) return StopOnProjectFile();
   StartSound();
   return LoadWorld() && StartStage();
 }

@@ -18,6 +18,11 @@ extern plat::IconHandle hIconMain;
 // step that fails, after its box or report-log line; WinMain then runs
 // UnInitGame.
 bool InitGame(const std::string& commandLine, int showState);
+// 1 when the last InitGame stopped on a file of the project that is missing
+// or damaged (its box and the report log name the file), else 0. WinMain
+// ends such a start with exit code 1; a start the player stopped, or one
+// the machine could not run, ends with 0.
+extern int bStartFileFailed;
 // Takes down what InitGame brought up. Safe after a partial start-up, and a
 // second time.
 void UnInitGame();

@@ -103,7 +103,8 @@ int WinMain(const std::string& commandLine, int showState) {
     plat::DestroyAppWindow(hWndMain.load());
     plat::StopWindowSystem();
     InstanceMutex.Release();
-    return 0;
+    // A project file missing or damaged is a failure a caller can see.
+    return bStartFileFailed ? 1 : 0;
   }
   bWndReady = 1;
   plat::SetScriptKeyWindow(hWndMain.load());

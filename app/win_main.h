@@ -11,8 +11,9 @@ extern std::atomic<int> bWndReady;    // start-up succeeded
 
 // Runs the program with the system's command line (the whole of it names a
 // stage file to play at once, or is empty) and show state. Returns the exit
-// code: 0 after a failed start, else the quit message's wParam. The working
-// directory is the game's folder.
+// code: 1 after a start that stopped on a missing or damaged file of the
+// project, 0 after any other failed start, else the quit message's wParam.
+// The working directory is the game's folder.
 int WinMain(const std::string& commandLine, int showState);
 
 // The executable's entry: the arguments joined into the command line, normal

@@ -5,6 +5,7 @@
 
 #include "base/path_util.h"
 #include "base/report_log.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -18,6 +19,19 @@ constexpr int kKindMidi = 2;
 template <size_t N>
 void SetName(char (&entry)[N], const std::string& name) {
   std::snprintf(entry, N, "%s", name.c_str());
+}
+
+// An OGG file that did not play is named in the report log, as a missing
+// image is: one that is there but does not open, and a missing one that is
+// its slot's only file. A slot that may also be MIDI says so by a missing
+// OGG file; the MIDI player names its own failures.
+void ReportOggNotPlayed(const char* name, bool onlyFile) {
+  if (!name[0]) return;
+  if (!plat::PathExists(name)) {
+    if (onlyFile) ReportPrintf("%s : the music does not play: no such file", name);
+    return;
+  }
+  ReportPrintf("%s : the music does not play: the file is damaged or not OGG Vorbis", name);
 }
 
 }  // namespace
@@ -120,6 +134,7 @@ int cBgm::Play(int channel, int slot, int loop, int midiPause, int force) {
         m_MidiSet.StopAll(midiPause);
         return 1;
       }
+      ReportOggNotPlayed(m_lpOggNames[slot], false);
       if (m_MidiSet.Play(channel, m_lpMidiNames[slot], loop)) {
         m_vActive[channel] = kKindMidi;
         m_Vox.Stop();
@@ -132,6 +147,7 @@ int cBgm::Play(int channel, int slot, int loop, int midiPause, int force) {
         m_MidiSet.StopAll(0);
         return 1;
       }
+      ReportOggNotPlayed(m_lpOggNames[slot], true);
       break;
     case kKindMidi:
       if (m_MidiSet.Play(channel, m_lpMidiNames[slot], loop)) {

@@ -51,7 +51,8 @@ class cBgm {
   // goes on unless force is 1. midiPause is how MIDI stops when an
   // undetermined slot's OGG file starts (1 pause, 0 rewind). 1 when it plays;
   // 0 when neither player opens the slot's file (then nothing plays and the
-  // next request tries again), or for a channel or slot outside the tables.
+  // next request tries again; the report log names the file), or for a
+  // channel or slot outside the tables.
   int Play(int channel, int slot, int loop, int midiPause, int force);
   // Stops both players.
   int Stop();

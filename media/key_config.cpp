@@ -34,8 +34,9 @@ int ParseKeyConfig(const unsigned char* bytes, size_t size, KEYCONFIG& config) {
   read.nKeys = ReadI32(bytes + 96);
   read.nJoysticks = ReadI32(bytes + 100);
   read.bAssign = ReadI32(bytes + 104);
-  // More entries than the file holds: the poll would read past them.
-  if (read.nKeys > KEYCONFIG_ENTRIES) return 0;
+  // More entries than the file holds: the poll would read past them. Fewer
+  // than none: a damaged file, which would leave no button to press.
+  if (read.nKeys > KEYCONFIG_ENTRIES || read.nKeys < 0) return 0;
   if (read.nJoysticks > KEYCONFIG_MAX_JOYSTICKS) read.nJoysticks = KEYCONFIG_MAX_JOYSTICKS;
   if (read.nJoysticks < 0) read.nJoysticks = 0;
   config = read;

@@ -41,8 +41,9 @@ void DefaultKeyConfig(KEYCONFIG& config);
 
 // Reads the file (Shift-JIS path) into `config`: 1 when it held a whole
 // assignment; 0, with `config` unchanged, when it does not open, is shorter
-// than 108 bytes or names more entries than it has (the caller then uses the
-// defaults). A joystick count beyond 16 reads as 16, a negative one as 0.
+// than 108 bytes or names more entries than it has or fewer than none (the
+// caller then uses the defaults). A joystick count beyond 16 reads as 16, a
+// negative one as 0.
 int LoadKeyConfig(const char* path, KEYCONFIG& config);
 
 // The same on the file's bytes.

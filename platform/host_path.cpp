@@ -1,6 +1,7 @@
 #include "platform/host_path.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +245,24 @@ bool WriteFileAtomic(const std::string& sjisPath, const void* data, size_t size)
   if (ok) SyncFolderOf(target);
   if (ok && TraceOn() && IsUserDataPath(sjisPath)) Trace("file %s", sjisPath.c_str());
   return ok;
+}
+
+bool RenameNoReplace(const std::string& sjisFrom, const std::string& sjisTo) {
+  const std::string from = HostPath(sjisFrom);
+  const std::string to = HostPath(sjisTo);
+  if (HostExists(to)) return false;
+  int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // A file system without the flag: a hard link fails on a taken name too.
+    result = ::link(from.c_str(), to.c_str());
+    if (result == 0 && ::unlink(from.c_str()) != 0) {
+      ::unlink(to.c_str());
+      result = -1;
+    }
+  }
+  if (result != 0) return false;
+  SyncFolderOf(to);
+  return true;
 }
 
 bool RemoveTree(const std::string& sjisPath) {

@@ -65,6 +65,11 @@ bool ReadWholeFile(const std::string& sjisPath, std::string& out);
 // the old file is left as it was and false is returned.
 bool WriteFileAtomic(const std::string& sjisPath, const void* data, size_t size);
 
+// Renames a file to a name that no file or folder has yet (nothing is ever
+// replaced) and syncs the folder. False when the new name exists or the
+// rename fails; the file then stays where it was.
+bool RenameNoReplace(const std::string& sjisFrom, const std::string& sjisTo);
+
 // Deletes a file or a whole folder tree; true when nothing is left.
 bool RemoveTree(const std::string& sjisPath);
 

@@ -58,6 +58,12 @@ class cDataReader {
   // the read ended can drop what it read.
   void SetStrict(bool strict) { m_strict = strict; }
   bool Strict() const { return m_strict; }
+  // A read whose caller names the file when the read ends early (the files
+  // start-up cannot go on without): a count beyond the record's layout ends
+  // the read quietly too, instead of the checked access's report and close
+  // request. A strict read is always quiet.
+  void SetQuiet(bool quiet) { m_quiet = quiet; }
+  bool Quiet() const { return m_quiet || m_strict; }
 
   // Copies up to size bytes; a block the file holds only in part receives the
   // bytes that are there. Returns the count copied.
@@ -83,6 +89,7 @@ class cDataReader {
   bool m_hasVersion = false;
   bool m_ended = false;
   bool m_strict = false;
+  bool m_quiet = false;
 };
 
 class cDataWriter {

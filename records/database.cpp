@@ -1,6 +1,5 @@
 #include "records/database.h"
 
-#include "base/boxes.h"
 #include "base/report_log.h"
 #include "platform/host_path.h"
 #include "records/path_table.h"
@@ -58,14 +57,15 @@ bool cEdDatabase::LoadAll() {
   bool ok = ForEachFileTable([](auto& table, int file) {
     const char* path = DatabaseFilePath(file);
     bool complete = true;
+    // The box and the report log name the file the start stops on.
     if (!LoadRecordFile(table, path, &complete)) {
-      ErrorBoxPrintf(kLoadFailed, path);
+      ReportError(kLoadFailed, path);
       return false;
     }
     if (!complete) ReportPrintf("%s : the file ends early or is damaged; read up to there", path);
     // Entry 0 of the two effect tables stands for "no effect" and must exist.
     if ((file == DBFILE_CHARAEFFECT || file == DBFILE_SCREFFECT) && table.empty()) {
-      ErrorBoxPrintf(kLoadFailed, path);
+      ReportError(kLoadFailed, path);
       return false;
     }
     return true;

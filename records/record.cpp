@@ -174,7 +174,7 @@ void cRecord::LoadStrings(cDataReader& r) {
     if (j >= StringCount()) {
       // More strings than this layout has: a file of another layout. Report
       // it once and read nothing more of the file.
-      Strings().At(static_cast<int>(j));
+      if (!r.Quiet()) Strings().At(static_cast<int>(j));
       r.End();
       return;
     }
@@ -184,8 +184,9 @@ void cRecord::LoadStrings(cDataReader& r) {
 
 // The segment: n blocks, then the strings. The tables come from the class and
 // never from the file, so a count n or m beyond them only reports (the
-// checked access: "err V[...]" and the close request) and ends the read; a
-// strict read ends quietly on any count other than the registration's.
+// checked access: "err V[...]" and the close request) and ends the read (a
+// quiet read only ends); a strict read ends quietly on any count other than
+// the registration's.
 void cRecord::Load(cDataReader& r) {
   const int version = r.Version();
   FileVersion = version;
@@ -195,7 +196,7 @@ void cRecord::Load(cDataReader& r) {
   if (r.Strict() && n != fields) r.End();
   for (uint32_t i = 0; i < n && !r.Ended(); ++i) {
     if (i >= fields) {
-      Fields().At(static_cast<int>(i));
+      if (!r.Quiet()) Fields().At(static_cast<int>(i));
       r.End();
       break;
     }

@@ -17,3 +17,11 @@ bool SaveUserRecord(cRecord& record, const std::string& path);
 // segment's counts differ from the record's layout), with a line in the
 // report log.
 int LoadUserRecord(cRecord& record, const std::string& path);
+
+// Reads one of the settings files that the program writes itself
+// (Option.dat, Window.dat, Boot.dat) as LoadUserRecord does. A damaged one
+// never keeps the player out: it is kept beside as "<file>.damaged" (or
+// ".damaged2" and on when that name is taken; nothing is replaced or
+// deleted), a line in the report log names both, and the caller goes on
+// with its defaults, which it saves when it saves the file anyway.
+int LoadSettingsRecord(cRecord& record, const std::string& path);

@@ -145,7 +145,14 @@ void cEdWorldMap::Load(cDataReader& r) {
   node.Reset();
   LoadRecordList(m_vNode, r, node);
   LoadRecordList(m_vNodeAux, r, node);
-  Normalise(m_vCell.Size());
+  const int32_t grid[4] = {m_nWidth, m_nHeight, m_nPitch, m_nPitch_Shift};
+  const int cells = m_vCell.Size();
+  Normalise(cells);
+  // A grid that had to be rebuilt came from a damaged file: the read ends
+  // as a cut one does, so that start-up names the file.
+  if (grid[0] != m_nWidth || grid[1] != m_nHeight || grid[2] != m_nPitch || grid[3] != m_nPitch_Shift ||
+      cells != m_vCell.Size())
+    r.End();
 }
 
 void cEdWorldMap::Save(cDataWriter& w) {

@@ -103,7 +103,9 @@ class cEdWorldMap : public cRecord {
   // (9, 7), no nodes, one auxiliary node named "デフォルト".
   void Reset();
   void RegisterFields(int version) override;
-  // The segment, chips, cells and both node lists, then Normalise.
+  // The segment, chips, cells and both node lists, then Normalise. A grid
+  // whose size, pitch, shift and cell count disagree is rebuilt and ends
+  // the read (r.Ended()), as damage does.
   void Load(cDataReader& r) override;
   // Normalise, then the layout that Load reads.
   void Save(cDataWriter& w) override;

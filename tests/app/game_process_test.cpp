@@ -115,7 +115,8 @@ TEST(GameProcess, WithoutSystemDatItShowsItsBoxOnStderrAndTellsTheEditorItFailed
   ASSERT_EQ(std::remove("data/System.dat"), 0);
   GameProcess game(run.dir.Path());
   ASSERT_TRUE(game.Started());
-  EXPECT_EQ(game.WaitForExit(60000), 0);
+  // A project file missing: a failure the caller sees in the exit code.
+  EXPECT_EQ(game.WaitForExit(60000), 1);
   EXPECT_EQ(run.editor.TakeAll(), (std::vector<std::string>{Notice(1, 1), Notice(0, 0)}));
   EXPECT_EQ(run.dir.ReadFile("stderr.txt"), "[エラー] data\\System.dat の読み込みに失敗…\n");
   EXPECT_FALSE(run.dir.Exists("user_data/Window.dat"));

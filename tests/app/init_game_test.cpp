@@ -364,11 +364,12 @@ TEST_F(StartUpTest, ReadsTheKeyConfigurationOrTakesTheDefaults) {
     bool write;
     std::string bytes;
     int32_t bAssign, nJoysticks;
+    bool named;  // the report log names the file as damaged
   };
   const Case cases[] = {
-      {"assignment", true, AssignedKeyConfig(), 1, 3},
-      {"no file", false, "", 0, 1},
-      {"a short file", true, AssignedKeyConfig().substr(0, 100), 0, 1},
+      {"assignment", true, AssignedKeyConfig(), 1, 3, false},
+      {"no file", false, "", 0, 1, false},
+      {"a short file", true, AssignedKeyConfig().substr(0, 100), 0, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,6 +382,12 @@ TEST_F(StartUpTest, ReadsTheKeyConfigurationOrTakesTheDefaults) {
     ASSERT_TRUE(Start(StartIni()));
     EXPECT_EQ(KeyConfig.bAssign, c.bAssign);
     EXPECT_EQ(KeyConfig.nJoysticks, c.nJoysticks);
+    EXPECT_EQ(dir.ReadFile("Report_Game.txt")
+                  .find("user_data\\KeyConfig.dat : the file is damaged or cut short; not read, the default keys "
+                        "are used") != std::string::npos,
+              c.named);
+    // This program never writes it: a damaged one stays for the player to mend.
+    EXPECT_EQ(dir.ReadFile("user_data/KeyConfig.dat"), c.bytes);
     EXPECT_EQ(Input.At(0).m_nRepeatDelay, 18u);
     EXPECT_EQ(Input.At(0).m_nRepeatInterval, 6u);
     EXPECT_EQ(Input.At(0).m_awJoyMask[7], 0x80);

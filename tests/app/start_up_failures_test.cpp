@@ -1,5 +1,6 @@
 // A start by the editor that fails at one step of start-up: what the player
 // is shown (a box, or a report-log line where the step shows nothing), the
+// exit code (1 when a file of the project is missing or damaged), the
 // shutdown that follows, and the editor told {0, 4, 0}.
 #include <gtest/gtest.h>
 
@@ -49,15 +50,16 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
     std::vector<int> answers;       // of the boxes, in order
     std::vector<std::string> boxes;
     std::string line;  // a line of the report log begins with it
+    int exitCode;
   };
   const std::string dataFolderBox =
       Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
   const std::string question = Sjis("データが存在しません！デフォルトデータを作成しますか？\n");
   const std::string dataFolderLine = Sjis("「data」フォルダの作成に失敗…");
   const Case cases[] = {
-      {"no default\\ to make data\\ from", [] {}, {}, {dataFolderBox}, dataFolderLine},
+      {"no default\\ to make data\\ from", [] {}, {}, {dataFolderBox}, dataFolderLine, 1},
       {"data\\ not made: answered No", [] { ASSERT_TRUE(testsupport::WriteStartProject()); }, {IDNO},
-       {question, dataFolderBox}, dataFolderLine},
+       {question, dataFolderBox}, dataFolderLine, 1},
       {"a database file missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
@@ -65,7 +67,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {Sjis("data\\database\\Sound.dat のロードに失敗！"), Sjis("データベースの読み込みに失敗…")},
-       Sjis("データベースの読み込みに失敗…")},
+       Sjis("data\\database\\Sound.dat のロードに失敗！"), 1},
       {"System.dat missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
@@ -73,7 +75,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {Sjis("data\\System.dat の読み込みに失敗…")},
-       Sjis("data\\System.dat の読み込みに失敗…")},
+       Sjis("data\\System.dat の読み込みに失敗…"), 1},
       {"the start-up dialog cancelled",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData(Ini(2, 1, 0)));
@@ -82,12 +84,12 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {},
-       "Start-up : the start-up dialog was cancelled"},
+       "Start-up : the start-up dialog was cancelled", 0},
       {"a window of another depth than the desktop's",
        [] { ASSERT_TRUE(testsupport::WriteStartProjectWithData(Ini(0, 1, 16))); },
        {},
        {Sjis("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！")},
-       ""},
+       "", 0},
       {"the drawing layer does not start",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
@@ -95,20 +97,20 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {},
-       Sjis("DDInit失敗")},
+       Sjis("DDInit失敗"), 0},
       {"no palette image",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
          Remove("bmp/plt/Palette.bmp");
        },
        {},
-       {},
-       Sjis("DDLoadPaletteFromFile失敗")},
+       {Sjis("bmp\\plt\\Palette.bmp のロードに失敗！")},
+       Sjis("DDLoadPaletteFromFile失敗"), 1},
       {"8 bits without the palette scheme's blend table",
        [] { ASSERT_TRUE(testsupport::WriteStartProjectWithData(Ini(0, 0, 8))); },
        {},
        {Sjis("bmp\\hbt\\hbt00.dat の読み込みに失敗！")},
-       ""},
+       "", 1},
       {"the world map missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
@@ -116,7 +118,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {Sjis("data\\WorldMap.dat のロードに失敗！")},
-       Sjis("data\\WorldMap.dat のロードに失敗！")},
+       Sjis("data\\WorldMap.dat のロードに失敗！"), 1},
       {"the common palette missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());
@@ -124,7 +126,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
        },
        {},
        {Sjis("data\\CommonPalette.cplt4 のロードに失敗！")},
-       Sjis("data\\CommonPalette.cplt4 のロードに失敗！")},
+       Sjis("data\\CommonPalette.cplt4 のロードに失敗！"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +139,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
     c.prepare();
     testsupport::ScriptedBoxes boxes(c.answers);
 
-    EXPECT_EQ(WinMain("", 5), 0);
+    EXPECT_EQ(WinMain("", 5), c.exitCode);
 
     std::vector<std::string> shown;
     for (const plat::BoxRequest& r : boxes.shown) shown.push_back(r.text);

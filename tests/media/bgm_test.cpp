@@ -370,3 +370,43 @@ TEST_F(Music, UnInitReleasesThePlugInAndThePlayers) {
   EXPECT_TRUE(m_bgm.m_MidiSet.m_vPlayers.empty());
   EXPECT_EQ(m_bgm.UnInit(), 1);
 }
+
+TEST_F(Music, AnOggFileThatDoesNotPlayIsNamedInTheReportLog) {
+  std::string flipped = m_ogg;
+  for (size_t i = 0; i < 4; ++i) flipped[i] = static_cast<char>(~flipped[i]);  // the page's capture pattern
+  struct Case {
+    const char* what;
+    std::string name;  // as the slot's file; "" for the start-up tables' Title names
+    std::string bytes;  // of the OGG file; none when empty
+    int played;
+    std::string line;  // the report log's last line about it; "" for none
+  };
+  const std::string damaged = " : the music does not play: the file is damaged or not OGG Vorbis";
+  const Case cases[] = {
+      {"cut inside its headers", "bgm\\s.ogg", m_ogg.substr(0, 100), 0, "bgm\\s.ogg" + damaged},
+      {"its capture pattern flipped", "bgm\\s.ogg", flipped, 0, "bgm\\s.ogg" + damaged},
+      {"not OGG at all", "bgm\\s.ogg", ShortSong(), 0, "bgm\\s.ogg" + damaged},
+      {"missing", "bgm\\s.ogg", "", 0, "bgm\\s.ogg : the music does not play: no such file"},
+      {"whole", "bgm\\s.ogg", m_ogg, 1, ""},
+      // A slot that may be MIDI too: a missing OGG says so; a damaged one is
+      // named even though the MIDI file plays.
+      {"missing beside MIDI", "", "", 1, ""},
+      {"damaged beside MIDI", "", flipped, 1, "bgm\\Title.ogg" + damaged},
+  };
+  m_dir.WriteFile("bgm/Title.mid", ShortSong());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    const std::string file = c.name.empty() ? "bgm/Title.ogg" : "bgm/s.ogg";
+    std::remove(file.c_str());
+    if (!c.bytes.empty()) m_dir.WriteFile(file, c.bytes);
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    if (!c.name.empty()) {
+      ASSERT_EQ(m_bgm.SetFile(0, c.name.c_str()), 1);
+    }
+    EXPECT_EQ(m_bgm.Play(0, 0, 1, 0, 1), c.played);
+    EXPECT_EQ(m_dir.ReadFile("Report_Game.txt"), c.line.empty() ? "" : c.line + "\r\n");
+    m_bgm.UnInit();
+    m_names.Reset();
+  }
+}

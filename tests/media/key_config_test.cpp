@@ -113,6 +113,7 @@ TEST(KeyConfig, ShortOrOverlongFilesLeaveTheAssignmentAndCountsAreBounded) {
       {"longer: the first 108 bytes count", kAssigned + "extra", 1, 12, 2},
       {"13 keys: more than the file holds", WithInt(kAssigned, 96, 13), 0, 0, 0},
       {"huge key count", WithInt(kAssigned, 96, 0x7FFFFFFF), 0, 0, 0},
+      {"negative key count", WithInt(kAssigned, 96, 0xFFFFFFF4), 0, 0, 0},
       {"four keys: no buttons", WithInt(kAssigned, 96, 4), 1, 4, 2},
       {"17 joysticks read as 16", WithInt(kAssigned, 100, 17), 1, 12, 16},
       {"negative joystick count reads as none", WithInt(kAssigned, 100, 0xFFFFFFFF), 1, 12, 0},

@@ -123,3 +123,22 @@ TEST(TextEncoding, OneHandlePerDirectionAndThreadWithNothingCarriedOver) {
     EXPECT_EQ(plat::ConversionHandlesOpened(), 3u);
   }).join();
 }
+
+TEST(RenameNoReplace, MovesAFileOnlyToANameNothingHas) {
+  ScopedWorkDir dir;
+  dir.WriteFile("user_data/Option.dat", "damaged");
+  dir.WriteFile("user_data/OPTION.DAT.OLD", "older");
+  // Taken, also under another case: both files stay as they were.
+  EXPECT_FALSE(plat::RenameNoReplace("user_data\\Option.dat", "user_data\\Option.dat.old"));
+  EXPECT_EQ(dir.ReadFile("user_data/Option.dat"), "damaged");
+  EXPECT_EQ(dir.ReadFile("user_data/OPTION.DAT.OLD"), "older");
+  // A folder of that name is taken too.
+  dir.WriteFile("user_data/Option.dat.dir/x", "");
+  EXPECT_FALSE(plat::RenameNoReplace("user_data\\Option.dat", "user_data\\Option.dat.dir"));
+  EXPECT_TRUE(plat::RenameNoReplace("user_data\\option.dat", "user_data\\Option.dat.damaged"));
+  EXPECT_FALSE(dir.Exists("user_data/Option.dat"));
+  EXPECT_EQ(dir.ReadFile("user_data/Option.dat.damaged"), "damaged");
+  // Nothing to move.
+  EXPECT_FALSE(plat::RenameNoReplace("user_data\\Option.dat", "user_data\\Option.dat.new"));
+  EXPECT_FALSE(dir.Exists("user_data/Option.dat.new"));
+}

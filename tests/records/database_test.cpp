@@ -128,7 +128,8 @@ TEST_F(DatabaseFiles, MissingFileIsNamedAndLoadingStopsThere) {
   EXPECT_EQ(db.m_vCharaEffect.size(), 2u);
   EXPECT_EQ(db.m_vBgm[1].m_strFile, "");
   EXPECT_EQ(plat::CloseRequestCount(), 0u);
-  EXPECT_EQ(Report(), "");
+  // The report log names it as the box does.
+  EXPECT_EQ(Report(), LoadFailedBox("data\\database\\Bmp_CharaExc.dat") + "\r\n");
 }
 
 TEST_F(DatabaseFiles, EffectFileWithoutEntriesFailsTheLoad) {
@@ -144,6 +145,7 @@ TEST_F(DatabaseFiles, EffectFileWithoutEntriesFailsTheLoad) {
     EXPECT_FALSE(db.LoadAll());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, LoadFailedBox(DatabaseFilePath(file)));
+    EXPECT_NE(Report().find(LoadFailedBox(DatabaseFilePath(file)) + "\r\n"), std::string::npos);
     EXPECT_EQ(db.m_vBgm[1].m_strFile, "");  // not read
     EXPECT_EQ(plat::CloseRequestCount(), 0u);
   }

@@ -5,7 +5,9 @@
 
 #include "base/text_format.h"
 #include "records/path_table.h"
+#include "records/user_file.h"
 #include "records/user_settings.h"
+#include "records/window_data.h"
 #include "record_test_env.h"
 
 using namespace std::string_literals;
@@ -194,4 +196,83 @@ TEST_F(UserSettings, CarriageReturnsInTheName) {
   EXPECT_EQ(m_dir.ReadFile("copy.dat"), file);
   option.StripCR();
   EXPECT_EQ(option.m_strRankingName, "a\nb");
+}
+
+// Start-up reads the settings files this program writes strictly: a damaged
+// one is kept aside under a name nothing has, never read and never lost, and
+// the defaults stay for the program to save as it always does.
+TEST_F(UserSettings, ADamagedSettingsFileIsKeptAsideAndTheDefaultsStay) {
+  auto with = [](std::string bytes, size_t at, const std::string& word) { return bytes.replace(at, 4, word); };
+  const std::string window = "\xDE\x02\x00\x00" "\x05\x00\x00\x00" "\x0A\x00\x00\x00" "\x14\x00\x00\x00"
+                             "\x80\x02\x00\x00" "\xE0\x01\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00"s;
+  const std::string boot = "\xDE\x02\x00\x00" "\x02\x00\x00\x00" "\x00\x00\x00\x00" "\x01\x00\x00\x00"
+                           "\x00\x00\x00\x00"s;
+  std::string flipped = kOptionAbc;
+  for (size_t i = 24; i < 28; ++i) flipped[i] = static_cast<char>(~flipped[i]);  // the string count
+  struct Case {
+    const char* what;
+    const char* file;    // under user_data/
+    std::string bytes;   // none when empty
+    std::string earlier;  // an earlier start's <file>.damaged, when not empty
+    int result;
+    const char* keptAs;  // under user_data/; null when the file stays where it is
+  };
+  const Case cases[] = {
+      {"whole", "Option.dat", kOptionAbc, "", 1, nullptr},
+      {"missing", "Option.dat", "", "", 0, nullptr},
+      {"cut short", "Option.dat", kOptionAbc.substr(0, 30), "", -1, "Option.dat.damaged"},
+      {"no version word", "Option.dat", "\xDE\x02"s, "", -1, "Option.dat.damaged"},
+      {"its field count made huge", "Option.dat", with(kOptionAbc, 4, "\xFF\xFF\xFF\xFF"), "", -1,
+       "Option.dat.damaged"},
+      {"its name's length made huge", "Option.dat", with(kOptionAbc, 28, "\xFF\xFF\xFF\x7F"), "", -1,
+       "Option.dat.damaged"},
+      {"bytes flipped", "Option.dat", flipped, "", -1, "Option.dat.damaged"},
+      {"an earlier damaged copy stays", "Option.dat", kOptionAbc.substr(0, 30), "earlier", -1,
+       "Option.dat.damaged2"},
+      {"Window.dat whole", "Window.dat", window, "", 1, nullptr},
+      {"Window.dat cut short", "Window.dat", window.substr(0, 20), "", -1, "Window.dat.damaged"},
+      {"Window.dat with a string", "Window.dat", with(window, 28, "\x01\x00\x00\x00"), "", -1,
+       "Window.dat.damaged"},
+      {"Boot.dat whole", "Boot.dat", boot, "", 1, nullptr},
+      {"Boot.dat with a field more", "Boot.dat", with(boot, 4, "\x03\x00\x00\x00"), "", -1, "Boot.dat.damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedWorkDir dir;
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    const std::string file = std::string("user_data/") + c.file;
+    if (!c.bytes.empty()) dir.WriteFile(file, c.bytes);
+    if (!c.earlier.empty()) dir.WriteFile(file + ".damaged", c.earlier);
+    const std::string path = std::string("user_data\\") + c.file;
+    cOptionData option;
+    cWindowData place;
+    cBootData boot;
+    cRecord& record = c.file[0] == 'O' ? static_cast<cRecord&>(option)
+                      : c.file[0] == 'W' ? static_cast<cRecord&>(place)
+                                         : static_cast<cRecord&>(boot);
+    EXPECT_EQ(LoadSettingsRecord(record, path), c.result);
+    EXPECT_EQ(plat::CloseRequestCount(), 0u);
+    const std::string report = dir.ReadFile("Report_Game.txt");
+    if (!c.keptAs) {
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(dir.ReadFile(file), c.bytes);
+      // What a whole file holds was read.
+      if (c.result == 1) {
+        EXPECT_EQ(option.m_strRankingName, c.file[0] == 'O' ? "abc" : "aaa");
+        EXPECT_EQ(place.nX, c.file[0] == 'W' ? 10 : 0);
+        EXPECT_EQ(boot.m_nDrawMode, c.file[0] == 'B' ? 0 : 1);
+      }
+      continue;
+    }
+    // Kept whole under its new name; an earlier copy untouched.
+    EXPECT_FALSE(dir.Exists(file));
+    EXPECT_EQ(dir.ReadFile(std::string("user_data/") + c.keptAs), c.bytes);
+    if (!c.earlier.empty()) {
+      EXPECT_EQ(dir.ReadFile(file + ".damaged"), c.earlier);
+    }
+    EXPECT_EQ(report, path + " : the file is damaged or cut short; not read, kept as user_data\\" + c.keptAs +
+                          ", the defaults are used\r\n");
+  }
+  // The loads went to records of their own: the program's stay as they were.
+  ExpectOption(OptionData, {0, 1, 7, 0, "aaa"});
 }

@@ -27,9 +27,11 @@ std::string SaveBytes(cEdWorldMap& map) {
   return w.Bytes();
 }
 
-void LoadBytes(cEdWorldMap& map, const std::string& bytes) {
+// True when the read ended early (the file was found damaged).
+bool LoadBytes(cEdWorldMap& map, const std::string& bytes) {
   cDataReader r(bytes);
   map.Load(r);
+  return r.Ended();
 }
 
 // An entry segment of the current layout (11 numbers) or of version 208 and
@@ -177,7 +179,7 @@ TEST_F(WorldMapTest, AnEntryOfVersion208ReadsNoTotal) {
 }
 
 // Size, pitch, shift and cell count from a damaged file are brought to a
-// grid that every cell of the map can index.
+// grid that every cell of the map can index, and the read counts as damaged.
 TEST_F(WorldMapTest, AGridWhoseNumbersDisagreeIsRebuiltBeforeUse) {
   struct Case {
     const char* what;
@@ -209,7 +211,10 @@ TEST_F(WorldMapTest, AGridWhoseNumbersDisagreeIsRebuiltBeforeUse) {
     for (int i = 0; i < c.cells; ++i) b.i32(i);
     b.u32(0).u32(0);
     cEdWorldMap map;
-    LoadBytes(map, b.s);
+    // Only a grid that stands as the file gives it is no damage.
+    const bool stands = c.width == c.wantWidth && c.height == c.wantHeight && c.pitch == c.wantPitch &&
+                        c.shift == c.wantShift && c.cells == c.wantHeight * c.wantPitch;
+    EXPECT_EQ(LoadBytes(map, b.s), !stands) << c.what;
     EXPECT_EQ(map.m_nWidth, c.wantWidth) << c.what;
     EXPECT_EQ(map.m_nHeight, c.wantHeight) << c.what;
     EXPECT_EQ(map.m_nPitch, c.wantPitch) << c.what;
