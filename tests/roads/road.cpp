@@ -48,7 +48,7 @@ bool Road::Run(const std::string& runName, const std::string& script) {
   const std::string tracePath = m_dir.Path() + "/" + runName + ".trace";
   // Escape on the screen the script ends on closes the game.
   std::ofstream(scriptPath) << script << "hold 1 0x1B\nwait 60\n";
-  const int code = Spawn(scriptPath.c_str(), tracePath);
+  const int code = m_exitCode = Spawn(scriptPath.c_str(), tracePath);
   m_trace = ReadHostFile(tracePath);
   if (code == 0) return true;
   std::ostringstream why;

@@ -28,6 +28,11 @@ class Road {
   // Runs the game under `script`; true when it ended in order (exit 0): the
   // script's Escape closed it.
   bool Run(const std::string& runName, const std::string& script);
+  // The last run's exit status: -1 when a signal ended it, -2 when it did
+  // not close after its script.
+  int ExitCode() const { return m_exitCode; }
+  // The last run's whole trace.
+  const std::string& Trace() const { return m_trace; }
 
   // The game started without a script, paced as a player's, and left
   // running until the road ends; true once it runs (it opened its trace).
@@ -64,6 +69,7 @@ class Road {
   std::string m_failure;
   bool m_ok = false;
   pid_t m_running = -1;  // the game Start began
+  int m_exitCode = -1;
 };
 
 // The last n lines of a text, each indented by two blanks.

@@ -10,37 +10,20 @@
 //
 // Each row is a test of its own, so the rows run side by side.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "road.h"
 #include "support/sample_scripts.h"
-#include "support/test_support.h"
-#include "tools/sample/sample_project.h"
 
-extern char** environ;
-
+using roads::ReadHostFile;
 using testsupport::Tap;
 
 namespace {
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void WriteHostFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -148,65 +131,7 @@ std::string ScriptText(const Row& row) {
          "expect 300 scene 4\n"
          "expect 600 stage play\n"
          "wait 10\n";
-  return s + "hold 1 0x1B\nwait 60\n";
-}
-
-struct Outcome {
-  int exitCode = -1;  // -1: killed by a signal; -2: still running after a minute
-  std::string trace, report, stderrText;
-};
-
-// The game in `folder` on the dummy drivers under the script, with its own
-// lock folder so that rows run side by side.
-Outcome RunGame(const std::string& folder, const std::string& script) {
-  const std::string scriptPath = folder + "/../script.txt";
-  const std::string tracePath = folder + "/../trace.txt";
-  const std::string errPath = folder + "/../stderr.txt";
-  WriteHostFile(scriptPath, script);
-  std::vector<std::string> env;
-  auto ours = [](const std::string& entry) {
-    for (const char* name : {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "TAVRIK_", "XDG_RUNTIME_DIR="})
-      if (entry.rfind(name, 0) == 0) return true;
-    return false;
-  };
-  for (char** e = environ; *e; ++e)
-    if (!ours(*e)) env.push_back(*e);
-  env.push_back("SDL_VIDEODRIVER=dummy");
-  env.push_back("SDL_AUDIODRIVER=dummy");
-  env.push_back("TAVRIK_SCRIPT=" + scriptPath);
-  env.push_back("TAVRIK_TRACE=" + tracePath);
-  env.push_back("XDG_RUNTIME_DIR=" + folder + "/..");
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  Outcome out;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    char* const argv[] = {const_cast<char*>(GAME_FILE), nullptr};
-    execve(GAME_FILE, argv, envp.data());
-    _exit(127);
-  }
-  if (pid < 0) return out;
-  out.exitCode = -2;
-  for (int waited = 0; waited <= 60000; waited += 10) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (out.exitCode == -2) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  out.trace = ReadHostFile(tracePath);
-  out.report = ReadHostFile(folder + "/Report_Game.txt");
-  out.stderrText = ReadHostFile(errPath);
-  return out;
+  return s;
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -226,10 +151,9 @@ class DamagedFile : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DamagedFile, EndsInOrderNamingTheFileAndKeepsThePlayersOtherFiles) {
   const Row& row = GetParam();
-  testsupport::ScopedWorkDir dir;
-  const std::string game = dir.Path() + "/game";
-  std::string error;
-  ASSERT_TRUE(WriteSampleProject(game, error)) << error;
+  roads::Road road(row.name);
+  ASSERT_TRUE(road.Ok()) << road.Failure();
+  const std::string& game = road.GameFolder();
   if (row.askBackEnd) {
     std::string ini = ReadHostFile(game + "/System.ini");
     ini.replace(ini.find("Direct3D=1"), 10, "Direct3D=2");
@@ -243,33 +167,36 @@ TEST_P(DamagedFile, EndsInOrderNamingTheFileAndKeepsThePlayersOtherFiles) {
   ASSERT_NE(damaged, before);
   WriteHostFile(game + "/" + row.file, damaged);
 
-  const Outcome run = RunGame(game, ScriptText(row));
+  road.Run("start", ScriptText(row));
+  const std::string trace = road.Trace();
+  const std::string report = road.GameFile("Report_Game.txt");
+  const std::string stderrText = road.GameFile("stderr.txt");
   const std::string name = GameName(row);
-  const std::string why = "trace:\n" + run.trace + "report:\n" + run.report + "stderr:\n" + run.stderrText;
-  EXPECT_FALSE(Has(run.stderrText, "Sanitizer") || Has(run.stderrText, "runtime error")) << why;
-  EXPECT_FALSE(Has(run.report, "err V[") || Has(run.report, "err L[")) << why;
+  const std::string why = "trace:\n" + trace + "report:\n" + report + "stderr:\n" + stderrText;
+  EXPECT_FALSE(Has(stderrText, "Sanitizer") || Has(stderrText, "runtime error")) << why;
+  EXPECT_FALSE(Has(report, "err V[") || Has(report, "err L[")) << why;
 
   switch (row.ending) {
     case Ending::Stops:
-      EXPECT_EQ(run.exitCode, 1) << why;
-      EXPECT_FALSE(Has(run.trace, "scene 0")) << why;
+      EXPECT_EQ(road.ExitCode(), 1) << why;
+      EXPECT_FALSE(Has(trace, "scene 0")) << why;
       // The box and the report line both name the file.
-      EXPECT_TRUE(Has(run.trace, "box " + name + " ")) << why;
-      EXPECT_TRUE(Has(run.report, "\r\n" + name + " ")) << why;
+      EXPECT_TRUE(Has(trace, "box " + name + " ")) << why;
+      EXPECT_TRUE(Has(report, "\r\n" + name + " ")) << why;
       break;
     case Ending::KeptAside:
-      EXPECT_EQ(run.exitCode, 0) << why;
-      EXPECT_TRUE(Has(run.trace, "scene 0")) << why;
-      EXPECT_TRUE(Has(run.report, name + " : the file is damaged or cut short; not read, kept as " + name +
+      EXPECT_EQ(road.ExitCode(), 0) << why;
+      EXPECT_TRUE(Has(trace, "scene 0")) << why;
+      EXPECT_TRUE(Has(report, name + " : the file is damaged or cut short; not read, kept as " + name +
                                       ".damaged, the defaults are used"))
           << why;
       EXPECT_EQ(ReadHostFile(game + "/" + row.file + ".damaged"), damaged);
       files.erase(row.file);
       break;
     case Ending::Named:
-      EXPECT_EQ(run.exitCode, 0) << why;
-      EXPECT_TRUE(Has(run.trace, row.script == Script::Stage ? "stage play" : "scene 0")) << why;
-      EXPECT_TRUE(Has(run.report, "\r\n" + name + " : ")) << why;
+      EXPECT_EQ(road.ExitCode(), 0) << why;
+      EXPECT_TRUE(Has(trace, row.script == Script::Stage ? "stage play" : "scene 0")) << why;
+      EXPECT_TRUE(Has(report, "\r\n" + name + " : ")) << why;
       EXPECT_EQ(ReadHostFile(game + "/" + row.file), damaged);
       files.erase(row.file);
       break;
