@@ -270,6 +270,7 @@ void PlayAndCompare(const Drawing& drawing) {
   ASSERT_EQ(referencePlayed, "");
   ExpectTheSamplesImages(reference);
   for (const ShotCheck& check : kShots) EXPECT_EQ(ShotDiffers(road, reference, drawing, check), "");
+  EXPECT_EQ(road.ReportFaults() + reference.ReportFaults(), "");
 }
 
 }  // namespace
@@ -280,6 +281,7 @@ TEST(RoadAtEachDepth, SoftwareDisplayAt32BitsShowsTheSamplesImages) {
   ASSERT_EQ(played, "");
   KeepShots(road);
   ExpectTheSamplesImages(road);
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 TEST(RoadAtEachDepth, SoftwareDisplayAt8BitsShowsWhat32BitsShow) {

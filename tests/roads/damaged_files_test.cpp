@@ -175,6 +175,8 @@ TEST_P(DamagedFile, EndsInOrderNamingTheFileAndKeepsThePlayersOtherFiles) {
   const std::string why = "trace:\n" + trace + "report:\n" + report + "stderr:\n" + stderrText;
   EXPECT_FALSE(Has(stderrText, "Sanitizer") || Has(stderrText, "runtime error")) << why;
   EXPECT_FALSE(Has(report, "err V[") || Has(report, "err L[")) << why;
+  // Each ending names the file in a line that the other roads take for a fault.
+  EXPECT_NE(road.ReportFaults(), "") << why;
 
   switch (row.ending) {
     case Ending::Stops:

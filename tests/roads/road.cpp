@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/bmp_image.h"
+#include "platform/text_encoding.h"
 #include "tools/sample/sample_project.h"
 
 extern char** environ;
@@ -50,6 +51,8 @@ bool Road::Run(const std::string& runName, const std::string& script) {
   std::ofstream(scriptPath) << script << "hold 1 0x1B\nwait 60\n";
   const int code = m_exitCode = Spawn(scriptPath.c_str(), tracePath);
   m_trace = ReadHostFile(tracePath);
+  const std::string faults = FaultLines(GameFile("Report_Game.txt"));
+  if (!faults.empty()) m_reportFaults += "road " + m_name + ", run " + runName + ", Report_Game.txt:\n" + faults;
   if (code == 0) return true;
   std::ostringstream why;
   why << "road " << m_name << ", run " << runName << ": "
@@ -139,6 +142,38 @@ std::string Road::MissedStep() const {
   const size_t at = err.find("script line ");
   if (at == std::string::npos) return "(none missed; see stderr)\n" + LastLines(err, 8);
   return err.substr(at, err.find('\n', at) - at);
+}
+
+namespace {
+
+// What marks a report line as a fault. The hardware report, the fonts and
+// SoundFont chosen, a machine without a sound device and the temporary
+// files a start removes are not faults.
+const char* const kFaultMarks[] = {
+    "Err",                       // the drawing layer's failures ("LoadImage Err bmp\...")
+    "err V[", "err L[",          // a checked access out of range
+    "\x8E\xB8\x94\x73",          // "失敗": a load, save or creation that failed
+    "\x82\xDC\x82\xB9\x82\xF1",  // "ません": a file that cannot be opened or read
+    "\x94\x6A\x91\xB9",          // "破損": a damaged stage file
+    "Midi ",                     // the MIDI reader's complaints about a file
+    "cannot", "could not", "not read", "damaged", "ends early", "no surface", "longer than",
+    "of 65536 bytes", "outside the map", "no hero", "drops item", "cut after",
+};
+
+}  // namespace
+
+std::string FaultLines(const std::string& report) {
+  std::string faults;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const char* mark : kFaultMarks)
+      if (line.find(mark) != std::string::npos) {
+        faults += "  " + plat::Cp932ToUtf8(line) + "\n";
+        break;
+      }
+  }
+  return faults;
 }
 
 std::string LastLines(const std::string& text, int n) {

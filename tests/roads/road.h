@@ -48,6 +48,9 @@ class Road {
   bool KeepShot(const std::string& name) const;
 
   std::string GameFile(const std::string& relative) const { return ReadHostFile(m_game + "/" + relative); }
+  // The fault lines (FaultLines) that the report log of each run held when
+  // it ended: "" when the sample loaded whole and every save went through.
+  const std::string& ReportFaults() const { return m_reportFaults; }
   const std::string& GameFolder() const { return m_game; }
   bool Ok() const { return m_ok; }
   const std::string& Failure() const { return m_failure; }
@@ -67,10 +70,17 @@ class Road {
   std::string m_game;
   std::string m_trace;
   std::string m_failure;
+  std::string m_reportFaults;
   bool m_ok = false;
   pid_t m_running = -1;  // the game Start began
   int m_exitCode = -1;
 };
+
+// The lines of a report log that tell of a fault: a file that did not load
+// or is damaged, a surface or texture not made, a checked access out of
+// range, a save that failed; in UTF-8, each on its own line indented by two
+// blanks.
+std::string FaultLines(const std::string& report);
 
 // The last n lines of a text, each indented by two blanks.
 std::string LastLines(const std::string& text, int n);

@@ -282,6 +282,9 @@ TEST(Roads, StoryNewGameClearsStageOneSavesAndContinuesAfterARestart) {
   // route to stage 2 open.
   EXPECT_EQ(DifferingPixels(Shot(road, "map_cleared"), Shot(road, "map_continued")), 0)
       << "road story, step shot map_continued: not the map as it was saved\n" << road.Tail();
+  // Every image, sound and record that the start, the title, the map, the
+  // stage and the map menu load is there and whole.
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 TEST(Roads, ChallengeStageOneClearedFromTheListIsRankedUnderATypedName) {
@@ -347,6 +350,7 @@ TEST(Roads, ChallengeStageOneClearedFromTheListIsRankedUnderATypedName) {
   for (int i = 0; i < 5; ++i)
     PutTable(expected, orders[i], i == 1 || i == 2 ? std::vector<RankingRow>{{values[i], "abc"}} : std::vector<RankingRow>{});
   EXPECT_EQ(road.GameFile("user_data/challenge/c01.rkg"), expected.s);
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 TEST(Roads, OptionsChangedAreKeptOverARestartAndWrittenAsTheyStand) {
@@ -383,6 +387,7 @@ TEST(Roads, OptionsChangedAreKeptOverARestartAndWrittenAsTheyStand) {
     EXPECT_GT(DifferingPixels(before, kept, row, row + 16, 208, 638), 0)
         << "road options, step shot options_kept: the row at y " << row << " shows the old value";
   }
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 TEST(Roads, AFreePlaySavedWithF1PlaysBackFromTheTitleFrameForFrame) {
@@ -418,6 +423,7 @@ TEST(Roads, AFreePlaySavedWithF1PlaysBackFromTheTitleFrameForFrame) {
   ASSERT_TRUE(testsupport::ReadPng(road.GameFolder() + "/attempt.png", attempt));
   ASSERT_TRUE(testsupport::ReadPng(road.GameFolder() + "/playback.png", playback));
   EXPECT_EQ(DifferingPixels(attempt, playback), 0) << "road replay: the playback's frame differs from the attempt's";
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 // The same script plays the same game: the trace and the shot of two runs
@@ -432,6 +438,7 @@ TEST(Roads, TheSameScriptRunsTheSameWayTwice) {
   EXPECT_EQ(first.Lines(kinds), second.Lines(kinds)) << first.Tail() << second.Tail();
   EXPECT_EQ(DifferingPixels(Shot(first, "attempt"), Shot(second, "attempt")), 0)
       << "road twice, step shot attempt: the two runs' frames differ";
+  EXPECT_EQ(first.ReportFaults() + second.ReportFaults(), "");
 }
 
 // The showcase by free play on the software display at 32 bits, to its
@@ -459,6 +466,7 @@ TEST(Roads, TheShowcaseIsPlayedByFreePlayToItsClearShowingEachThing) {
                                         testsupport::ShowcasePoints()),
               "");
   }
+  EXPECT_EQ(road.ReportFaults(), "");
 }
 
 // The game was killed while it saved each kind of file it writes: one start
@@ -501,4 +509,5 @@ TEST(Roads, AStartRemovesWhatKilledSavesLeftAndKeepsALiveCopysTemp) {
                 .find("user_data\\ : 8 temporary files of writes that never ended removed"),
             std::string::npos)
       << road.GameFile("Report_Game.txt");
+  EXPECT_EQ(road.ReportFaults(), "");
 }

@@ -95,6 +95,13 @@ const NEED kNeeds[] = {
     {2, 32, 480, "block n at ((n / 15) x 32, (n % 15) x 32)"},
     {4, 640, 480, "15 rows of 20 cells of 32"},
     {5, 640, 480, "the mirrored copy of the same"},
+    {6, 640, 480, "characters 15..29, as the first sheet"},
+    {8, 640, 480, "characters 30..44, as the first sheet"},
+    {10, 640, 480, "characters 45..59, as the first sheet"},
+    {12, 640, 480, "characters 60..74, as the first sheet"},
+    {14, 640, 480, "characters 75..89, as the first sheet"},
+    {16, 640, 480, "characters 90..104, as the first sheet"},
+    {18, 640, 480, "characters 105..119, as the first sheet"},
     {20, 128, 480, "8 x 30 cells of 16 into the shot caches"},
     {40, 64, 480, "two 32-dot frames per item, 15 per column"},
     {42, 16, 240, "16 x 16, 15 per column"},
@@ -102,6 +109,7 @@ const NEED kNeeds[] = {
     {45, 640, 480, "box backgrounds up to the screen"},
     {46, 640, 20, "the status bar"},
     {47, 640, 480, "the title screen"},
+    {48, 32, 224, "a 32-dot row for each title entry id 0..6"},
     {49, 128, 209, "cursors, walker, gauges; the character gauges in rows from 208"},
     {50, 26 * 32, 32, "'a'..'z' in the largest font's cells"},
     {51, 320, 192, "banners, area digits at y 128, timer digits at y 160"},
@@ -246,7 +254,7 @@ TEST_F(SampleMedia, EveryImageIsAPlain8BitFileSharingThePalette) {
       ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << file << " has its own colour " << i;
     }
   }
-  EXPECT_EQ(images, 15 + 6);  // the system images and the database's
+  EXPECT_EQ(images, 23 + 6);  // the system images and the database's
 }
 
 TEST_F(SampleMedia, PaletteImageHoldsTheKeyAndASwatchOf256DistinctColours) {

@@ -125,6 +125,27 @@ cIndexedImage CharacterSheet() {
   return img;
 }
 
+// Sheets 2..8 hold characters 15..119 (sheet n / 15 + 1, row n % 15): the
+// first sheet's figures and columns in other colours and another order of
+// shapes, so that a project's character of any number has a picture.
+cIndexedImage MoreCharacterSheet(int sheet) {
+  cIndexedImage img(640, 480);
+  for (int row = 0; row < 15; ++row) {
+    const int hue = (row * 5 + sheet * 7) % 12;
+    const CHARASHAPE shape = static_cast<CHARASHAPE>((row + sheet) % 3);
+    for (int column = 0; column < 20; ++column) {
+      const int x = column * 32, y = row * 32;
+      if (shape == SHAPE_HUMAN)
+        DrawHuman(img, x, y, hue, column);
+      else if (shape == SHAPE_SLIME)
+        DrawSlime(img, x, y, hue, column);
+      else
+        DrawBat(img, x, y, hue, column);
+    }
+  }
+  return img;
+}
+
 // ---- blocks: 32 × 32, block n at ((n / 15) × 32, (n % 15) × 32) ----
 
 void DrawBlock(cIndexedImage& img, int x, int y, int style, int hue) {
@@ -401,6 +422,23 @@ cIndexedImage TitleImage() {
   return img;
 }
 
+// The graphic title menu of a project that asks for it: the label of title
+// entry id i on a plate in the 32-dot row at y 32 i.
+cIndexedImage GameModeImage() {
+  static const char* const kModes[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY",
+                                       "REPLAY",   "OPTIONS",  "EXIT"};
+  constexpr int kRows = sizeof kModes / sizeof kModes[0];
+  cIndexedImage img(192, 32 * kRows);
+  for (int id = 0; id < kRows; ++id) {
+    const int y = id * 32;
+    img.FillRect(0, y + 3, 192, 26, S(BLUE, 4));
+    img.FillRect(1, y + 4, 190, 1, S(BLUE, 8));
+    img.Frame(0, y + 3, 192, 26, kOutline);
+    ShadowText(img, 12, y + 9, kModes[id], 2, kHighlight);
+  }
+  return img;
+}
+
 // Cursors and menu sprites, head-up display icons and gauges, the world-map
 // walker; the character gauges lie in 2-dot rows from 208, so the image is
 // taller than 208.
@@ -654,6 +692,13 @@ std::vector<SAMPLEFILE> SampleImages() {
       {"bmp\\plt\\Palette.bmp", PaletteImage()},
       {"bmp\\Block.bmp", BlockSheet()},
       {"bmp\\Character1.bmp", CharacterSheet()},
+      {"bmp\\Character2.bmp", MoreCharacterSheet(2)},
+      {"bmp\\Character3.bmp", MoreCharacterSheet(3)},
+      {"bmp\\Character4.bmp", MoreCharacterSheet(4)},
+      {"bmp\\Character5.bmp", MoreCharacterSheet(5)},
+      {"bmp\\Character6.bmp", MoreCharacterSheet(6)},
+      {"bmp\\Character7.bmp", MoreCharacterSheet(7)},
+      {"bmp\\Character8.bmp", MoreCharacterSheet(8)},
       {"bmp\\Shot.bmp", ShotSheet()},
       {"bmp\\Item.bmp", ItemSheet()},
       {"bmp\\Item_Mini.bmp", ItemMiniSheet()},
@@ -661,6 +706,7 @@ std::vector<SAMPLEFILE> SampleImages() {
       {"bmp\\Window.bmp", WindowImage()},
       {"bmp\\StatusWindow.bmp", StatusWindowImage()},
       {"bmp\\Title.bmp", TitleImage()},
+      {"bmp\\GameMode.bmp", GameModeImage()},
       {"bmp\\Accessory.bmp", AccessoryImage()},
       {"bmp\\Symbol.bmp", SymbolImage()},
       {"bmp\\Word.bmp", WordImage()},
