@@ -2,7 +2,10 @@
 // entry point runs and destroyed in the reverse order after it returns; no
 // constructor here reads a global of another file that is built at run time
 // (their tables are constant data), so the order of the files does not
-// matter. Objects of parts not built yet take their rows when they come.
+// matter. The numbered groups are the program's objects 1-53 in their
+// fixed order; after them come the System.ini settings, the user's boot,
+// window and key settings, and the drawing layer's own surfaces (back
+// buffer, primary and work surfaces).
 #include "app/main_window.h"
 #include "app/window.h"
 #include "base/thread.h"
