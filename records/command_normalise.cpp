@@ -11,12 +11,13 @@
 
 namespace {
 
-bool Fits(int64_t index, int count) { return index >= 0 && index < count; }
+// Whether an index names one of `count` entries.
+bool FitsTable(int64_t index, int count) { return index >= 0 && index < count; }
 
 // Parameter i becomes `replacement` when it does not fit a table of `count`;
 // a parameter the command does not have is left alone.
 void FitParam(cVector<int32_t>& params, int i, int count, int32_t replacement) {
-  if (i < params.Size() && !Fits(params[i], count)) params[i] = replacement;
+  if (i < params.Size() && !FitsTable(params[i], count)) params[i] = replacement;
 }
 
 constexpr int kMaxUseTime = 9999;
@@ -27,7 +28,7 @@ void FitSword(cEdCommand& c) {
   const int types = Database.m_vSwordType.Size();
   if (!c.m_spShot || types == 0) return;
   cEdShot& shot = *c.m_spShot;
-  if (!Fits(shot.m_nPath, types)) shot.m_nPath = 0;
+  if (!FitsTable(shot.m_nPath, types)) shot.m_nPath = 0;
   int64_t sum = 0;
   for (const cEdSwordFrame& frame : Database.m_vSwordType.At(shot.m_nPath).m_vFrame) {
     sum += frame.m_nTime;
@@ -46,7 +47,7 @@ int SummonPaletteKind(int palette) {
 
 void FitSummon(cEdShot& shot, int list) {
   int kind = SummonPaletteKind(shot.m_nSummonPalette);
-  if (kind != PALETTEKIND_NONE && !Fits(shot.m_nSummonIndex, PaletteListSize(kind, list)))
+  if (kind != PALETTEKIND_NONE && !FitsTable(shot.m_nSummonIndex, PaletteListSize(kind, list)))
     shot.m_nSummonIndex = 1;
 }
 
@@ -55,7 +56,7 @@ void FitSummon(cEdShot& shot, int list) {
 void FitShotItem(cEdShot& shot) {
   int kind = shot.m_nItemKind;
   if (kind != PALETTEKIND_COMMON && kind != PALETTEKIND_STAGE) return;
-  if (!Fits(shot.m_nItemIndex, PaletteListSize(kind, PALETTELIST_ITEM))) {
+  if (!FitsTable(shot.m_nItemIndex, PaletteListSize(kind, PALETTELIST_ITEM))) {
     shot.m_nItemKind = 0;
     shot.m_nItemIndex = 0;
   }
@@ -71,8 +72,8 @@ void FitGetItem(cVector<int32_t>& params) {
 }  // namespace
 
 void cEdCommand::Normalise() {
-  if (!Fits(m_nAnime, Database.m_vAnime.Size())) m_nAnime = 0;
-  if (!Fits(m_nSe, Database.m_vSound.Size())) m_nSe = 0;
+  if (!FitsTable(m_nAnime, Database.m_vAnime.Size())) m_nAnime = 0;
+  if (!FitsTable(m_nSe, Database.m_vSound.Size())) m_nSe = 0;
   int count = CommandParamCount(m_bItemCommand, m_nType);
   if (count < 0) {
     // No editor writes such a type; it stays a command that does nothing.

@@ -68,7 +68,10 @@ int cSceneStage::Run() {
     m_nPhase = STAGESTATE_FADEIN;
   }
   if (m_bFailed || m_nPhase < 0 || m_nPhase >= STAGESTATE_COUNT) return 0;
-  (this->*m_PhaseTable[m_nPhase])();
+  // Through a local: GCC 12 takes a call straight through the table, under
+  // the sanitizers, for a read of an uninitialised temporary (a false alarm).
+  const StateHandler handler = m_PhaseTable[m_nPhase];
+  (this->*handler)();
   if (plat::TraceOn()) TraceStageState(this, m_nPhase);
   return 0;
 }

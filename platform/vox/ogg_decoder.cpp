@@ -9,17 +9,20 @@
 #include <cstring>
 
 namespace plat {
-namespace {
 
-// The file as libvorbisfile reads it: a cursor over our own bytes.
-struct MemorySource {
+// The file as libvorbisfile reads it: a cursor over our own bytes. Outside
+// the unnamed namespace, since the decoder's state (of external linkage)
+// holds one.
+struct OggMemorySource {
   const uint8_t* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
 };
 
+namespace {
+
 size_t MemRead(void* ptr, size_t size, size_t count, void* source) {
-  auto* m = static_cast<MemorySource*>(source);
+  auto* m = static_cast<OggMemorySource*>(source);
   if (size == 0 || count == 0) return 0;
   const size_t left = m->size - m->pos;
   const size_t items = std::min(count, left / size);
@@ -30,7 +33,7 @@ size_t MemRead(void* ptr, size_t size, size_t count, void* source) {
 }
 
 int MemSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* m = static_cast<MemorySource*>(source);
+  auto* m = static_cast<OggMemorySource*>(source);
   ogg_int64_t base = 0;
   if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m->pos);
   else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(m->size);
@@ -44,7 +47,7 @@ int MemSeek(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long MemTell(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->pos); }
+long MemTell(void* source) { return static_cast<long>(static_cast<OggMemorySource*>(source)->pos); }
 
 constexpr int32_t kMinRate = 100;
 constexpr int32_t kMaxRate = 200000;
@@ -56,7 +59,7 @@ constexpr int kChunkFrames = 4096;
 
 struct OggDecoder::Impl {
   std::vector<uint8_t> bytes;
-  MemorySource source;
+  OggMemorySource source;
   OggVorbis_File file;
   int32_t rate = 0;
   int32_t channels = 0;

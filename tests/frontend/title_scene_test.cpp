@@ -151,7 +151,9 @@ TEST_F(TitleScreen, EachEntrySetsThePlayAndLeavesOrStays) {
       EXPECT_EQ(PlayData.m_vChallenge.At(1).m_nBestScore, c.challengeBest);
     }
     // The close request of the last case stays unserved.
-    if (&c != &cases[std::size(cases) - 1]) ASSERT_NO_FATAL_FAILURE(Reopen());
+    if (&c != &cases[std::size(cases) - 1]) {
+      ASSERT_NO_FATAL_FAILURE(Reopen());
+    }
   }
 }
 

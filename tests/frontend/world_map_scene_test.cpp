@@ -104,7 +104,9 @@ class WorldMapScreen : public frontendtest::FrontEnd {
     if (m_setUp) m_setUp();
     Game.m_nScene = SCENE_WORLDMAP;
     Game.m_nPrevScene = prevScene;
-    if (phase >= 0) ASSERT_TRUE(RunUntilPhase(phase));
+    if (phase >= 0) {
+      ASSERT_TRUE(RunUntilPhase(phase));
+    }
     TakeRequests();
   }
   static cSceneWorldMap& Scene() { return *Running<cSceneWorldMap>(); }
@@ -171,7 +173,9 @@ TEST_F(WorldMapScreen, AMoveIsOneCellInTheFirstPressedDirectionUnlessTheCellIsCl
     EXPECT_EQ((CELLPOS{PlayData.m_nPrevCellX, PlayData.m_nPrevCellY}), c.from);
     EXPECT_EQ((CELLPOS{scene.m_PrevPos.nCol, scene.m_PrevPos.nRow}), c.from);
     EXPECT_EQ(std::make_pair(MenuCursor.Cur()->nX, MenuCursor.Cur()->nY), std::make_pair(288, 224));
-    if (c.moved) EXPECT_EQ(std::make_pair(scene.m_nViewX, scene.m_nViewY), std::make_pair(c.cell.x - 9, c.cell.y - 7));
+    if (c.moved) {
+      EXPECT_EQ(std::make_pair(scene.m_nViewX, scene.m_nViewY), std::make_pair(c.cell.x - 9, c.cell.y - 7));
+    }
   }
   // Without a key nothing moves and the previous cell stays.
   PlayData.m_nPrevCellX = PlayData.m_nPrevCellY = 77;
@@ -445,7 +449,9 @@ TEST_P(WorldMapAutoSave, BackFromAStageTheSlotIsRewrittenBeforeTheMapShows) {
     EXPECT_EQ(saved.m_nTotalScore, 321);
   }
   EXPECT_EQ(m_boxes.shown.size(), c.boxes);
-  if (c.boxes) EXPECT_NE(m_boxes.shown[0].text.find("Story05.dat"), std::string::npos);
+  if (c.boxes) {
+    EXPECT_NE(m_boxes.shown[0].text.find("Story05.dat"), std::string::npos);
+  }
   EXPECT_TRUE(RunUntilPhase(1)) << "the map opens";
 }
 

@@ -755,7 +755,9 @@ TEST_F(Device3D, ReadBacksThroughAKeptCopyMatchFreshOnesAfterEveryDrawAndLockedW
         ASSERT_EQ(m_device->UpdateSurface(*fresh, *b, area), plat::D3D_OK);
       }
       // Now and then as a whole (a lock, which counts as a write of all).
-      if (step % 40 == 39) ASSERT_EQ(All(*a), All(*b)) << "format " << static_cast<int>(f) << " step " << step;
+      if (step % 40 == 39) {
+        ASSERT_EQ(All(*a), All(*b)) << "format " << static_cast<int>(f) << " step " << step;
+      }
     }
   }
 }

@@ -139,7 +139,9 @@ TEST_F(Rankings, PathPerPlayKind) {
   for (const Case& c : cases) {
     std::string path;
     EXPECT_EQ(MakeRankingPath(path, c.kind, c.stage), c.ok) << c.kind << " " << c.stage;
-    if (c.ok) EXPECT_EQ(path, c.path);
+    if (c.ok) {
+      EXPECT_EQ(path, c.path);
+    }
   }
   // The replay kind has no file: a load gives a fresh ranking, a save nothing.
   Ranking.m_vTables[0].Insert("x", 5);

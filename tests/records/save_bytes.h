@@ -219,7 +219,7 @@ class SaveTest : public DefinitionTest {
     DefinitionTest::TearDown();
   }
   static std::string SlotPath(int n) {
-    char name[32];
+    char name[48];  // room for any int
     std::snprintf(name, sizeof name, "user_data/story/Story%02d.dat", n + 1);
     return name;
   }

@@ -78,10 +78,11 @@ TEST_F(Progress, NormalizeKeepsTheRecordWithinTheProject) {
               std::make_tuple(c.wantX, c.wantY, c.wantUnlocked))
         << c.x << "," << c.y;
     ASSERT_EQ(PlayData.m_vChallenge.Size(), c.challenges);
-    if (c.challenges == 3)
+    if (c.challenges == 3) {
       EXPECT_EQ(std::make_tuple(PlayData.m_vChallenge[1].m_nBestScore, PlayData.m_vChallenge[2].m_bCleared,
                                 PlayData.m_vChallenge[2].m_nBestScore),
                 std::make_tuple(600, 0, 0));
+    }
   }
 }
 

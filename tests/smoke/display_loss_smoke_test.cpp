@@ -68,6 +68,8 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
     const std::string name = entry.path().filename().string();
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a half-written file remains: " << entry.path();
     EXPECT_GT(entry.file_size(), 0u) << entry.path();
-    if (name == "Window.dat") EXPECT_EQ(entry.file_size(), 32u);
+    if (name == "Window.dat") {
+      EXPECT_EQ(entry.file_size(), 32u);
+    }
   }
 }

@@ -169,8 +169,12 @@ TEST_F(Attacks, AShotMeetsACharacterByItsCase) {
     EXPECT_EQ(Sounds(), c.sounds);
     EXPECT_EQ(shot.m_bGone != 0, c.shotGone);
     EXPECT_EQ(std::count(shot.m_HitList.begin(), shot.m_HitList.end(), target.m_nId), c.listed ? 1 : 0);
-    if (c.hp == 0) EXPECT_EQ(target.m_bDefeated, 1);
-    if (c.sounds == std::vector<std::string>{"7"}) EXPECT_EQ(target.m_nInvincible, 30) << "the stage's time after a hit";
+    if (c.hp == 0) {
+      EXPECT_EQ(target.m_bDefeated, 1);
+    }
+    if (c.sounds == std::vector<std::string>{"7"}) {
+      EXPECT_EQ(target.m_nInvincible, 30) << "the stage's time after a hit";
+    }
     SweepGoneObjects();
     EXPECT_EQ(scene.FindShotById(shotId) == nullptr, c.shotGone);
     if (c.listed) {
@@ -342,7 +346,9 @@ TEST_F(Attacks, TheDefeatCheckByCase) {
     EXPECT_EQ(scene.m_nPhase, c.cleared ? STAGESTATE_CLEAR : STAGESTATE_PLAY);
     SweepGoneObjects();
     EXPECT_EQ(FindCharaById(id) != nullptr, c.kept);
-    if (!c.kept) EXPECT_EQ(watcher.m_nTargetId, OBJECT_NONE) << "nothing names it";
+    if (!c.kept) {
+      EXPECT_EQ(watcher.m_nTargetId, OBJECT_NONE) << "nothing names it";
+    }
     if (c.kept && c.showDefeat) {
       // Staying for its display, it is not defeated again.
       world.events.Clear();
@@ -393,7 +399,9 @@ TEST_F(Attacks, PickUpsByKind) {
     EXPECT_EQ(scene.CheckItemPickup(*hero), 0);
     EXPECT_EQ(Fired(FLOWTRIGGER_HIT_ITEM, *hero), c.triggers);
     EXPECT_EQ(Sounds().size(), static_cast<size_t>(c.sounds));
-    if (c.sounds) EXPECT_EQ(Sounds().front(), "19");
+    if (c.sounds) {
+      EXPECT_EQ(Sounds().front(), "19");
+    }
     EXPECT_EQ(scene.m_Messages.size(), messages + c.sounds) << "its pop-up";
     EXPECT_EQ(ItemList.front().m_bGone != 0, c.gone);
   }

@@ -274,7 +274,9 @@ TEST(ColorTone, PixelsOfAToneHalfWayOnEachBackEnd) {
     t.scene->m_ColorTone.Start(red);
     t.scene->m_ColorTone.m_nCounter = 3;
     t.scene->DrawColorTone(0);
-    if (c.shown) EXPECT_EQ(t.scene->m_ColorTone.m_nLevel, 127);
+    if (c.shown) {
+      EXPECT_EQ(t.scene->m_ColorTone.m_nLevel, 127);
+    }
     const uint32_t shown = ShownFrame().pixels.at(640 * 240 + 320);
     EXPECT_EQ(shown, c.shown ? c.shown : plain) << std::hex << shown << " plain " << plain;
     DDUseVirBackBuffer(0);

@@ -284,8 +284,12 @@ TEST_F(Contacts, TheMapsWallsAndCeilingsDecideTheCrush) {
     EXPECT_EQ(hero.m_rcHit.dLeft, c.left);
     EXPECT_EQ(hero.m_rcHit.dTop, c.top);
     EXPECT_EQ(Lrud(hero), c.lrud);
-    if (*c.dead) EXPECT_TRUE(Logged(c.dead));
-    if (c.end == 0) EXPECT_EQ(hero.TouchesBlockCorners(), 0);
+    if (*c.dead) {
+      EXPECT_TRUE(Logged(c.dead));
+    }
+    if (c.end == 0) {
+      EXPECT_EQ(hero.TouchesBlockCorners(), 0);
+    }
   }
 }
 

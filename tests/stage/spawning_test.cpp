@@ -245,7 +245,9 @@ TEST_F(Spawning, ABlockSummonChangesTheCellUnderItsPointByMode) {
     scene.m_vToggledCells.clear();
     scene.PutBlock(c.x, Dot(5), 0, def, block);
     EXPECT_EQ(cell.Block.m_nGraphic, c.graphic);
-    if (c.graphic != (c.full ? 1 : 0)) EXPECT_EQ(cell.bLatched, 0);
+    if (c.graphic != (c.full ? 1 : 0)) {
+      EXPECT_EQ(cell.bLatched, 0);
+    }
   }
   SystemData.m_bCompat637 = 0;
 }

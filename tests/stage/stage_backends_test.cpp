@@ -73,8 +73,12 @@ void RunFrames(const Backend& b) {
     t.scene->Draw(1, 0, 1, 1);
     EXPECT_EQ(SurfaceTable[63].bLost, 0);
     EXPECT_EQ(SurfaceTable[64].bLost, 0);
-    if (!b.d3d) EXPECT_EQ(stagedraw::PixelOf(&SurfaceTable[64], 8 + 32 * 2 + 3, 8 + 32 * 5 + 4), before);
-    if (b.d3d) EXPECT_EQ(lpDTCon->bVirBackBuffer, bStandIn);
+    if (!b.d3d) {
+      EXPECT_EQ(stagedraw::PixelOf(&SurfaceTable[64], 8 + 32 * 2 + 3, 8 + 32 * 5 + 4), before);
+    }
+    if (b.d3d) {
+      EXPECT_EQ(lpDTCon->bVirBackBuffer, bStandIn);
+    }
     // The player sees the stage: the back colour, blocks, the hero, the bar.
     const RgbImage shown = ShownFrame();
     const std::set<uint32_t> colours(shown.pixels.begin(), shown.pixels.end());

@@ -35,7 +35,7 @@ struct FinishCase {
   int numbered = 1;
   int nextArea = 0;
   const char* nextFile = "";            // the stage-clear command's file, "" none
-  std::vector<std::string> files;       // written into data\stg4 as copies of area 1
+  std::vector<std::string> files = {};  // written into data\stg4 as copies of area 1
   int testPlay = 0;
   int routeAction = 0;
   int stageNo = 2;                      // story: the flag; challenge: 1-based

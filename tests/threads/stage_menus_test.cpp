@@ -161,7 +161,9 @@ TEST(StageMenus, EachPauseEntryAndTheCancelLeadWhereTheyShould) {
     run.keys.Hold(0, c.moves < 0 ? kMenuB2 : kMenuB1);
     run.Frames(c.moves < 0 ? 1 : 2 * c.moves + 1);
     EXPECT_EQ(scene->m_nPhase, c.phase);
-    if (c.step >= 0) EXPECT_EQ(scene->m_nStep, c.step);
+    if (c.step >= 0) {
+      EXPECT_EQ(scene->m_nStep, c.step);
+    }
     EXPECT_EQ(Game.m_nNextScene, c.nextScene < 0 ? SCENE_STAGESELECT : c.nextScene);
     EXPECT_EQ(scene->m_bButtonLock, c.buttonLock);
     EXPECT_EQ(PlayData.m_nTotalScore, c.restarted ? 40 : 90);
@@ -171,7 +173,9 @@ TEST(StageMenus, EachPauseEntryAndTheCancelLeadWhereTheyShould) {
     const std::vector<std::string> sounds = run.Events().Texts(EventKind::Sound);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.back(), c.moves < 0 ? "2" : "1");
-    if (c.nextScene == SCENE_TITLE) EXPECT_EQ(MenuCursor.Cur()->nRow, Game.m_nPlayCommand) << "the title's row";
+    if (c.nextScene == SCENE_TITLE) {
+      EXPECT_EQ(MenuCursor.Cur()->nRow, Game.m_nPlayCommand) << "the title's row";
+    }
     bTestPlay = 0;
   }
 }
