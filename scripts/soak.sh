@@ -14,9 +14,13 @@
 # "err L[" line in the report log, a run still going after 15 minutes, or
 # growing memory: the release run's RSS, sampled every 10 s past the first
 # minute, must rise under 2 MB along its fitted line (the samples and the
-# line are printed). Each sample is filed under the screen the run was on
-# (its trace's last scene or stage line) and a line is fitted per screen,
-# so that going from the title to a stage, which holds more, is no growth.
+# line are printed). Each sample is filed under its start and the screen
+# the run was on (its trace's last scene or stage line), and a line is
+# fitted per start and screen: going from the title to a stage, which holds
+# more, is no growth, nor is a new start that holds more than the last.
+#
+# It installs what the build needs (scripts/setup.sh) and compiles through
+# ccache where ccache is installed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-10}"
@@ -25,8 +29,11 @@ seed="${SOAK_SEED:-$(( $(date +%s) % 1000000 ))}"
 rel="${SOAK_RELEASE_BUILD:-build/release}"
 echo "soak: $minutes minutes, seed $seed"
 
-export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
-export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+bash scripts/setup.sh || { echo "soak: the packages the build needs could not be installed"; exit 1; }
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+  export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+fi
 if [ ! -f build/test/build.ninja ]; then
   cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 fi
@@ -69,8 +76,8 @@ script() {
 }
 
 # side <name> <build>: runs the game of that build again and again until
-# the end time; writes its state to $top/<name>/pid and its verdict to
-# $top/<name>/failed.
+# the end time; writes the running game's process id and start number to
+# $top/<name>/pid and its verdict to $top/<name>/failed.
 side() {
   local name="$1" bin="$(pwd)/$2/game" dir="$top/$1" n=0
   mkdir -p "$dir/run"
@@ -86,7 +93,7 @@ side() {
        ASAN_OPTIONS=detect_leaks=1 exec "$bin" 2>"$dir/stderr.txt") &
     local pid=$! begun
     begun=$(date +%s)
-    echo "$pid" > "$dir/pid"
+    echo "$pid $n" > "$dir/pid"
     while kill -0 "$pid" 2>/dev/null; do
       if grep -q "^script end" "$dir/trace.txt" 2>/dev/null || [ "$(date +%s)" -ge "$end" ]; then
         kill -TERM "$pid" 2>/dev/null
@@ -123,17 +130,22 @@ asan=$!
 side release "$rel" &
 release=$!
 
-# The release run's memory every 10 s past the first minute.
+# The release run's memory every 10 s past the first minute: seconds, kB,
+# start number, screen. A sample taken while one start gave way to the next
+# (the pid file changed under it) is dropped, since its screen may be the
+# next start's.
 : > "$top/rss.txt"
 while kill -0 "$release" 2>/dev/null; do
   sleep 10
   now=$(date +%s)
   [ $((now - start_time)) -lt 60 ] && continue
-  pid="$(cat "$top/release/pid" 2>/dev/null)"
-  [ -n "$pid" ] || continue
+  running="$(cat "$top/release/pid" 2>/dev/null)"
+  read -r pid n <<< "$running"
+  [ -n "$pid" ] && [ -n "$n" ] || continue
   rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)"
   where="$(grep -aE '^(scene|stage) ' "$top/release/trace.txt" 2>/dev/null | tail -1 | tr ' ' '-')"
-  [ -n "$rss" ] && echo "$((now - start_time)) $rss ${where:-start}" >> "$top/rss.txt"
+  [ "$(cat "$top/release/pid" 2>/dev/null)" = "$running" ] || continue
+  [ -n "$rss" ] && echo "$((now - start_time)) $rss $n ${where:-start}" >> "$top/rss.txt"
 done
 wait "$asan"
 wait "$release"
@@ -146,18 +158,18 @@ for name in asan release; do
   fi
 done
 
-# Least-squares line through (seconds, kB) per screen; the rise is its
-# slope over that screen's sampled span.
+# Least-squares line through (seconds, kB) per start and screen; the rise
+# is its slope over the span of that start's samples on that screen.
 if [ -s "$top/rss.txt" ]; then
-  echo "release RSS (seconds, MB, screen):"
-  awk '{ printf "  %5d s %8.1f MB  %s\n", $1, $2 / 1024, $3 }' "$top/rss.txt"
-  rises=$(awk '{ k = $3; n[k]++; sx[k] += $1; sy[k] += $2; sxx[k] += $1 * $1; sxy[k] += $1 * $2;
+  echo "release RSS (seconds, MB, start, screen):"
+  awk '{ printf "  %5d s %8.1f MB  start %s  %s\n", $1, $2 / 1024, $3, $4 }' "$top/rss.txt"
+  rises=$(awk '{ k = $4 "-in-start-" $3; n[k]++; sx[k] += $1; sy[k] += $2; sxx[k] += $1 * $1; sxy[k] += $1 * $2;
                  if (n[k] == 1) first[k] = $1; last[k] = $1 }
     END { for (k in n) { if (n[k] < 3) continue; d = n[k] * sxx[k] - sx[k] * sx[k];
           slope = d ? (n[k] * sxy[k] - sx[k] * sy[k]) / d : 0;
           printf "%s %.3f %d\n", k, slope * (last[k] - first[k]) / 1024, n[k] } }' "$top/rss.txt")
   if [ -z "$rises" ]; then
-    echo "release RSS: no screen with three samples"
+    echo "release RSS: no start with three samples on one screen"
   fi
   while read -r where rise count; do
     [ -n "$where" ] || continue
