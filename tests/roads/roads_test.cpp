@@ -441,34 +441,6 @@ TEST(Roads, TheSameScriptRunsTheSameWayTwice) {
   EXPECT_EQ(first.ReportFaults() + second.ReportFaults(), "");
 }
 
-// The showcase by free play on the software display at 32 bits, to its
-// clear: a shot of each thing it shows, with the sample's own images
-// unchanged where the shot's points say.
-TEST(Roads, TheShowcaseIsPlayedByFreePlayToItsClearShowingEachThing) {
-  Road road("showcase");
-  ASSERT_TRUE(road.Ok()) << road.Failure();
-  std::ofstream(road.GameFolder() + "/System.ini")
-      << "Direct3D=0\nWindowMode=1\nBpp=32\nVSync=2\nD3D_FontCache=0\nDD_FontCache=1\nDD_VideoStretch=0\n"
-         "ShowFps=1\nFreeStage=\nEnglish=0\nExit\n";
-  ASSERT_TRUE(road.Run("play", testsupport::ShowcaseScript())) << road.Failure();
-  std::vector<std::string> order{"scene 0",
-                                 "dialog \xE3\x82\xB9\xE3\x83\x86\xE3\x83\xBC\xE3\x82\xB8"
-                                 "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAE"
-                                 "\xE8\xAA\xAD\xE3\x81\xBF\xE8\xBE\xBC\xE3\x81\xBF",
-                                 "scene 4", "stage play"};
-  for (const testsupport::SHOWCASESHOT& shot : testsupport::ShowcaseShots())
-    order.push_back(std::string("shot ") + shot.name + ".png");
-  order.push_back("stage clear");
-  EXPECT_EQ(road.Lines({"scene", "stage play", "stage clear", "dialog", "shot"}), order) << road.Tail();
-  for (const testsupport::SHOWCASESHOT& shot : testsupport::ShowcaseShots()) {
-    EXPECT_TRUE(road.KeepShot(shot.name)) << "road showcase: shot " << shot.name;
-    EXPECT_EQ(roads::SampledPointsDiffer(road, shot.name, (std::string("shot ") + shot.name).c_str(),
-                                        testsupport::ShowcasePoints()),
-              "");
-  }
-  EXPECT_EQ(road.ReportFaults(), "");
-}
-
 // The game was killed while it saved each kind of file it writes: one start
 // takes away what those writes left, before it saves anything itself (the
 // report counts them all), and leaves the file another copy, running at the

@@ -299,10 +299,10 @@ cEdFlow Shuttle() {
 cEdFlow RideTint() {
   cEdFlow f = Triggered(FLOWTRIGGER_RIDDEN_BY_HERO);
   cEdCommand tint = Command(ACTCMDTYPE_SCREEN_COLOR);
-  tint.m_vParams.At(0) = 255;
-  tint.m_vParams.At(1) = 96;
-  tint.m_vParams.At(2) = 0;
-  tint.m_vParams.At(3) = 40;  // percent
+  tint.m_vParams.At(0) = kTintRed;
+  tint.m_vParams.At(1) = kTintGreen;
+  tint.m_vParams.At(2) = kTintBlue;
+  tint.m_vParams.At(3) = kTintPercent;
   tint.m_vParams.At(5) = 10;  // tenths of a second
   f.m_vCommands.push_back(tint);
   f.m_vCommands.push_back(FlowOp(FLOWOP_STOP_FOREVER, FLOWOPTARGET_THIS));

@@ -55,4 +55,9 @@ constexpr int kHighWallX = 51;       // the wall the key warps past
 constexpr int kHighWallW = 3;
 constexpr int kWarpX = 56;           // where the key puts the hero
 constexpr int kStarX = 62;
+// The colour the carrier's first ride tints the screen with, and how strongly.
+constexpr int kTintRed = 255;
+constexpr int kTintGreen = 96;
+constexpr int kTintBlue = 0;
+constexpr int kTintPercent = 40;
 }  // namespace showcase
