@@ -140,17 +140,23 @@ SDL_Window* ApplySettings() {
   if (!sdl) return nullptr;
   if (fullScreen != g_appliedFullScreen) {
     // The window itself takes the desktop's place and size, so that full
-    // screen holds also where no window manager would resize it.
+    // screen holds also where no window manager would resize it. Before the
+    // switch they reach the window system; after it SDL only keeps them, for
+    // a window it makes anew (as for a renderer). Each alone fails one way:
+    // a return to full screen after a dialog, or the first.
     if (fullScreen) {
       SDL_GetWindowPosition(sdl, &g_windowedPlace.x, &g_windowedPlace.y);
       SDL_GetWindowSize(sdl, &g_windowedPlace.w, &g_windowedPlace.h);
       SDL_Rect desktop;
       const bool bounds = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &desktop) == 0;
-      SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      if (bounds) {
+      auto fill = [&] {
+        if (!bounds) return;
         SDL_SetWindowPosition(sdl, desktop.x, desktop.y);
         SDL_SetWindowSize(sdl, desktop.w, desktop.h);
-      }
+      };
+      fill();
+      SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      fill();
       SDL_RaiseWindow(sdl);
     } else {
       SDL_SetWindowFullscreen(sdl, 0);

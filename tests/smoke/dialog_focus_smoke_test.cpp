@@ -2,7 +2,8 @@
 // with no window manager, where nobody but the program hands the focus on:
 // the name entry confirmed on the challenge results, the ranking view is
 // drawn at once; the free-play file dialog answered, the stage starts and
-// the window takes the keys of the keyboard.
+// the window takes the keys of the keyboard. In full screen a dialog takes
+// the screen for its time, and the window fills the screen again after it.
 // Without the focus the program counts itself inactive, its loop sleeps and
 // a scripted run stands still. The script runs the game (platform/
 // script_run.h); the trace tells when each thing happened, and a screenshot
@@ -13,6 +14,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,7 +92,10 @@ class DialogFocusSmoke : public ::testing::Test {
            ReadFile(m_folder + "/stderr.txt");
   }
 
-  void TearDown() override {
+  void TearDown() override { End(); }
+
+  // The game ended by SIGTERM, in order.
+  void End() {
     if (!m_game.Running()) return;
     m_game.Signal(SIGTERM);
     EXPECT_TRUE(m_game.WaitExit(60000));
@@ -105,6 +110,41 @@ class DialogFocusSmoke : public ::testing::Test {
 
 constexpr auto kPlayBound = std::chrono::seconds(100);  // within the test's time limit
 constexpr auto kAtOnce = std::chrono::seconds(1);
+
+// The game's System.ini in full screen at 32 bits, on the software display
+// or the 3D device.
+void WriteFullScreenIni(const std::string& folder, int direct3d) {
+  std::ifstream in(folder + "/System.ini");
+  std::string ini;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Direct3D=", 0) == 0) line = "Direct3D=" + std::to_string(direct3d);
+    if (line.rfind("WindowMode=", 0) == 0) line = "WindowMode=0";
+    if (line.rfind("Bpp=", 0) == 0) line = "Bpp=32";
+    ini += line + "\n";
+  }
+  std::ofstream(folder + "/System.ini") << ini;
+}
+
+// The pixels of the 640 x 480 frame that the screen of `screen` does not
+// show where full screen puts them: scaled to the whole screen (of 4 : 3), a
+// frame pixel's centre lands on the screen pixel that shows it. The
+// frame-rate box counts real time and is left out.
+int PixelsNotShown(const testsupport::RgbImage& screen, const testsupport::RgbImage& frame) {
+  int missing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (y >= 460 && x >= 490) continue;
+      const int sx = (2 * x + 1) * screen.width / 1280, sy = (2 * y + 1) * screen.height / 960;
+      const uint32_t got = screen.pixels[static_cast<size_t>(sy) * screen.width + sx];
+      const uint32_t want = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+      for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 8) {
+          ++missing;
+          break;
+        }
+    }
+  return missing;
+}
 
 }  // namespace
 
@@ -149,4 +189,32 @@ TEST_F(DialogFocusSmoke, AfterTheFreePlayFileDialogTheStageStartsAndTheWindowTak
   ASSERT_TRUE(m_screen.PressKeyAt(400, 300, smoke::kKeyEscape));
   ASSERT_TRUE(m_game.WaitExit(30000)) << "Escape through the X server did not reach the game\n" << Tail();
   EXPECT_EQ(m_game.ExitCode(), 0);
+}
+
+TEST_F(DialogFocusSmoke, InFullScreenTheWindowFillsTheScreenAgainAfterTheFreePlayFileDialog) {
+  for (int direct3d : {0, 1}) {
+    SCOPED_TRACE(direct3d ? "the 3D device" : "the software display");
+    if (direct3d) {
+      // A second run in the same folder, after the first has ended.
+      End();
+      m_traceRead = 0;
+    }
+    WriteFullScreenIni(m_folder, direct3d);
+    const std::string shot = std::string("title_again_") + (direct3d ? "d3d" : "dd");
+    ASSERT_NO_FATAL_FAILURE(Start("expect 600 scene 0\n"
+                                  "wait 30\n" +
+                                  Tap("0x28", 3) + Tap("Z") +  // free play; the dialog is cancelled
+                                  "expect 60 dialog\n"
+                                  "wait 30\n"
+                                  "shot " + shot + "\n"
+                                  "expect 30 shot " + shot + ".png\n"));
+    Clock::time_point saved;
+    ASSERT_TRUE(WaitTrace("shot " + shot + ".png", kPlayBound, saved)) << "no title after the dialog\n" << Tail();
+    testsupport::RgbImage frame, screen;
+    ASSERT_TRUE(testsupport::ReadPng(m_folder + "/" + shot + ".png", frame));
+    ASSERT_TRUE(m_screen.Screenshot(m_folder + "/" + shot + "_screen.xwd", screen));
+    testsupport::WritePng(m_folder + "/" + shot + "_screen.png", screen);
+    EXPECT_EQ(PixelsNotShown(screen, frame), 0)
+        << "the title is not shown over the whole screen: " << m_folder << "/" << shot << "_screen.png";
+  }
 }
