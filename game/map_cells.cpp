@@ -4,6 +4,8 @@
 
 #include "base/checked_convert.h"
 #include "base/report_log.h"
+#include "base/text_format.h"
+#include "game/scroll_axis.h"
 #include "game/stage_data.h"
 #include "records/map_cell.h"
 #include "records/stage.h"
@@ -26,9 +28,45 @@ uint8_t GetHitAttr(MAPCELL* cell, int group) {
   return static_cast<uint8_t>(block.m_nHit);
 }
 
+namespace {
+
+bool CellOnMap(const cEdStage& stage, int x, int y) {
+  return x >= 0 && y >= 0 && x < stage.m_nWidth && y < stage.m_nHeight;
+}
+
+}  // namespace
+
+std::string MapSizeFault(int32_t width, int32_t height) {
+  if (width < 1) return FormatText("its width %d", width);
+  if (height < 1) return FormatText("its height %d", height);
+  const int shift = MapRowShift(width);
+  if (shift < 0) return FormatText("its width %d, for which no row pitch fits", width);
+  const int64_t cells = (int64_t{1} << shift) * (int64_t{height} + 20);
+  if (cells > MAP_MAX_CELLS)
+    return FormatText("its size %d x %d, which makes %lld cells, more than %lld", width, height,
+                      static_cast<long long>(cells), static_cast<long long>(MAP_MAX_CELLS));
+  return std::string();
+}
+
+std::string MapDamage(const cEdStage& stage, int skipChara) {
+  std::string fault = MapSizeFault(stage.m_nWidth, stage.m_nHeight);
+  if (!fault.empty()) return fault;
+  const char* const off = "the %s at %d, %d, off the map of %d x %d";
+  for (const cEdBlock& block : stage.m_vPlacedBlock)
+    if (!CellOnMap(stage, block.m_nX, block.m_nY))
+      return FormatText(off, "block", block.m_nX, block.m_nY, stage.m_nWidth, stage.m_nHeight);
+  for (int i = 0; i < stage.m_vPlacedChara.Size(); ++i) {
+    const cEdChara& chara = stage.m_vPlacedChara[static_cast<size_t>(i)];
+    if (i != skipChara && !CellOnMap(stage, chara.m_nX, chara.m_nY))
+      return FormatText(off, "character", chara.m_nX, chara.m_nY, stage.m_nWidth, stage.m_nHeight);
+  }
+  return std::string();
+}
+
 int FillMapCells(const cEdStage& stage, const cScrollAxis& ax, const cScrollAxis& ay) {
   const int64_t cells = static_cast<int64_t>(ax.m_nPitch) * ay.m_nCells;
-  if (stage.m_nWidth < 1 || stage.m_nHeight < 1 || ax.m_nPitch < 1 || ay.m_nCells < 1 || cells > MAP_MAX_CELLS) {
+  if (!MapSizeFault(stage.m_nWidth, stage.m_nHeight).empty() || ax.m_nPitch < int64_t{stage.m_nWidth} + 20 ||
+      ay.m_nCells != int64_t{stage.m_nHeight} + 20 || cells > MAP_MAX_CELLS) {
     MapCell.clear();
     return 0;
   }
@@ -48,7 +86,7 @@ int FillMapCells(const cEdStage& stage, const cScrollAxis& ax, const cScrollAxis
       MapCell.assign(static_cast<size_t>(cells), empty);
     }
     for (const cEdBlock& block : stage.m_vPlacedBlock) {
-      if (block.m_nX < 0 || block.m_nY < 0 || block.m_nX >= stage.m_nWidth || block.m_nY >= stage.m_nHeight) {
+      if (!CellOnMap(stage, block.m_nX, block.m_nY)) {
         ReportPrintf("SetStage : block (%d, %d) lies outside the map %d x %d", block.m_nX, block.m_nY,
                      stage.m_nWidth, stage.m_nHeight);
         continue;

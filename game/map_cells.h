@@ -5,6 +5,7 @@
 // object's group. A position outside the map is an empty cell: null here,
 // attribute 0.
 #include <cstdint>
+#include <string>
 
 struct MAPCELL;
 class cEdStage;
@@ -27,9 +28,24 @@ int CheckBlockConditions(MAPCELL& cell);
 // The most cells a map may have (the border and the row padding counted).
 constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 24;
 
+// What keeps a map of width x height cells from being built, in words for
+// the report log and the box ("its width 0"); empty when it can be: both at
+// least 1, a row pitch that an int32 holds (MapRowShift), and at most
+// MAP_MAX_CELLS cells with the borders and the row padding.
+std::string MapSizeFault(int32_t width, int32_t height);
+
+// What keeps the stage's map from being built: MapSizeFault, or the first
+// placed block or character whose cell lies off the map ("the block at
+// 20, 3"). Empty when the map can be built. The stage set-up asks before it
+// allocates or indexes anything; the fault comes from a damaged file.
+// Character placement `skipChara` is not looked at (the hero's, when it
+// holds the start cell that a command chose instead of the file's).
+std::string MapDamage(const cEdStage& stage, int skipChara = -1);
+
 // Builds MapCell for `stage` on the axes set up for it: every cell empty
 // (no graphic, no collision, latch clear), then each placed block copied
-// whole into its cell. A placement outside the map is left out with a line
-// in the report log. 0, with MapCell empty, when the map has no width or
-// height, would exceed MAP_MAX_CELLS or memory runs out; else 1.
+// whole into its cell. 0, with MapCell empty, when memory runs out, or when
+// the map's size has a fault or the axes do not fit it (then nothing is
+// allocated); else 1. A block off the map is left out with a line in the
+// report log (the set-up refuses such a stage before it gets here).
 int FillMapCells(const cEdStage& stage, const cScrollAxis& ax, const cScrollAxis& ay);

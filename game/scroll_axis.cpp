@@ -51,16 +51,15 @@ int32_t FarEdge(int32_t cells) {
   return edge < 0 ? 0 : SaturateToInt(edge);
 }
 
-int SignificantBits(uint32_t v) {
+}  // namespace
+
+int MapRowShift(int32_t width) {
+  const int64_t span = static_cast<int64_t>(width) + 19;
+  if (span < 1 || span > (int64_t{1} << 30) - 1) return -1;
   int bits = 0;
-  while (v) {
-    ++bits;
-    v >>= 1;
-  }
+  for (int64_t v = span; v; v >>= 1) ++bits;
   return bits;
 }
-
-}  // namespace
 
 void cScrollAxis::SetUpHorizontal(const cEdStage& stage) {
   m_nAxis = 0;
@@ -68,9 +67,9 @@ void cScrollAxis::SetUpHorizontal(const cEdStage& stage) {
   m_nBorder = 10;
   m_nCells = SaturateToInt(static_cast<int64_t>(stage.m_nWidth) + 20);
   m_nActiveSize = SaturateToInt(static_cast<int64_t>(stage.m_nWidthDots) + 640);
-  const int64_t span = static_cast<int64_t>(stage.m_nWidth) + 19;
-  m_nShift = SignificantBits(span > 0 && span <= INT32_MAX ? static_cast<uint32_t>(span) : 0);
-  m_nPitch = 1 << m_nShift;
+  const int shift = MapRowShift(stage.m_nWidth);
+  m_nShift = shift < 0 ? 0 : shift;
+  m_nPitch = shift < 0 ? 0 : 1 << shift;
   m_nOrigin = 320;
   m_nDefaultMax = FarEdge(m_nCells);
   SetAutoScroll(stage.m_bAutoScrollX, stage.m_nAutoScrollSpeedX);

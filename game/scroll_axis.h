@@ -7,6 +7,12 @@
 
 class cEdStage;
 
+// log2 of the row pitch of a map `width` cells wide: the number of binary
+// digits of width + 19, so that the pitch (a power of two) holds a row with
+// its 10-cell borders. -1 when no pitch of an int32 holds one (width + 19
+// above 2^30 - 1) or width + 19 is below 1.
+int MapRowShift(int32_t width);
+
 class cScrollAxis {
  public:
   double m_dPos = 0;          // view's left or top edge, world dots
@@ -41,7 +47,8 @@ class cScrollAxis {
 
   // The axes of a stage being set up: sizes from the map's width (or
   // height), the active area's margin in dots, then the auto-scroll and the
-  // range from the stage's settings.
+  // range from the stage's settings. A width without a row pitch
+  // (MapRowShift -1) gets pitch 0: no cell is ever found on it.
   void SetUpHorizontal(const cEdStage& stage);
   void SetUpVertical(const cEdStage& stage);
 };

@@ -6,6 +6,7 @@
 #include "base/boxes.h"
 #include "base/path_util.h"
 #include "base/report_log.h"
+#include "base/text_format.h"
 #include "base/thread.h"
 #include "base/window_messages.h"
 #include "platform/host_path.h"
@@ -64,9 +65,17 @@ int CheckStageBytes(const std::string& bytes, const std::string& name) {
   if (bytes.size() >= 4 && WordAt(bytes, 0) < kFirstCheckedVersion) return 1;
   // A file too short for its version word and its trailer cannot be a stage.
   if (bytes.size() >= 8 && WordAt(bytes, bytes.size() - 4) == STAGE_FILE_TRAILER) return 1;
+  ReportPrintf("%s : the stage file is damaged: %s", name.c_str(),
+               bytes.size() < 8 ? "it is too short to be a stage" : "it does not end in its trailer word");
   ErrorBoxPrintf(kDamaged, name.c_str());
   PostCloseMessage(hWndMain.load());
   return 0;
+}
+
+void ReportDamagedStage(const std::string& path, const std::string& fault) {
+  const std::string name = path.empty() ? "err" : path;
+  ReportPrintf("%s : the stage file is damaged: %s", name.c_str(), fault.c_str());
+  ErrorBox((FormatText(kDamaged, name.c_str()) + "\n" + fault).c_str());
 }
 
 int CheckStageFile(const char* path) {

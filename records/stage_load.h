@@ -37,3 +37,9 @@ unsigned LoadStageWorker(void* load);
 // word, or is too short to hold one: then the damage message is shown and
 // the program is asked to close.
 int CheckStageFile(const char* path);
+
+// The stage file `path` holds what no stage can be (the stage set-up found
+// it): a line in the report log and the damage box, both naming the file
+// and `fault`, what is wrong with it ("its width 0"). The caller asks the
+// program to close.
+void ReportDamagedStage(const std::string& path, const std::string& fault);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <string>
 
 #include "base/boxes.h"
 #include "base/crt_random.h"
@@ -26,6 +27,7 @@
 #include "records/replay_input.h"
 #include "records/save_data.h"
 #include "records/stage.h"
+#include "records/stage_load.h"
 #include "records/started_by_editor.h"
 #include "records/system.h"
 #include "stage/scene_stage.h"
@@ -115,6 +117,15 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   const int heroIndex = Stage.FindHero();
   if (heroIndex < 0) {
     ReportPrintf("SetStage : the stage places no hero");
+    FailSetUp(closeRequests);
+    return;
+  }
+  // A size or a placement that no map holds comes from a damaged file: it is
+  // refused before anything is made or indexed from it. The hero's placement
+  // may hold a start cell that a command chose; that is not the file's.
+  const std::string damage = MapDamage(Stage, PlayData.m_bHeroStart ? heroIndex : -1);
+  if (!damage.empty()) {
+    ReportDamagedStage(Stage.m_strPath, damage);
     FailSetUp(closeRequests);
     return;
   }

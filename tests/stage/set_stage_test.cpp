@@ -14,6 +14,7 @@
 #include "game/characters.h"
 #include "game/game.h"
 #include "game/map_cells.h"
+#include "game/scroll_axis.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "records/command_vocab.h"
@@ -541,37 +542,117 @@ TEST_F(SetStageTest, LivesAreLostUntilNoneIsLeft) {
   bTestPlay = 0;
 }
 
-TEST_F(SetStageTest, AMapTooLargeOrWithoutCellsFailsBeforeItIsMade) {
+TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWrong) {
   struct Case {
     const char* what;
-    int width, height;
+    int32_t width, height;
+    int blockX, blockY, charaX;  // a block and a character placed there
+    const char* fault;           // "" when the stage sets up
   } const cases[] = {
-      {"over 2^24 cells with the padding", 30000, 600},
-      {"no width", 0, 10},
-      {"no height", 10, 0},
+      // Widths read from a file as FF FF FF 7F, ED FF FF 7F, EC FF FF 7F, 00 00 00 40, FF FF FF FF.
+      {"the widest int", 0x7FFFFFFF, 2, 0, 1, 1, "its width 2147483647, for which no row pitch fits"},
+      {"width + 19 past the int range", 0x7FFFFFED, 2, 0, 1, 1, "its width 2147483629, for which no row pitch fits"},
+      {"width + 19 the largest int", 0x7FFFFFEC, 2, 0, 1, 1, "its width 2147483628, for which no row pitch fits"},
+      {"a pitch of 2^31", 0x40000000, 2, 0, 1, 1, "its width 1073741824, for which no row pitch fits"},
+      {"width -1", -1, 2, 0, 1, 1, "its width -1"},
+      {"no width", 0, 2, 0, 1, 1, "its width 0"},
+      {"no height", 10, 0, 0, 1, 1, "its height 0"},
+      {"over 2^24 cells with the padding", 30000, 600, 0, 1, 1,
+       "its size 30000 x 600, which makes 20316160 cells, more than 16777216"},
+      {"a block at the last column", 20, 2, 19, 1, 1, ""},
+      {"a block one past the last column", 20, 2, 20, 1, 1, "the block at 20, 1, off the map of 20 x 2"},
+      {"a block below the last row", 20, 2, 3, 2, 1, "the block at 3, 2, off the map of 20 x 2"},
+      {"a block left of the map", 20, 2, -1, 0, 1, "the block at -1, 0, off the map of 20 x 2"},
+      {"a character one past the last column", 20, 2, 0, 1, 20,
+       "the character at 20, 0, off the map of 20 x 2"},
   };
+  const std::string path = "data\\stg4\\s01-1.stg4_000";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cSceneStage fresh;
     CurStage = &fresh;
     Stage.Reset();
+    Stage.m_strPath = path;
     Stage.m_nWidth = c.width;
     Stage.m_nHeight = c.height;
     cEdChara hero = CharaDef().PlayerOperated();
     Stage.m_vPlacedChara.push_back(hero);
+    cEdChara enemy = CharaDef();
+    enemy.m_nX = static_cast<int16_t>(c.charaX);
+    Stage.m_vPlacedChara.push_back(enemy);
+    cEdBlock block = BlockDef();
+    block.m_nX = static_cast<int16_t>(c.blockX);
+    block.m_nY = static_cast<int16_t>(c.blockY);
+    Stage.m_vPlacedBlock.push_back(block);
     StageCopy.CopySettingsFrom(Stage);
+    MapCell.clear();
+    Player.clear();
     world.events.Clear();
     world.events.AllowCloseRequests(true);
-    world.events.ExpectBoxes({plat::BOX_OK});
+    world.events.ExpectBoxes(*c.fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
     fresh.SetStage(0, 1);
-    EXPECT_EQ(world.events.Texts(EventKind::Box),
-              std::vector<std::string>{Sjis("メモリ不足により、ステージの初期設定に失敗しました！")});
-    EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
-    EXPECT_TRUE(MapCell.empty());
-    EXPECT_EQ(fresh.m_bFailed, 1);
-    EXPECT_TRUE(Player.empty());
+    if (*c.fault == 0) {
+      EXPECT_EQ(fresh.m_bFailed, 0);
+      EXPECT_TRUE(world.events.Texts(EventKind::Box).empty());
+      const size_t at = static_cast<size_t>((c.blockX + 10) + ((c.blockY + 10) << fresh.m_ScrollX.m_nShift));
+      ASSERT_LT(at, MapCell.size());
+      EXPECT_EQ(MapCell[at].Block.m_nHit, BLOCKHIT_SOLID);
+      EXPECT_EQ(CharaList.size(), 1u);
+    } else {
+      // The box and the report line name the file and what is wrong; no
+      // claim of short memory, nothing made, and one close.
+      EXPECT_EQ(world.events.Texts(EventKind::Box),
+                std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + c.fault});
+      EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + c.fault), std::string::npos);
+      EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
+      EXPECT_EQ(fresh.m_bFailed, 1);
+      EXPECT_TRUE(MapCell.empty());
+      EXPECT_TRUE(Player.empty());
+      EXPECT_TRUE(CharaList.empty());
+    }
     CurStage = &scene;
   }
+}
+
+TEST_F(SetStageTest, TheLargestMapTheSetUpHoldsHasNoFaultAndOneCellMoreHasOne) {
+  // Its cells: the row pitch (a power of two above width + 19) times height + 20.
+  struct Case {
+    int32_t width, height;
+    bool holds;
+  } const cases[] = {
+      {1004, 16364, true},       // 1024 x 16384 = 2^24 cells
+      {1004, 16365, false},      // a row more
+      {1005, 16364, false},      // the pitch doubles
+      {524268, 1, true},         // the widest: 2^19 x 21 cells
+      {524269, 1, false},        // pitch 2^20
+      {1, 524268, true},         // the highest: 32 x 524288 cells
+      {1, 524269, false},
+      {0x3FFFFFEC, 1, false},    // the widest with a row pitch, far too many cells
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    EXPECT_EQ(MapSizeFault(c.width, c.height).empty(), c.holds) << MapSizeFault(c.width, c.height);
+  }
+  EXPECT_EQ(MapRowShift(0x3FFFFFEC), 30);
+  EXPECT_EQ(MapRowShift(0x3FFFFFED), -1);
+}
+
+TEST_F(SetStageTest, AHeroStartCellFromACommandIsNotTakenForDamageOnARestart) {
+  // The next area's start cell (a stage-clear command's) off this map goes
+  // into the hero's placement: the start, and the restart after a death,
+  // set up without a damage box.
+  Build(Rows(4, 2));
+  PlayData.m_bHeroStart = 1;
+  PlayData.m_nHeroStartX = 9;
+  PlayData.m_nHeroStartY = 0;
+  for (int reload : {0, 1}) {
+    SCOPED_TRACE(reload);
+    scene.SetStage(reload, 1);
+    EXPECT_EQ(scene.m_bFailed, 0);
+    EXPECT_NE(Hero(), nullptr);
+    EXPECT_EQ(Stage.m_vPlacedChara[0].m_nX, 9) << "the placement holds the start cell";
+  }
+  PlayData.m_bHeroStart = 0;
 }
 
 TEST_F(SetStageTest, AStageWithoutAHeroClosesOnce) {
@@ -584,22 +665,29 @@ TEST_F(SetStageTest, AStageWithoutAHeroClosesOnce) {
   EXPECT_NE(ReportLog().find("SetStage : the stage places no hero"), std::string::npos);
 }
 
-TEST_F(SetStageTest, PlacementsOutsideTheMapAreLeftOutWithAReportLine) {
+TEST_F(SetStageTest, ADropItemOutsideThePlacedItemsIsLeftOutWithAReportLine) {
   Build(Rows(4, 2));
-  cEdBlock outside = BlockDef();
-  outside.m_nX = 4;
-  outside.m_nY = 0;
-  Stage.m_vPlacedBlock.push_back(outside);
   Stage.m_vPlacedChara[0].m_nDropItem = 3;  // the hero's is not read
   cEdChara enemy = CharaDef();
   enemy.m_nX = 2;
   enemy.m_nDropItem = 4;
   Stage.m_vPlacedChara.push_back(enemy);
   scene.SetStage(0, 1);
-  for (const MAPCELL& cell : MapCell) EXPECT_EQ(cell.Block.m_nHit, BLOCKHIT_NONE);
   ASSERT_EQ(CharaList.size(), 1u);
   EXPECT_EQ(CharaList.front().m_DropItem.m_bHeld, 0);
-  const std::string report = ReportLog();
-  EXPECT_NE(report.find("SetStage : block (4, 0) lies outside the map 4 x 2"), std::string::npos);
-  EXPECT_NE(report.find("SetStage : character (2, 0) drops item 4 of 0"), std::string::npos);
+  EXPECT_NE(ReportLog().find("SetStage : character (2, 0) drops item 4 of 0"), std::string::npos);
+}
+
+TEST_F(SetStageTest, MapCellsLeaveOutABlockOffTheMapWithAReportLine) {
+  // The set-up refuses such a stage first; the map builder itself never
+  // indexes past its cells.
+  Build(Rows(4, 2));
+  cEdBlock outside = BlockDef();
+  outside.m_nX = 4;
+  outside.m_nY = 0;
+  Stage.m_vPlacedBlock.push_back(outside);
+  scene.SetUpScrollAxes(Stage);
+  ASSERT_EQ(FillMapCells(Stage, scene.m_ScrollX, scene.m_ScrollY), 1);
+  for (const MAPCELL& cell : MapCell) EXPECT_EQ(cell.Block.m_nHit, BLOCKHIT_NONE);
+  EXPECT_NE(ReportLog().find("SetStage : block (4, 0) lies outside the map 4 x 2"), std::string::npos);
 }

@@ -143,17 +143,19 @@ TEST_F(StageLoadTest, TheTrailerDecidesWhetherTheFileIsRead) {
     const char* what;
     std::string bytes;
     bool damaged;
+    const char* fault;  // of the report line
   } cases[] = {
-      {"a wrong last word", Tailed(174, 0x075BCD16), true},
-      {"a wrong last word, current version", Tailed(734, 0), true},
-      {"too short for the trailer", Tailed(734, 0).substr(0, 6), true},
-      {"only the version word", Tailed(200, 0).substr(0, 4), true},
-      {"shorter than the version word", std::string("\x01\x02", 2), true},
-      {"version 173: not examined", Tailed(173, 0), false},
+      {"a wrong last word", Tailed(174, 0x075BCD16), true, "it does not end in its trailer word"},
+      {"a wrong last word, current version", Tailed(734, 0), true, "it does not end in its trailer word"},
+      {"too short for the trailer", Tailed(734, 0).substr(0, 6), true, "it is too short to be a stage"},
+      {"only the version word", Tailed(200, 0).substr(0, 4), true, "it is too short to be a stage"},
+      {"shorter than the version word", std::string("\x01\x02", 2), true, "it is too short to be a stage"},
+      {"version 173: not examined", Tailed(173, 0), false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     plat::ResetCloseRequests();
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
     m_dir.WriteFile("data/stg4/d.stg4", c.bytes);
     ScriptedBoxes boxes;
     EXPECT_EQ(LoadStage("data\\stg4\\d.stg4", 0, &StageCopy), 0);
@@ -161,6 +163,9 @@ TEST_F(StageLoadTest, TheTrailerDecidesWhetherTheFileIsRead) {
     if (c.damaged) {
       EXPECT_EQ(boxes.shown[0].text, Damaged("data\\stg4\\d.stg4"));
       EXPECT_EQ(plat::CloseRequestCount(), 1u);
+      EXPECT_NE(m_dir.ReadFile("Report_Game.txt")
+                    .find(std::string("data\\stg4\\d.stg4 : the stage file is damaged: ") + c.fault),
+                std::string::npos);
     } else {
       EXPECT_EQ(boxes.shown[0].text, ReadFailed("data\\stg4\\d.stg4")) << "read, but cut short";
       EXPECT_EQ(plat::CloseRequestCount(), 0u);
