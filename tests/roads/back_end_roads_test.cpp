@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,17 @@ void ExpectTheSamplesImages(const Road& reference) {
     EXPECT_EQ(SampledPointsDiffer(reference, check.shot, check.shot, kImagePoints), "");
 }
 
+// The road at 32 bits on the software display, the same for every drawing:
+// played by the first test that needs it, taken by the others. Null, after
+// a failure that says why, when it did not play as it should.
+std::unique_ptr<Road> Reference() {
+  std::string failure;
+  std::unique_ptr<Road> reference =
+      SharedRun(RoadName(kReference), [](Road& r) { return Play(r, kReference); }, failure);
+  EXPECT_EQ(failure, "");
+  return reference;
+}
+
 // The road with `drawing`, its shots kept, and compared with the reference.
 void PlayAndCompare(const Drawing& drawing) {
   Road road(RoadName(drawing).c_str());
@@ -135,23 +147,21 @@ void PlayAndCompare(const Drawing& drawing) {
   ASSERT_EQ(played, "");
   KeepShots(road);
 
-  Road reference(RoadName(drawing, "-reference").c_str());
-  const std::string referencePlayed = Play(reference, kReference);
-  ASSERT_EQ(referencePlayed, "");
-  ExpectTheSamplesImages(reference);
-  for (const ShotCheck& check : kShots) EXPECT_EQ(ShotDiffers(road, reference, drawing, check), "");
-  EXPECT_EQ(road.ReportFaults() + reference.ReportFaults(), "");
+  const std::unique_ptr<Road> reference = Reference();
+  ASSERT_TRUE(reference);
+  ExpectTheSamplesImages(*reference);
+  for (const ShotCheck& check : kShots) EXPECT_EQ(ShotDiffers(road, *reference, drawing, check), "");
+  EXPECT_EQ(road.ReportFaults() + reference->ReportFaults(), "");
 }
 
 }  // namespace
 
 TEST(RoadAtEachDepth, SoftwareDisplayAt32BitsShowsTheSamplesImages) {
-  Road road(RoadName(kReference).c_str());
-  const std::string played = Play(road, kReference);
-  ASSERT_EQ(played, "");
-  KeepShots(road);
-  ExpectTheSamplesImages(road);
-  EXPECT_EQ(road.ReportFaults(), "");
+  const std::unique_ptr<Road> road = Reference();
+  ASSERT_TRUE(road);
+  KeepShots(*road);
+  ExpectTheSamplesImages(*road);
+  EXPECT_EQ(road->ReportFaults(), "");
 }
 
 TEST(RoadAtEachDepth, SoftwareDisplayAt8BitsShowsWhat32BitsShow) {

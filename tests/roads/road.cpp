@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,6 +25,12 @@ using testsupport::ScopedEnv;
 
 namespace roads {
 
+namespace {
+// Beside a kept run's game folder's own files.
+const char kKeptTrace[] = "kept-run.trace";
+const char kKeptStamp[] = "kept-run.stamp";
+}  // namespace
+
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -36,6 +43,13 @@ Road::Road(const char* name) : m_name(name) {
   std::string error;
   m_ok = WriteSampleProject(m_game, error);
   if (!m_ok) m_failure = "road " + m_name + ": the sample was not written: " + error;
+}
+
+Road::Road(const char* name, const std::string& keptFolder) : m_name(name) {
+  m_game = keptFolder;
+  m_trace = ReadHostFile(keptFolder + "/" + kKeptTrace);
+  m_ok = true;
+  m_exitCode = 0;
 }
 
 Road::~Road() {
@@ -174,6 +188,63 @@ std::string FaultLines(const std::string& report) {
       }
   }
   return faults;
+}
+
+namespace {
+
+// What makes a kept run stale: the game and the test program (which writes
+// the sample and holds the scripts), each by its file's identity and time.
+std::string ProgramsStamp() {
+  std::string stamp;
+  for (const char* program : {GAME_FILE, "/proc/self/exe"}) {
+    struct stat st;
+    if (stat(program, &st) != 0) return "";
+    stamp += std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+             std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "\n";
+  }
+  return stamp;
+}
+
+}  // namespace
+
+std::unique_ptr<Road> SharedRun(const std::string& name, const std::function<std::string(Road&)>& play,
+                                std::string& failure) {
+  namespace fs = std::filesystem;
+  const std::string stamp = ProgramsStamp();
+  // The folder is named for the programs, so the tests of one build never
+  // remove what another of them keeps; those of earlier builds go.
+  char hash[32];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(stamp));
+  const std::string prefix = "kept-" + name + "-";
+  const std::string kept = std::string(ROADS_OUT_DIR) + "/" + prefix + hash;
+  if (!stamp.empty() && ReadHostFile(kept + "/" + kKeptStamp) == stamp)
+    return std::make_unique<Road>(name.c_str(), kept);
+
+  auto road = std::make_unique<Road>(name.c_str());
+  failure = play(*road);
+  if (failure.empty()) failure = road->ReportFaults();
+  if (!failure.empty()) return nullptr;
+  if (stamp.empty()) return road;
+  std::error_code ec;
+  fs::create_directories(ROADS_OUT_DIR, ec);
+  for (fs::directory_iterator it(ROADS_OUT_DIR, ec), end; !ec && it != end; it.increment(ec)) {
+    // Another run's name may begin with this one's: the stamp's figures follow
+    // the prefix.
+    const std::string entry = it->path().filename().string();
+    const std::string rest = entry.rfind(prefix, 0) == 0 ? entry.substr(prefix.size(), 16) : "";
+    if (rest.size() == 16 && rest.find_first_not_of("0123456789abcdef") == std::string::npos && rest != hash)
+      fs::remove_all(it->path(), ec);
+  }
+  // Kept whole under a name of its own, then renamed into place: a test
+  // beside this one sees no folder or the whole of one.
+  const std::string building = kept + ".tmp" + std::to_string(getpid());
+  ec.clear();
+  fs::copy(road->GameFolder(), building, fs::copy_options::recursive, ec);
+  std::ofstream(building + "/" + kKeptTrace, std::ios::binary) << road->Trace();
+  std::ofstream(building + "/" + kKeptStamp, std::ios::binary) << stamp;
+  if (!ec) fs::rename(building, kept, ec);
+  if (ec) fs::remove_all(building, ec);  // another test kept the same run first
+  return road;
 }
 
 std::string LastLines(const std::string& text, int n) {

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ std::string ReadHostFile(const std::string& path);
 class Road {
  public:
   explicit Road(const char* name);
+  // The game folder a run left and kept (see SharedRun), with that run's
+  // trace: its shots, files and trace to check, and nothing run.
+  Road(const char* name, const std::string& keptFolder);
   ~Road();
   Road(const Road&) = delete;
   Road& operator=(const Road&) = delete;
@@ -81,6 +86,16 @@ class Road {
 // range, a save that failed; in UTF-8, each on its own line indented by two
 // blanks.
 std::string FaultLines(const std::string& report);
+
+// A run that every test of a road compares with, played once for a build of
+// the game and the tests: the first test that needs it plays it with `play`
+// (which returns "" when the run went as it should) and keeps its game
+// folder as build/roads/kept-NAME, stamped with the two programs; the tests
+// after it take that folder instead of playing again. A run that failed or
+// wrote a fault line in its report is not kept. Null, and `failure` set,
+// when the run failed.
+std::unique_ptr<Road> SharedRun(const std::string& name, const std::function<std::string(Road&)>& play,
+                                std::string& failure);
 
 // The last n lines of a text, each indented by two blanks.
 std::string LastLines(const std::string& text, int n);

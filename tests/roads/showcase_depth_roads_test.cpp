@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ std::string PlayShowcase(Road& road, const Drawing& drawing) {
   return "";
 }
 
-// The showcase with `drawing` against the reference's, played beside it.
+// The showcase with `drawing` against the reference's.
 void PlayAndCompareShowcase(const Drawing& drawing) {
   std::vector<std::string> shots;
   for (const ShowcaseCheck& row : kShowcaseChecks) shots.push_back(row.check.shot);
@@ -165,9 +166,12 @@ void PlayAndCompareShowcase(const Drawing& drawing) {
   Road road(RoadName(drawing, "-showcase").c_str());
   const std::string played = PlayShowcase(road, drawing);
   ASSERT_EQ(played, "");
-  Road reference(RoadName(drawing, "-showcase-reference").c_str());
-  const std::string referencePlayed = PlayShowcase(reference, kReference);
-  ASSERT_EQ(referencePlayed, "");
+  // The reference is the same for every drawing: played by the first test.
+  std::string referenceFailure;
+  const std::unique_ptr<Road> kept = SharedRun(
+      RoadName(kReference, "-showcase"), [](Road& r) { return PlayShowcase(r, kReference); }, referenceFailure);
+  ASSERT_TRUE(kept) << referenceFailure;
+  const Road& reference = *kept;
   for (const testsupport::SHOWCASESHOT& shot : testsupport::ShowcaseShots())
     EXPECT_EQ(SampledPointsDiffer(reference, shot.name, shot.name, testsupport::ShowcasePoints()), "");
 
