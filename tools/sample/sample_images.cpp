@@ -106,21 +106,25 @@ void DrawBat(cIndexedImage& img, int x, int y, int hue, int column) {
   img.Set(x + 17, y + 15, S(RED, 13));
 }
 
+// One character's row of 20 columns (its animation frames).
+void DrawCharacterRow(cIndexedImage& img, int row, CHARASHAPE shape, int hue) {
+  for (int column = 0; column < 20; ++column) {
+    const int x = column * 32, y = row * 32;
+    if (shape == SHAPE_HUMAN)
+      DrawHuman(img, x, y, hue, column);
+    else if (shape == SHAPE_SLIME)
+      DrawSlime(img, x, y, hue, column);
+    else
+      DrawBat(img, x, y, hue, column);
+  }
+}
+
 cIndexedImage CharacterSheet() {
   // 15 characters (rows) of 20 columns.
   cIndexedImage img(640, 480);
   for (int row = 0; row < 15; ++row) {
     const int hue = row == 0 ? SKY : (row * 5) % 12;
-    const CHARASHAPE shape = row == 0 ? SHAPE_HUMAN : static_cast<CHARASHAPE>(row % 3);
-    for (int column = 0; column < 20; ++column) {
-      const int x = column * 32, y = row * 32;
-      if (shape == SHAPE_HUMAN)
-        DrawHuman(img, x, y, hue, column);
-      else if (shape == SHAPE_SLIME)
-        DrawSlime(img, x, y, hue, column);
-      else
-        DrawBat(img, x, y, hue, column);
-    }
+    DrawCharacterRow(img, row, row == 0 ? SHAPE_HUMAN : static_cast<CHARASHAPE>(row % 3), hue);
   }
   return img;
 }
@@ -130,19 +134,8 @@ cIndexedImage CharacterSheet() {
 // shapes, so that a project's character of any number has a picture.
 cIndexedImage MoreCharacterSheet(int sheet) {
   cIndexedImage img(640, 480);
-  for (int row = 0; row < 15; ++row) {
-    const int hue = (row * 5 + sheet * 7) % 12;
-    const CHARASHAPE shape = static_cast<CHARASHAPE>((row + sheet) % 3);
-    for (int column = 0; column < 20; ++column) {
-      const int x = column * 32, y = row * 32;
-      if (shape == SHAPE_HUMAN)
-        DrawHuman(img, x, y, hue, column);
-      else if (shape == SHAPE_SLIME)
-        DrawSlime(img, x, y, hue, column);
-      else
-        DrawBat(img, x, y, hue, column);
-    }
-  }
+  for (int row = 0; row < 15; ++row)
+    DrawCharacterRow(img, row, static_cast<CHARASHAPE>((row + sheet) % 3), (row * 5 + sheet * 7) % 12);
   return img;
 }
 

@@ -4,6 +4,7 @@
 #include "records/common_palette.h"
 #include "records/flow.h"
 #include "records/palette_ref.h"
+#include "tools/sample/sample_definitions.h"
 #include "tools/sample/sample_palette.h"
 
 using namespace showcase;
@@ -151,14 +152,6 @@ cEdCommand StatusOp(int status, int op, int value) {
 }
 
 // ---- flows ----
-
-cEdKeyCondition HeldKey(int input) {
-  cEdKeyCondition key;
-  key.m_vKeys.At(input) = KEYSTATE_PRESSED;
-  key.m_bAnyLength = 1;
-  key.m_nMode = KEYMODE_ALL;
-  return key;
-}
 
 // Runs while the key is held (bRepeat) or once per press.
 cEdFlow KeyFlow(int key, bool bRepeat) {
@@ -311,15 +304,6 @@ cEdFlow RideTint() {
 
 // ---- definitions ----
 
-cEdBlock Block(const char* name, int graphic) {
-  cEdBlock b;
-  b.m_strName = name;
-  b.m_nGraphicKind = GRAPHICKIND_BLOCK;
-  b.m_nGraphic = static_cast<int16_t>(graphic);
-  b.m_nHit = BLOCKHIT_SOLID;
-  return b;
-}
-
 cEdChara Chara(const char* name, int faction, int graphic, int animeSet, int hp) {
   cEdChara c;
   c.m_strName = name;
@@ -459,17 +443,6 @@ cEdItem Star() {
   cEdItem item = Item("goal", kStarGraphic);
   item.m_vCommands.push_back(ItemCommand(ITEMCMDTYPE_STAGE_CLEAR));
   return item;
-}
-
-template <class T>
-T Placed(const T& entry, int kind, int index, int x, int y) {
-  T placed = entry;
-  placed.m_nPaletteKind = static_cast<int8_t>(kind);
-  placed.m_nPaletteIndex = static_cast<int16_t>(index);
-  placed.m_vInherit.assign(placed.m_vInherit.size(), 1);
-  placed.m_nX = static_cast<int16_t>(x);
-  placed.m_nY = static_cast<int16_t>(y);
-  return placed;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "records/flow.h"
 #include "records/palette_ref.h"
 #include "records/path_table.h"
+#include "tools/sample/sample_definitions.h"
 #include "tools/sample/sample_palette.h"
 #include "tools/sample/sample_showcase.h"
 
@@ -47,15 +48,6 @@ constexpr int kSpeedLevel = 10;
 constexpr int kJumpHalfBlocks = 7;  // three and a half blocks: onto a platform three above the ground
 
 // ---- flows ----
-
-// Held for as long as the key is down: any press length counts.
-cEdKeyCondition HeldKey(int input) {
-  cEdKeyCondition key;
-  key.m_vKeys.At(input) = KEYSTATE_PRESSED;
-  key.m_bAnyLength = 1;
-  key.m_nMode = KEYMODE_ALL;
-  return key;
-}
 
 cEdCommand MoveCommand(int type, int dirCode, int speed, int useTime) {
   cEdCommand c;
@@ -104,15 +96,6 @@ cEdFlow PatrolFlow() {
 }
 
 // ---- definitions ----
-
-cEdBlock Block(const char* name, int graphic) {
-  cEdBlock b;
-  b.m_strName = name;
-  b.m_nGraphicKind = GRAPHICKIND_BLOCK;
-  b.m_nGraphic = static_cast<int16_t>(graphic);
-  b.m_nHit = BLOCKHIT_SOLID;
-  return b;
-}
 
 cEdChara Hero() {
   cEdChara c;
@@ -170,19 +153,6 @@ cEdItem Star() {
   clear.m_vParams.assign(static_cast<size_t>(CommandParamCount(1, ITEMCMDTYPE_STAGE_CLEAR)), 0);
   item.m_vCommands.push_back(clear);
   return item;
-}
-
-// A placement of a palette entry: the entry's values, its reference, every
-// group inherited, and the cell.
-template <class T>
-T Placed(const T& entry, int kind, int index, int x, int y) {
-  T placed = entry;
-  placed.m_nPaletteKind = static_cast<int8_t>(kind);
-  placed.m_nPaletteIndex = static_cast<int16_t>(index);
-  placed.m_vInherit.assign(placed.m_vInherit.size(), 1);
-  placed.m_nX = static_cast<int16_t>(x);
-  placed.m_nY = static_cast<int16_t>(y);
-  return placed;
 }
 
 // ---- stages ----
