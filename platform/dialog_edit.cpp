@@ -17,7 +17,7 @@
 namespace plat::detail {
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kTextMargin = 2;  // between the text and the frame
 
 class EditWidget : public Widget {
  public:
@@ -145,7 +145,7 @@ class EditWidget : public Widget {
   bool Multiline() const { return (m_style & ES_MULTILINE) != 0; }
 
   Rect TextArea() const {
-    int inset = (m_style & WS_BORDER) ? 2 + kMargin : kMargin;
+    int inset = (m_style & WS_BORDER) ? 2 + kTextMargin : kTextMargin;
     int w = std::max(0, m_rect.Width() - 2 * inset), h = std::max(0, m_rect.Height() - 2 * inset);
     if (!Multiline()) {
       int top = std::max(0, (m_rect.Height() - DialogLineHeight()) / 2);

@@ -110,3 +110,12 @@ class cDataWriter {
  private:
   std::string m_bytes;
 };
+
+// The little-endian u32 at `pos` of a whole file's bytes, for the checks a
+// loader makes before it reads (a version word, a trailer); the caller keeps
+// pos + 4 within the bytes.
+inline uint32_t WordAt(const std::string& bytes, size_t pos) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+

@@ -8,6 +8,7 @@
 #include "base/boxes.h"
 #include "base/report_log.h"
 #include "platform/host_path.h"
+#include "records/data_file.h"
 #include "records/replay_input.h"
 #include "records/save_data.h"
 #include "records/stage.h"
@@ -21,11 +22,6 @@ const char kRefused[] =
 
 // Files up to this version have no progress record.
 constexpr uint32_t kLastVersionWithoutProgress = 172;
-
-uint32_t WordAt(const std::string& bytes, size_t pos) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
 
 // The parts of a replay file (its version checked) into the records given.
 // Null when every part read whole, else the fault.

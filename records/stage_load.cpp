@@ -11,6 +11,7 @@
 #include "base/window_messages.h"
 #include "platform/host_path.h"
 #include "platform/messages.h"
+#include "records/data_file.h"
 #include "records/path_table.h"
 
 namespace {
@@ -30,11 +31,6 @@ const char kNoHero[] =
 
 // Files older than this have no trailer to test.
 constexpr uint32_t kFirstCheckedVersion = 174;
-
-uint32_t WordAt(const std::string& bytes, size_t pos) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
 
 // Serves the calling thread's messages until thLoad has ended. False when a
 // quit message came first: the worker is then ended and joined, and the

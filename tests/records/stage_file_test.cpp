@@ -46,12 +46,6 @@ void LoadBytes(cEdStage& s, const std::string& bytes) {
   EXPECT_EQ(r.Remaining(), 0u);
 }
 
-uint32_t WordAt(const std::string& s, size_t pos) {
-  uint32_t v = 0;
-  std::memcpy(&v, s.data() + pos, 4);
-  return v;
-}
-
 // Member values of the fixtures: distinct per member, except those that
 // Normalise would change: scroll limits within the map, a speed level with
 // its derived values, music inside Bgm.dat.

@@ -7,57 +7,38 @@
 #include "tools/sample/sample_definitions.h"
 #include "tools/sample/sample_palette.h"
 
-using namespace showcase;
-
+// Inside the stage's own namespace, so that its names (a hero, a star, the
+// cells of its layout) never meet those of the other stages in one unit.
+namespace showcase {
 namespace {
 
-// ---- what the definitions draw and play (sample_images.cpp, FillSampleDatabase) ----
+// ---- what the definitions draw and play besides the shared ones (sample_definitions.h) ----
 
-constexpr int kGrassBlock = 15;  // block sheet: grass on earth
-constexpr int kEarthBlock = 16;
-constexpr int kBrickBlock = 17;
 constexpr int kStoneBlock = 18;
 constexpr int kPlankBlock = 8;    // wooden planks: the carrier
-constexpr int kHeroGraphic = 3;   // character sheet rows: humans 0, 3, 6, 9 ...
 constexpr int kGunnerGraphic = 6;
 constexpr int kGuideGraphic = 9;
 constexpr int kBatGraphic = 2;    // bats 2, 5, 8 ...
 constexpr int kGemGraphic = 1;    // item sheet: gem, key, potion, star
 constexpr int kKeyGraphic = 3;
 constexpr int kPotionGraphic = 4;
-constexpr int kStarGraphic = 5;
 constexpr int kHeroShotGraphic = 7;   // shot sheet cells: an orb
 constexpr int kEnemyShotGraphic = 1;  // a star
-constexpr int kHeroAnimeSet = 0;
-constexpr int kEnemyAnimeSet = 1;
 constexpr int kAttackAnime = 1;
-constexpr int kJumpAnime = 2;
-constexpr int kJumpSound = 1;
 constexpr int kShotSound = 2;
-constexpr int kCoinSound = 3;
-constexpr int kHitEffect = 1;
-constexpr int kBurstEffect = 2;   // character effect of a defeat
 constexpr int kSword = 0;         // sword type
 constexpr int kMapPicture = 1;
 constexpr int kWaveScreenEffect = 3;  // AddShowcaseDatabaseEntries
 
-// Entries of the common palette's block list.
-constexpr int kCommonGrass = 1;
-constexpr int kCommonEarth = 2;
 // Entries of the stage's own lists (entry 0 stands for none).
 enum { kStageBrick = 1, kStageStone };
 enum { kStageHero = 1, kStageGuide, kStageGunner, kStageBat, kStageCarrier };
 enum { kStagePotion = 1, kStageGem, kStageKey, kStageStar };
 
-// Key-condition inputs: direction histories 0..9, then the buttons from 10.
-constexpr int kKeyLeft = 1;
-constexpr int kKeyRight = 2;
-constexpr int kKeyButton1 = 11;
+// Key-condition inputs of the buttons 2 and 3.
 constexpr int kKeyButton2 = 12;
 constexpr int kKeyButton3 = 13;
 
-constexpr int kSpeedLevel = 10;
-constexpr int kJumpHalfBlocks = 7;
 constexpr int kFlowIdShot = 1;  // "A": the flow the gem adds
 
 // "ようこそ！" / "Ｘキーで剣、Ｚキーでジャンプ。"
@@ -100,7 +81,7 @@ cEdShot& ShotRecord(cEdCommand& c, int power) {
   cEdShot& s = *c.m_spShot;
   s.m_nCount = 1;
   s.m_nPower = power;
-  s.m_nHitEffect = kHitEffect;
+  s.m_nHitEffect = kEffectHit;
   return s;
 }
 
@@ -320,7 +301,7 @@ cEdChara Chara(const char* name, int faction, int graphic, int animeSet, int hp)
   return c;
 }
 
-cEdChara Hero() {
+cEdChara ShowcaseHero() {
   cEdChara c = Chara("hero", 0, kHeroGraphic, kHeroAnimeSet, 5);
   c.m_nOperator = 0;
   c.m_nPlayer = 0;
@@ -344,8 +325,8 @@ cEdChara Guide() {
 cEdChara Enemy(const char* name, int graphic, int hp, int score) {
   cEdChara c = Chara(name, 1, graphic, kEnemyAnimeSet, hp);
   c.m_nPower = 1;  // touching it costs the hero a hit point
-  c.m_nHitEffect = kHitEffect;
-  c.m_nDeathEffect = kBurstEffect;
+  c.m_nHitEffect = kEffectHit;
+  c.m_nDeathEffect = kEffectBurst;
   c.m_nScore = score;
   return c;
 }
@@ -439,15 +420,13 @@ cEdItem Key() {
   return item;
 }
 
-cEdItem Star() {
+cEdItem ShowcaseStar() {
   cEdItem item = Item("goal", kStarGraphic);
   item.m_vCommands.push_back(ItemCommand(ITEMCMDTYPE_STAGE_CLEAR));
   return item;
 }
 
-}  // namespace
-
-void AddShowcaseDatabaseEntries(cEdDatabase& db) {
+void AddDatabaseEntries(cEdDatabase& db) {
   // Waves of 16 dots that calm to none over three seconds.
   cEdScrEffect wave;
   wave.m_strName = "wave";
@@ -457,7 +436,7 @@ void AddShowcaseDatabaseEntries(cEdDatabase& db) {
   db.m_vScrEffect.push_back(wave);
 }
 
-void FillSampleShowcase(cEdStage& stage) {
+void FillStage(cEdStage& stage) {
   stage.Reset();
   stage.m_strName = "Showcase";
   stage.m_nWidth = kWidth;
@@ -475,7 +454,7 @@ void FillSampleShowcase(cEdStage& stage) {
   stage.m_vPaletteBlock.push_back(Block("brick", kBrickBlock));
   stage.m_vPaletteBlock.push_back(Block("stone", kStoneBlock));
   stage.m_vPaletteChara.resize(1);
-  stage.m_vPaletteChara.push_back(Hero());
+  stage.m_vPaletteChara.push_back(ShowcaseHero());
   stage.m_vPaletteChara.push_back(Guide());
   stage.m_vPaletteChara.push_back(Gunner());
   stage.m_vPaletteChara.push_back(Bat());
@@ -484,7 +463,7 @@ void FillSampleShowcase(cEdStage& stage) {
   stage.m_vPaletteItem.push_back(Potion());
   stage.m_vPaletteItem.push_back(Gem());
   stage.m_vPaletteItem.push_back(Key());
-  stage.m_vPaletteItem.push_back(Star());
+  stage.m_vPaletteItem.push_back(ShowcaseStar());
 
   const cEdCommonPalette& common = CommonPalette;
   auto ground = [&](int x, int row, int entry) {
@@ -524,3 +503,10 @@ void FillSampleShowcase(cEdStage& stage) {
   item(kStageKey, kKeyX);
   item(kStageStar, kStarX);
 }
+
+}  // namespace
+}  // namespace showcase
+
+void AddShowcaseDatabaseEntries(cEdDatabase& db) { showcase::AddDatabaseEntries(db); }
+
+void FillSampleShowcase(cEdStage& stage) { showcase::FillStage(stage); }

@@ -14,38 +14,16 @@
 
 namespace {
 
-// ---- what the definitions draw and play (sample_images.cpp, FillSampleDatabase) ----
+// ---- what the definitions draw and play besides the shared ones (sample_definitions.h) ----
 
-constexpr int kGrassBlock = 15;   // block sheet: grass on earth
-constexpr int kEarthBlock = 16;   // earth
-constexpr int kBrickBlock = 17;   // bricks
-constexpr int kHeroGraphic = 3;   // character sheet row 3: a human
 constexpr int kSlimeGraphic = 1;  // row 1: a slime
-constexpr int kStarGraphic = 5;   // item sheet: the star
-constexpr int kHeroAnimeSet = 0;
-constexpr int kEnemyAnimeSet = 1;
-constexpr int kJumpAnime = 2;
-constexpr int kJumpSound = 1;
-constexpr int kCoinSound = 3;
-constexpr int kHitEffect = 1;
-constexpr int kBurstEffect = 2;  // character effect of a defeat
 
 // Entries of the common palette's lists.
-constexpr int kCommonGrass = 1;
-constexpr int kCommonEarth = 2;
 constexpr int kCommonHero = 1;
 constexpr int kCommonSlime = 2;
 constexpr int kCommonStar = 1;
 // Entry 1 of each stage's own block list.
 constexpr int kStagePlatform = 1;
-
-// Key-condition inputs: direction histories 0..9, then the buttons from 10.
-constexpr int kKeyLeft = 1;
-constexpr int kKeyRight = 2;
-constexpr int kKeyButton1 = 11;
-
-constexpr int kSpeedLevel = 10;
-constexpr int kJumpHalfBlocks = 7;  // three and a half blocks: onto a platform three above the ground
 
 // ---- flows ----
 
@@ -129,8 +107,8 @@ cEdChara Slime() {
   c.m_nAnimeSet = kEnemyAnimeSet;
   c.m_nMaxHp = 1;
   c.m_nPower = 1;  // touching it costs the hero a hit point
-  c.m_nHitEffect = kHitEffect;
-  c.m_nDeathEffect = kBurstEffect;
+  c.m_nHitEffect = kEffectHit;
+  c.m_nDeathEffect = kEffectBurst;
   c.m_nScore = 100;
   c.m_nDropItem = -1;  // carries none of the stage's items
   c.m_vFlows.clear();
