@@ -39,7 +39,10 @@ if ! { echo 'int main() { return 0; }' | "${CXX:-c++}" -x c++ -fsanitize=thread 
        build/tsan/probe; } >/dev/null 2>&1; then
   tsan=(setarch "$(uname -m)" -R)
 fi
-"${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Nobody edits in this tree and the next two, so they compile in batches
+# four times as large: a fifth to a third less time on two cores.
+"${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
 step "${tsan[@]}" cmake --build build/tsan -j"${JOBS:-$(nproc)}" --target test_threads game write_start_project mkproject
 step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"${JOBS:-$(nproc)}"
 
@@ -49,7 +52,7 @@ step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"
 # and print each golden's frames per second.
 for type in Debug Release; do
   dir=build/replay-${type,,}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
   step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_replay
   step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
 done
