@@ -211,7 +211,8 @@ class cCharaBase : public cGameObject {
   // The flow pass, first work of the character's Run with the character
   // current: steps every running flow (in the death pass only DEATH flows),
   // then the queued flow changes, removals and switch releases. 1 when the
-  // character's step must end here (vanished, or HP gone outside a death flow).
+  // character's step must end here (vanished, or HP gone outside a death
+  // flow): the pass ends at once and leaves those to the next pass.
   int RunFlows(int bDeathPass);
 
   // Key sequences (key_conditions.cpp). The histories are player 1's.

@@ -93,8 +93,7 @@ void cCharaBase::StartScheduledAnimes() {
 
 int cCharaBase::RunFlows(int bDeathPass) {
   StartScheduledAnimes();
-  int ended = 0;
-  for (int i = 0; i < m_vFlows.Size() && !ended; ++i) {
+  for (int i = 0; i < m_vFlows.Size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];
     if (!flow.m_bRunning) continue;
     if (flow.m_vCommands.empty()) {
@@ -106,9 +105,14 @@ int cCharaBase::RunFlows(int bDeathPass) {
     if (bDeathPass && trigger != FLOWTRIGGER_DEATH) continue;
     // The commands may have changed the flow list: look the flow up again.
     if (flow.Step() && i < m_vFlows.Size()) m_vFlows[i].Stop(*this);
-    // A vanish or a lost HP ends the pass; what the flows run so far queued
-    // is still applied below.
-    if (m_bVanished || (!bDeathPass && trigger != FLOWTRIGGER_DEATH && m_nHp <= 0)) ended = 1;
+    // A vanish or a lost HP ends the pass at once: the queued flow changes,
+    // removals and releases wait for the next pass (the death pass). The
+    // current character and flow are cleared all the same, for nothing may
+    // read them once the pass is over.
+    if (m_bVanished || (!bDeathPass && trigger != FLOWTRIGGER_DEATH && m_nHp <= 0)) {
+      ClearCurrent(StageData());
+      return 1;
+    }
   }
   ClearCurrent(StageData());
 
@@ -131,5 +135,5 @@ int cCharaBase::RunFlows(int bDeathPass) {
     }
     m_bSwitchRelease = 0;
   }
-  return ended;
+  return 0;
 }

@@ -285,15 +285,19 @@ TEST(FlowGates, TheDeathPassStepsDeathFlowsOnlyAndTheFlowPassEndsEarlyForTheDefe
   chara.m_bFlowRemoval = 1;
   world.Scene().m_lpCurChara = &chara;
   EXPECT_EQ(chara.RunFlows(0), 1);  // after the first flow: HP is gone
-  // The rest of the pass did not run, but the removal queued before it was made.
+  // The rest of the pass did not run, nor the removal queued before it.
+  EXPECT_EQ(chara.m_bFlowRemoval, 1);
+  EXPECT_EQ(chara.m_vFlows.Size(), 3);
+  world.Scene().m_lpCurChara = &chara;
+  EXPECT_EQ(chara.RunFlows(1), 0);  // the death pass: the DEATH flow only (still third), then the removal
   EXPECT_EQ(chara.m_bFlowRemoval, 0);
   EXPECT_EQ(chara.m_vFlows.Size(), 2);
-  EXPECT_EQ(chara.RunFlows(1), 0);  // the death pass: the DEATH flow only
   chara.m_vFlows[0].m_bDeleted = 1;
   chara.m_bFlowRemoval = 1;
   chara.m_bVanished = 1;
   world.Scene().m_lpCurChara = &chara;
   EXPECT_EQ(chara.RunFlows(1), 1);
-  EXPECT_EQ(chara.m_vFlows.Size(), 1) << "a vanish also leaves the removals made";
-  EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"1.1 f0c0", "1.1 f1c0", "1.1 f0c0", "1.1 f1c0"}));
+  EXPECT_EQ(chara.m_vFlows.Size(), 2) << "a vanish leaves the removals to a later pass";
+  EXPECT_EQ(chara.m_bFlowRemoval, 1);
+  EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"1.1 f0c0", "1.1 f1c0", "1.1 f0c0", "1.1 f2c0", "1.1 f1c0"}));
 }

@@ -1,6 +1,8 @@
-// A flow pass that ends early (the character vanished or lost its HP) still
-// applies what its flows queued before: the hero's flow changes, the flows
-// marked for deletion and the switch letters released.
+// A flow pass that ends early (the character vanished or lost its HP) ends
+// at once: the hero's queued flow changes, the flows marked for deletion and
+// the switch letters released wait for the next pass (the death pass),
+// which makes them at its end; only the current character and flow are
+// cleared at once.
 #include <gtest/gtest.h>
 
 #include "command_test_env.h"
@@ -10,7 +12,7 @@
 
 using namespace cmdtest;
 
-TEST(FlowPassEnd, QueuedChangesRemovalsAndReleasesSurviveAnEarlyEnd) {
+TEST(FlowPassEnd, QueuedChangesRemovalsAndReleasesWaitForTheNextPass) {
   struct Case {
     const char* name;
     bool hero;  // the hero loses its HP; a computer character vanishes
@@ -46,7 +48,21 @@ TEST(FlowPassEnd, QueuedChangesRemovalsAndReleasesSurviveAnEarlyEnd) {
       if (step == 0) result = StepFlows(chara);
     });
     EXPECT_EQ(result, 1) << "the pass reports the end";
-    // The item's change is the hero's alone: a computer character keeps ID 3.
+    EXPECT_EQ(FlowIds(chara), (std::vector<int>{1, 2, 3, 4})) << "nothing removed yet";
+    EXPECT_EQ(chara.m_vFlows[1].m_bDeleted, 1);
+    EXPECT_EQ(chara.m_bFlowRemoval, 1);
+    EXPECT_EQ(chara.m_bSwitchRelease, 1);
+    EXPECT_EQ(chara.m_vSwitchReleased.At(1), 1);
+    EXPECT_EQ(chara.m_vSwitchTaken.At(1), 1) << "the letter is still held";
+    // The item's change is the hero's alone, and waits while its flows run.
+    EXPECT_EQ(hero.m_vQueuedFlowChanges.size(), c.hero ? 1u : 0u);
+    EXPECT_EQ(world.Scene().m_lpCurChara, nullptr);
+    EXPECT_EQ(world.Scene().m_lpCurFlow, nullptr);
+
+    // The next pass, here a death pass that steps none of these flows,
+    // makes what waited.
+    world.Scene().m_lpCurChara = &chara;
+    EXPECT_EQ(chara.RunFlows(1), 0);
     EXPECT_EQ(FlowIds(chara), c.hero ? (std::vector<int>{1, 4}) : (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(chara.m_bFlowRemoval, 0);
     EXPECT_EQ(chara.m_bSwitchRelease, 0);
