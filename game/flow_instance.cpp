@@ -22,13 +22,13 @@ ARRANGEVARS ArrangeVarsOf(cCharaBase* chara) {
 
 int IsNoWait(const cCommandInstance& c) { return c.m_pCommand && c.m_pCommand->m_bNoWait; }
 
-// A message that stops the game, waits for a key and opens its window: its
-// end lets the flow's next message continue it. One that does not stop the
-// game waits for nothing, so it continues no chain.
+// A message shown until a key that opens its window (it closes none): its
+// end lets the flow's next message continue it, whether or not it stopped
+// the game.
 int IsKeyWaitMessage(const cCommandInstance& c) {
   if (!c.m_pCommand || c.m_pCommand->m_nType != ACTCMDTYPE_MESSAGE) return 0;
   const cVector<int32_t>& p = c.m_pCommand->m_vParams;
-  return p.At(15) == 0 && p.At(6) == 0 && p.At(8) != 0;
+  return p.At(15) == 0 && p.At(6) == 0;
 }
 
 void ReleaseLetter(const cFlowInstance& flow, cCharaBase* chara) {

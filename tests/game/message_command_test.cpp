@@ -162,15 +162,15 @@ TEST_F(MessageCommand, AnItemListOpensOnceAndEachWaitTakesItsWindowAway) {
   EXPECT_EQ(world.Scene().m_Wait.nDelay, 0) << "a continued key wait takes a key at once";
 }
 
-TEST_F(MessageCommand, OnlyAKeyWaitThatStopsTheGameContinuesTheFlowsNextMessage) {
+TEST_F(MessageCommand, AKeyDisplayContinuesTheFlowsNextMessageWhetherItStopsTheGameOrNot) {
   // A key-display message (p8 as the case says), then one that stops the
   // game: the second plays the opening sound and ignores keys for 10 frames
-  // unless the first continued it.
+  // unless the first continued it, which a key display does.
   struct Case {
     int firstStops;
     std::vector<std::string> sounds;
     int delay;  // of the second message's wait
-  } cases[] = {{0, {"11"}, 10}, {1, {"11"}, 0}};
+  } cases[] = {{0, {}, 0}, {1, {"11"}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstStops);
     world.events.Clear();
