@@ -82,7 +82,6 @@ void cFlowInstance::Start() {
   m_bMessageChain = 0;
   for (cCommandInstance& c : m_vCommands) c.m_bDone = 0;
   m_bStarted = 1;
-  m_bRestarted = 1;
 
   cSceneStageData& stage = StageData();
   cCharaBase* chara = stage.m_lpCurChara;
@@ -122,10 +121,12 @@ void cFlowInstance::StopForever(cCharaBase& chara) {
 int cFlowInstance::Step() {
   StageData().m_lpCurFlow = this;
   m_bAbort = 0;
-  m_bRestarted = 0;
   const int last = m_vCommands.Size() - 1;
   if (m_nCurrent >= 0) {
-    // No-wait commands before the current one go on running beside it.
+    // No-wait commands before the current one go on running beside it. A
+    // command that started its own flow anew is marked done after that
+    // start all the same: the restarted flow skips it, and ends with it when
+    // it is the last.
     for (int i = 0; i <= m_nCurrent && i <= last; ++i) {
       cCommandInstance& c = m_vCommands[i];
       if (c.m_bDone) continue;
@@ -135,10 +136,7 @@ int cFlowInstance::Step() {
         if (!noWait && !IsKeyWaitMessage(c)) m_bMessageChain = 0;
       }
       if (noWait) {
-        const int finished = c.Run();
-        // Restarted from its first command: that happens on the next step.
-        if (m_bRestarted) return 0;
-        if (finished) {
+        if (c.Run()) {
           c.m_bDone = 1;
           if (i == last) return 1;
         }
@@ -146,9 +144,7 @@ int cFlowInstance::Step() {
         if (m_bAbort) return 0;
         continue;
       }
-      const int finished = c.Run();
-      if (m_bRestarted) return 0;
-      if (!finished) {
+      if (!c.Run()) {
         if (m_bAbort) return 0;
         continue;
       }

@@ -120,7 +120,8 @@ TEST(FlowOperations, DeletedFlowsLeaveAtTheEndOfTheFlowPassWithTheirAnimations) 
 }
 
 TEST(FlowOperations, StartingTheRunningFlowRestartsItFromItsFirstCommandOnTheNextStep) {
-  // Sound 1, restart, sound 2: sound 2 is never reached.
+  // Sound 1, restart, sound 2: the restart runs sound 1 again, skips the
+  // START that is marked done after it, and ends with sound 2.
   for (int level : {1, 3}) {
     SCOPED_TRACE("S " + std::to_string(level));
     GameWorld world(level);
@@ -139,8 +140,8 @@ TEST(FlowOperations, StartingTheRunningFlowRestartsItFromItsFirstCommandOnTheNex
       world.Scene().m_lpCurChara = &chara;
       chara.RunFlows(0);
     }
-    EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{Slot(1), Slot(1), Slot(1)}));
-    EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 1);
+    EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{Slot(1), Slot(1), Slot(2)}));
+    EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
   }
 }
 
