@@ -122,7 +122,8 @@ int cHero::Run(int bDeathPass) {
 
   if (RunFlows(bDeathPass)) return 1;
 
-  if (!m_bMoved && m_dInertiaX == 0 && m_dInertiaY == 0) m_Anime.ChangePattern(flying ? 2 : 0, 1);
+  // The fly mode as the flows left it.
+  if (!m_bMoved && m_dInertiaX == 0 && m_dInertiaY == 0) m_Anime.ChangePattern(m_bNoGravity ? 2 : 0, 1);
   if (!m_bJumpThisStep) {
     m_nJumpHold = 0;
     m_bJumpReady = 1;

@@ -73,18 +73,26 @@ TEST(HeroRun, EachStepClearsItsFlagsIdlesWhenStillAndEndsAJumpThatDidNotRun) {
   struct Case {
     int fly, moved;
     double inertiaX;
+    int flyTo;    // the fly mode its flow switches to; −1 none
     int pattern;  // after Run, from pattern 1
   };
-  const Case cases[] = {{FLYMODE_WALK, 0, 0, 0},
-                        {FLYMODE_STOPPED, 0, 0, 2},
-                        {FLYMODE_WALK, 0, 0.5, 1},
-                        {FLYMODE_WALK, 1, 0, 1}};
+  const Case cases[] = {{FLYMODE_WALK, 0, 0, -1, 0},
+                        {FLYMODE_STOPPED, 0, 0, -1, 2},
+                        {FLYMODE_WALK, 0, 0.5, -1, 1},
+                        {FLYMODE_WALK, 1, 0, -1, 1},
+                        // The idle pattern is the fly mode's that the flows leave.
+                        {FLYMODE_WALK, 0, 0, FLYMODE_STOPPED, 2},
+                        {FLYMODE_STOPPED, 0, 0, FLYMODE_WALK, 0}};
   for (const Case& c : cases) {
     GameWorld world;
     RunRoom().Build();
     FlowRecorder recorder;
-    // Its one flow stands in for a move command when the case moves.
-    recorder.OnRun(ACTCMDTYPE_WAIT, [&](cCharaBase& ch, cCommandInstance&) { ch.m_bMoved = c.moved; });
+    // Its one flow stands in for a move command when the case moves, and
+    // for the status operation that switches the fly mode.
+    recorder.OnRun(ACTCMDTYPE_WAIT, [&](cCharaBase& ch, cCommandInstance&) {
+      ch.m_bMoved = c.moved;
+      if (c.flyTo >= 0) Player[0].SetFlyMode(c.flyTo, 1);
+    });
     cHero& hero = world.AddHero(
         CharaDef().PlayerOperated().Fly(c.fly).Flow(FlowDef().Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(1))),
         {5, 5});
@@ -102,10 +110,10 @@ TEST(HeroRun, EachStepClearsItsFlagsIdlesWhenStillAndEndsAJumpThatDidNotRun) {
     hero.FireTrigger(FLOWTRIGGER_ALWAYS);
     hero.Run(0);
     EXPECT_EQ(recorder.Count(ACTCMDTYPE_WAIT), 1);
-    EXPECT_EQ(hero.m_Anime.m_nPattern, c.pattern) << c.fly << c.moved << c.inertiaX;
+    EXPECT_EQ(hero.m_Anime.m_nPattern, c.pattern) << c.fly << c.moved << c.inertiaX << c.flyTo;
     EXPECT_EQ(hero.m_bMoveDisabled, 0);
     EXPECT_EQ(hero.m_bFrictionX + hero.m_bFrictionY, 2);
-    EXPECT_EQ(hero.m_nCrushGrace, 1);
+    EXPECT_EQ(hero.m_nCrushGrace, c.flyTo >= 0 ? 2 : 1) << "a switch of flying gives it 2 anew";
     EXPECT_EQ(hero.m_nJumpHold, 0) << "no jump ran in this step";
     EXPECT_EQ(hero.m_bJumpReady, 1);
     EXPECT_EQ(hero.m_bJumpLock, 0);
