@@ -306,16 +306,15 @@ int ActDisableMove(cCharaBase& chara, cCommandInstance&) {
 int ActTurn(cCharaBase& chara, cCommandInstance& instance) {
   if (!chara.m_Def.m_bFixDirection) return 0;
   if (instance.m_nCount == 0) {
+    PlayUserSe(instance.m_pCommand->m_nSe);
     const int32_t how = instance.Param(0);
     if (how == 2 || how == 3) {
       const cCharaBase* target = chara.Target();
-      // Tried again on the next step, uncounted and without its sound.
+      // Uncounted: the sound and the test come again on the next step.
       if (!target) return 0;
-      PlayUserSe(instance.m_pCommand->m_nSe);
       const int targetRight = target->CentreX() > chara.CentreX();
       chara.m_nDirection = (how == 2 ? targetRight : !targetRight) ? 1 : 0;
     } else {
-      PlayUserSe(instance.m_pCommand->m_nSe);
       const int wall = chara.m_nWallTurn;
       if (how == 0 || how == 1)
         chara.m_nDirection = how;

@@ -418,7 +418,7 @@ TEST(TurnCommand, FacesByItsParameterTheWallTheTargetOrNotAtAll) {
   }
 }
 
-TEST(TurnCommand, WithoutATargetItTriesAgainNextStepUncounted) {
+TEST(TurnCommand, WithoutATargetItSoundsAndTriesAgainNextStepUncounted) {
   GameWorld world;
   MapBuilder({"..........", ".........."}).Build();
   CommandDef turn(ACTCMDTYPE_TURN);
@@ -431,12 +431,13 @@ TEST(TurnCommand, WithoutATargetItTriesAgainNextStepUncounted) {
   for (int s = 0; s < 3; ++s) MoveStep(c);
   EXPECT_EQ(Command(c).m_nCount, 0);
   EXPECT_EQ(c.m_nDirection, 0);
-  EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
+  // The sound comes before the test of the target, on every try.
+  EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{"18", "18", "18"}));
   c.m_nTargetId = other.m_nId;
   MoveStep(c);
   EXPECT_EQ(c.m_nDirection, 1);
   EXPECT_EQ(Command(c).m_nCount, 1);
-  EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{"18"}));
+  EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{"18", "18", "18", "18"}));
 }
 
 TEST(JumpCommand, AsksTheCharacterToJumpEveryStepUntilTheApex) {
