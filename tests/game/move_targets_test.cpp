@@ -116,22 +116,32 @@ TEST(ChargeMove, AWalkerChargesAlongTheGroundAndAnAngleTurnsTheAim) {
   }
 }
 
-TEST(ChargeMove, NoWayToGoIsNotTurnedIntoOne) {
+TEST(ChargeMove, AnAimOfNoLengthIsTurnedFromStraightRight) {
   GameWorld world;
   MapBuilder(std::vector<std::string>(12, std::string(20, '.'))).Build();
   world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_THROUGH), {9, 1});
+  // atan2 (0, 0) is 0: the aim reads as 180 degrees, turned by the move's angle.
   struct Case {
-    int flying, verticalOnly, cell;
-  } cases[] = {{0, 1, 2}, {1, 0, 9}};  // a walker that may not go sideways; a flier on its target
+    int flying, verticalOnly, cell, angle;
+    double vx, vy;  // per step
+  } cases[] = {
+      {0, 1, 2, 45, std::sqrt(2.0), 0},             // a walker that may not go sideways
+      {1, 0, 9, 45, std::sqrt(2.0), std::sqrt(2.0)},  // a flier on its target
+      {1, 0, 9, 90, 0, 2},
+      {0, 1, 2, 0, 0, 0},  // no angle: no way to go
+  };
   for (const Case& k : cases) {
-    const cEdMove move = MoveDef().Angle(45).VerticalOnly(k.verticalOnly).Speed(20).Def();
+    SCOPED_TRACE("flying " + std::to_string(k.flying) + " angle " + std::to_string(k.angle));
+    const cEdMove move = MoveDef().Angle(k.angle).VerticalOnly(k.verticalOnly).Speed(20).Def();
     cChara& c = world.AddChara(Mover(k.flying, MoveCommand(ACTCMDTYPE_MOVE_CHARGE, move, 1)), {k.cell, 1});
     world.UpdatePresence();
     const double x = c.m_rcHit.dLeft, y = c.m_rcHit.dTop;
     StartFlow(c, 0);
     for (int s = 0; s < 6; ++s) MoveStep(c);
-    EXPECT_EQ(c.m_rcHit.dLeft, x) << "flying " << k.flying;
-    EXPECT_EQ(c.m_rcHit.dTop, y) << "flying " << k.flying;
+    EXPECT_NEAR(Command(c).m_dVx, k.vx, 1e-12);
+    EXPECT_NEAR(Command(c).m_dVy, k.vy, 1e-12);
+    EXPECT_NEAR(c.m_rcHit.dLeft, x + 6 * k.vx, 1e-9);
+    EXPECT_NEAR(c.m_rcHit.dTop, y + 6 * k.vy, 1e-9);
   }
 }
 
