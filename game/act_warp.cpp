@@ -22,8 +22,8 @@ constexpr int kMapCell = 1;
 constexpr int kViewPoint = 2;
 
 // The shift of g dots along an absolute direction code; a diagonal moves
-// g / √2 on both axes. False for a code without a direction.
-bool ShiftOf(int code, double g, double& dx, double& dy) {
+// g / √2 on both axes. None for a code without a direction.
+void ShiftOf(int code, double g, double& dx, double& dy) {
   const double d = g / std::sqrt(2.0);
   dx = dy = 0;
   switch (code) {
@@ -35,42 +35,59 @@ bool ShiftOf(int code, double g, double& dx, double& dy) {
     case DIRCODE_DOWN_LEFT: dx = -d; dy = d; break;
     case DIRCODE_UP_RIGHT: dx = d; dy = -d; break;
     case DIRCODE_DOWN_RIGHT: dx = d; dy = d; break;
-    default: return false;
+    default: break;
   }
-  return true;
 }
 
 // The centre of an object's graphic in stage dots.
 double CentreX(const cGameObject& o) { return o.m_rcHit.dLeft - o.m_nOffsetX + (o.m_nGfxWidth >> 1); }
 double CentreY(const cGameObject& o) { return o.m_rcHit.dTop - o.m_nOffsetY + (o.m_nGfxHeight >> 1); }
 
-void MoveX(cCharaBase& c, double dx) {
+// A ClampX / ClampY mode that clamps nothing and only recomputes the far
+// edge, the secondary boxes and the cells.
+constexpr int kRecomputeOnly = -1;
+
+// Method 0 confines each axis it moves.
+void ConfinedX(cCharaBase& c, double dx) {
   c.m_rcHit.dLeft += dx;
   c.ConfineX();
 }
 
-void MoveY(cCharaBase& c, double dy) {
+void ConfinedY(cCharaBase& c, double dy) {
   c.m_rcHit.dTop += dy;
   c.ConfineY();
 }
 
-// Moves the character as the move record says; false when nothing moved: an
-// unnamed method or basis, no direction to go, or no target to go to.
+// Methods 1 and 2 place the box as it comes: the test of the map's inside
+// refuses a place past its edge rather than a clamp taking it in.
+void PlaceX(cCharaBase& c, double x) {
+  c.m_rcHit.dLeft = x;
+  c.ClampX(kRecomputeOnly);
+}
+
+void PlaceY(cCharaBase& c, double y) {
+  c.m_rcHit.dTop = y;
+  c.ClampY(kRecomputeOnly);
+}
+
+// Moves the character as the move record says; false only when there is no
+// target to go to. An unnamed method or basis, or no direction to go, moves
+// nothing, and the place is tested all the same.
 bool Warp(cCharaBase& chara, const cEdMove& move) {
   const double g = static_cast<double>((int64_t{move.m_nDistanceStep} * chara.m_sCloneNo + move.m_nDistance) * 16);
   double dx = 0, dy = 0;
   switch (move.m_nSpec) {
     case kByDistance:
-      if (!ShiftOf(chara.ResolveDirection(move.m_nDirCode, 1, 1), g, dx, dy)) return false;
-      if (dx != 0) MoveX(chara, dx);
-      if (dy != 0) MoveY(chara, dy);
+      ShiftOf(chara.ResolveDirection(move.m_nDirCode, 1, 1), g, dx, dy);
+      if (dx != 0) ConfinedX(chara, dx);
+      if (dy != 0) ConfinedY(chara, dy);
       return true;
     case kFromTarget: {
       const cCharaBase* target = chara.Target();
       if (!target) return false;
       ShiftOf(target->ResolveDirection(move.m_nDirCode, 1, 1), g, dx, dy);
-      MoveX(chara, CentreX(*target) + dx - CentreX(chara));
-      MoveY(chara, CentreY(*target) + dy - CentreY(chara));
+      PlaceX(chara, chara.m_rcHit.dLeft + (CentreX(*target) + dx - CentreX(chara)));
+      PlaceY(chara, chara.m_rcHit.dTop + (CentreY(*target) + dy - CentreY(chara)));
       return true;
     }
     case kToPoint: {
@@ -83,27 +100,27 @@ bool Warp(cCharaBase& chara, const cEdMove& move) {
       const cSceneStageData& stage = StageData();
       switch (move.m_nCoordBase) {
         case kRelative:
-          MoveX(chara, static_cast<double>(ox));
-          MoveY(chara, static_cast<double>(oy));
-          return true;
+          PlaceX(chara, chara.m_rcHit.dLeft + static_cast<double>(ox));
+          PlaceY(chara, chara.m_rcHit.dTop + static_cast<double>(oy));
+          break;
         case kMapCell:
+          // Placing on a cell confines as it always does; the dots come after.
           chara.SetCellX(move.m_nTargetX);
           chara.SetCellY(move.m_nTargetY);
-          MoveX(chara, move.m_nTargetDotX);
-          MoveY(chara, move.m_nTargetDotY);
-          return true;
+          PlaceX(chara, chara.m_rcHit.dLeft + move.m_nTargetDotX);
+          PlaceY(chara, chara.m_rcHit.dTop + move.m_nTargetDotY);
+          break;
         case kViewPoint:
-          chara.m_rcHit.dLeft = chara.m_nOffsetX + stage.m_ScrollX.m_dPos + static_cast<double>(ox);
-          chara.ConfineX();
-          chara.m_rcHit.dTop = chara.m_nOffsetY + stage.m_ScrollY.m_dPos + static_cast<double>(oy);
-          chara.ConfineY();
-          return true;
+          PlaceX(chara, chara.m_nOffsetX + stage.m_ScrollX.m_dPos + static_cast<double>(ox));
+          PlaceY(chara, chara.m_nOffsetY + stage.m_ScrollY.m_dPos + static_cast<double>(oy));
+          break;
         default:
-          return false;
+          break;
       }
+      return true;
     }
     default:
-      return false;
+      return true;
   }
 }
 
@@ -119,7 +136,6 @@ void CmdWarp(cCharaBase& chara, cEdCommand& command) {
     chara.m_rcHit = saved;
     chara.ConfineX();
     chara.ConfineY();
-    chara.cGameObject::UpdateScreenRect();
     return;
   }
   if (!chara.m_bNoGravity) chara.m_dVy = 0;

@@ -37,7 +37,7 @@ struct WarpCase {
   bool target;    // it has a target at (10, 3) facing right
   int scrollX, scrollY;  // view position; 0 stands for the map's corner
   double dx, dy;  // where it ends, from where it stood
-  bool moved;     // false: the place was refused or nothing named one
+  bool warped;    // the place was taken (a walker stops falling); false: refused, or no target
   bool anchored;
 };
 
@@ -70,10 +70,12 @@ const WarpCase kCases[] = {
      false, 0, 0, 2 * 32 + 3, -2 * 32 + 2, true, false},
     {"to a view point, anchored there", MoveDef().Method(2).Basis(2).TargetCells(7, 6).TargetDots(1, 1), 0,
      FLYMODE_STOPPED, false, 384, 352, 384 + 225 - (15 * 32 + 0.5), 352 + 193 - 15 * 32, true, true},
-    {"an unnamed method moves nothing", MoveDef().Method(3).Code(DIRCODE_RIGHT).Distance(3), 0, FLYMODE_WALK, false, 0,
-     0, 0, 0, false, false},
-    {"an unnamed basis moves nothing", MoveDef().Method(2).Basis(3).TargetCells(2, 0), 0, FLYMODE_WALK, false, 0, 0, 0,
-     0, false, false},
+    // Nothing to go by moves nothing, and the place it stands on is taken anew.
+    {"an unnamed method", MoveDef().Method(3).Code(DIRCODE_RIGHT).Distance(3), 0, FLYMODE_WALK, false, 0, 0, 0, 0,
+     true, false},
+    {"an unnamed basis", MoveDef().Method(2).Basis(3).TargetCells(2, 0), 0, FLYMODE_WALK, false, 0, 0, 0, 0, true,
+     false},
+    {"a code with no direction", MoveDef().Code(13).Distance(3), 0, FLYMODE_WALK, false, 0, 0, 0, 0, true, false},
     {"into the wall", MoveDef().Code(DIRCODE_RIGHT).Distance(6), 0, FLYMODE_STOPPED, false, 0, 0, 0, 0, false, false},
     {"onto the block character", MoveDef().Code(DIRCODE_DOWN).Distance(6), 0, FLYMODE_STOPPED, false, 0, 0, 0, 0,
      false, false},
@@ -107,7 +109,7 @@ TEST(WarpCommand, MovesByMethodAndBasisAndRefusesBlockedPlaces) {
       EXPECT_NEAR(c1.m_rcHit.dTop - start.dTop, c.dy, 1e-9);
       EXPECT_NEAR(c1.m_rcHit.dRight - c1.m_rcHit.dLeft, start.dRight - start.dLeft, 1e-9) << "the box keeps its size";
       const bool walker = c.fly == FLYMODE_WALK;
-      EXPECT_EQ(c1.m_dVy, c.moved && walker ? 0 : 3) << "a walker that warped loses its vertical speed";
+      EXPECT_EQ(c1.m_dVy, c.warped && walker ? 0 : 3) << "a walker that warped loses its vertical speed";
       EXPECT_EQ(c1.m_bAnchorX, c.anchored ? 1 : 0);
       EXPECT_EQ(c1.m_bAnchorY, c.anchored ? 1 : 0);
       if (c.anchored) {
@@ -115,6 +117,47 @@ TEST(WarpCommand, MovesByMethodAndBasisAndRefusesBlockedPlaces) {
         EXPECT_EQ(c1.m_nAnchorY, 6 * 32 + 1);
       }
       EXPECT_FALSE(c1.m_vFlows[0].m_bRunning) << "the warp takes one step";
+    }
+  }
+}
+
+TEST(WarpCommand, OnlyByDirectionIsAWalkingHeroConfinedTheOtherWaysPastTheMapAreRefused) {
+  // The hero walks on cell (1, 5), its target stands on cell (0, 3) facing
+  // left; the view is at the map's corner.
+  struct Case {
+    const char* what;
+    MoveDef move;
+    bool clamped;  // stands at the map's left edge; else where it was
+  } cases[] = {
+      {"left by 3 half blocks, confined", MoveDef().Code(DIRCODE_LEFT).Distance(3), true},
+      {"beside the target, on its front", MoveDef().Method(1).Code(DIRCODE_FRONT).Distance(2), false},
+      {"by a point", MoveDef().Method(2).Basis(0).TargetCells(-3, 0), false},
+      {"to a map cell and dots to its left", MoveDef().Method(2).Basis(1).TargetCells(0, 5).TargetDots(-40, 0), false},
+      {"to a view point left of the view", MoveDef().Method(2).Basis(2).TargetCells(-2, 5), false},
+  };
+  for (int level : {1, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at S" + std::to_string(level));
+      GameWorld world(level);
+      MapBuilder(kMap).Build();
+      world.Scene().m_ScrollX.m_dPos = 320;
+      world.Scene().m_ScrollY.m_dPos = 320;
+      cChara& target = world.AddChara(CharaDef().Fly(FLYMODE_STOPPED).Facing(0), {0, 3});
+      const cEdFlow flow = FlowDef(FLOWTRIGGER_NONE).Command(movetest::MoveCommand(ACTCMDTYPE_WARP, c.move));
+      cHero& hero = world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_WALK).Flow(flow), {1, 5});
+      hero.m_nTargetId = target.m_nId;
+      world.UpdatePresence();
+      const DRECT start = hero.m_rcHit;
+      hero.m_dVy = 3;
+      StageData().m_lpCurChara = &hero;
+      hero.m_vFlows[0].Start();
+      PlayFlowFrames(world, 1, {&hero});
+
+      const cScrollAxis& ax = world.Scene().m_ScrollX;
+      EXPECT_EQ(hero.m_rcHit.dLeft, c.clamped ? ax.m_nOrigin : start.dLeft);
+      EXPECT_EQ(hero.m_rcHit.dTop, start.dTop);
+      EXPECT_EQ(hero.m_rcHit.dRight, hero.m_rcHit.dLeft + hero.m_nHitWidth - 1);
+      EXPECT_EQ(hero.m_dVy, c.clamped ? 0 : 3) << "only a warp that took place stops the fall";
     }
   }
 }
