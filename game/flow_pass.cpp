@@ -25,8 +25,7 @@ void ClearCurrent(cSceneStageData& stage) {
 // read their own (player 1 when the number has no record), the others
 // player 1's.
 const cInput& InputOf(const cCharaBase& chara) {
-  const int player = chara.m_nController == 0 ? chara.m_Def.m_nPlayer : 0;
-  return Input.At(player >= 0 && player < Input.Size() ? player : 0);
+  return InputOfPlayer(chara.m_nController == 0 ? chara.m_Def.m_nPlayer : 0);
 }
 
 }  // namespace

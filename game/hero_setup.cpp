@@ -67,8 +67,7 @@ void cHero::SetUp(int id, const cEdChara& def, double x, double y) {
   HeroHitBox(flying, w, h, offX, offY);
   cGameObject::SetUp(id, m_Def.m_nOperator, m_Def.m_nPlayer, m_Def.m_nFaction, m_Def.m_nGraphic, nullptr, 0, offX,
                      offY, w, h, 32, 32, 1, FLYMODE_WALK, 0);
-  const int player = m_Def.m_nPlayer;
-  m_pInput = &Input.At(player >= 0 && player < Input.Size() ? player : 0);
+  m_pInput = &InputOfPlayer(m_Def.m_nPlayer);
   SetFlyMode(m_Def.m_nFlyMode, 0);
   SetScale(m_Def.m_nScale, 1);
   m_nDirection = m_nPrevDirection = m_Def.m_nDirection;

@@ -127,5 +127,10 @@ class cInput {
 // The input records: exactly one, the first player.
 extern cVector<cInput> Input;
 
+// The input record of a character's player number. A number with no record
+// is written to the logs as a bad index and reads the first player, without
+// closing the game over a character's setting.
+cInput& InputOfPlayer(int player);
+
 // The keypad number of direction bits: left wins over right, up over down.
 int DirBitsToNumber(uint16_t dir);

@@ -18,6 +18,12 @@ int RetryFrames(int retry) {
 
 }  // namespace
 
+cInput& InputOfPlayer(int player) {
+  if (player >= 0 && player < Input.Size()) return Input[player];
+  ReportBadIndexOnly('V', player, Input.Size(), static_cast<int>(sizeof(cInput)));
+  return Input.At(0);
+}
+
 cInput::cInput() : m_vDirRuns(INPUT_DIR_HISTORIES), m_vButtonRuns(INPUT_BUTTON_HISTORIES) {
   ClearHistory();
 }

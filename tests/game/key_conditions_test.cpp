@@ -345,16 +345,21 @@ TEST(KeyConditions, TheKeysNowIgnoreLengthsAndFacingAndTheHeldDirection) {
   EXPECT_EQ(GetHeldDirection(cInput()), 0);  // no histories yet
 }
 
-TEST(KeyConditions, APlayerWithoutAnInputRecordReadsPlayerOne) {
+TEST(KeyConditions, APlayerWithoutAnInputRecordIsReportedAndReadsPlayerOne) {
   GameWorld world;
   MapBuilder({"...."}).Build();
   CharaDef def = CharaDef().PlayerOperated().Flow(FlowDef().Command(CommandDef()));
   def.Def().m_nPlayer = 3;
   cHero& hero = world.AddHero(def, {1, 0});
+  EXPECT_EQ(hero.m_pInput, &Input.At(0));
   ScriptedInput keys;
   keys.Hold(INPUT_DOWN | INPUT_LEFT, 0, 1).Feed();
   hero.ResetStepTriggers();
-  hero.FireTrigger(FLOWTRIGGER_ALWAYS);  // a bad index would ask to close
+  hero.FireTrigger(FLOWTRIGGER_ALWAYS);
   EXPECT_EQ(hero.m_vFlows[0].m_bRunning, 1);
   EXPECT_EQ(hero.m_vFlows[0].m_nHeldDir, 6);
+  // Reported at the set-up and at the flow's start, and the game goes on.
+  const std::string line = "err V[3] ( 1 , " + std::to_string(sizeof(cInput)) + " )";
+  EXPECT_EQ(world.events.Texts(EventKind::Log), (std::vector<std::string>{line, line}));
+  EXPECT_TRUE(world.events.Texts(EventKind::Close).empty());
 }
