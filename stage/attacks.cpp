@@ -123,9 +123,10 @@ int cSceneStage::CheckDefeats() {
       MarkCharaGone(chara);
       continue;
     }
-    // One already defeated stays for its defeat display; it is not defeated
-    // (nor its sound played) again at every check.
-    if (chara.m_nHp > 0 || chara.m_bDefeated) continue;
+    // One already in its defeat display is checked again: its defeat does
+    // not start twice, but it plays its sound again, or goes at once when
+    // defeats are not shown.
+    if (chara.m_nHp > 0) continue;
     const int result = DefeatAndCheckClear(chara, CharaList);
     if (SystemData.bShowDefeat()) {
       if (result == STAGERESULT_CLEAR) {

@@ -48,8 +48,9 @@ void cSceneStage::AddClearTallies() {
     if (PlayData.m_nLives < kExtraLivesCap) ++PlayData.m_nLives;
     PlaySe(15);
     const cHero* hero = Hero();
+    // It stops the game, so its clock runs (and the icon rises) in the wait.
     m_Messages.emplace_back(MESSAGEMODE_EXTRALIFE, nullptr, 0, 0, 0, kNoticeAboveHero, 0, 0, 0, 0, 0, 1,
-                            MESSAGEDISPLAY_TIME, kNoticeFrames, 0, hero ? hero->m_nId : 0, 0, 0, 0, 0, 0, 0, 0);
+                            MESSAGEDISPLAY_TIME, kNoticeFrames, 1, hero ? hero->m_nId : 0, 0, 0, 0, 0, 0, 0, 0);
     const cMessageWindow* notice = &m_Messages.back();
     m_Wait.Set(kExtraLifeWait, 0, kNoticeFrames, 0);
     RunPauseLoop(1);

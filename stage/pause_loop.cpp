@@ -30,7 +30,6 @@ int cSceneStage::PauseLoop() {
   bool bClosing = false;
   bool bQuitPosted = false;
   uint32_t closeSeen = 0;
-  int polled = 0;
   for (;;) {
     plat::Message msg;
     if (plat::Peek(msg)) {
@@ -58,14 +57,13 @@ int cSceneStage::PauseLoop() {
     first.RecordHistory();
     first.LatchButtons(0);
     if (CheckReplaySaveKeys()) continue;
-    ++polled;
     if (m_Wait.nDelay > 0) {
       --m_Wait.nDelay;
     } else if (m_Wait.bWaitKey) {
-      // A press is a button that went down during the wait: the first frame
-      // polled has nothing before it, so a button held from before the wait
-      // only counts once it was let go and pressed again.
-      if (polled > 1 && (first.m_wButton & 1) && !(first.GetHistory(1, 1) & 1)) {
+      // A press is button 1 down now and not in the frame before. The
+      // history starts empty, so a button held into a wait without delay
+      // ends it on its first frame.
+      if ((first.m_wButton & 1) && !(first.GetHistory(1, 1) & 1)) {
         PlaySe(m_Wait.nMode == 1 ? 12 : 1);
         m_bButtonLock = 1;
         break;

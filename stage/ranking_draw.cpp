@@ -91,14 +91,20 @@ void cRanking::Draw(DDSURFACEDATA* surface, int x, int y, int category, int curs
   m_vTables.At(category).Draw(surface, x, y, category, cursorRow);
 }
 
-int CategoryCounts(int category) {
-  const int stageRanks = category >= 0 && category < Stage.m_vRanked.Size() && Stage.m_vRanked[category] != 0;
-  if (bTestPlay) return stageRanks;
-  if (!Game.m_bRanking || !stageRanks) return 0;
+int StageRanksCategory(int category) {
+  return category >= 0 && category < Stage.m_vRanked.Size() && Stage.m_vRanked[category] != 0 ? 1 : 0;
+}
+
+int ModeRanksCategory(int category) {
   const int kind = Game.m_nPlayKind;
-  if (kind < 0 || kind >= SystemData.m_vRankingModes.Size()) return 0;
+  if (category < 0 || kind < 0 || kind >= SystemData.m_vRankingModes.Size()) return 0;
   const cVector<uint8_t>& flags = SystemData.m_vRankingModes[kind].m_vCategories;
   return category < flags.Size() && flags[category] != 0 ? 1 : 0;
+}
+
+int CategoryCounts(int category) {
+  if (bTestPlay) return StageRanksCategory(category);
+  return Game.m_bRanking && StageRanksCategory(category) && ModeRanksCategory(category) ? 1 : 0;
 }
 
 void DrawResultTotals(DDSURFACEDATA* surface, int x, int y, const cVector<int32_t>& ranks) {

@@ -8,9 +8,14 @@
 
 struct DDSURFACEDATA;
 
-// 1 when result category `category` counts for this run: the play kind's
-// ranking is on and its mode and the stage both rank the category; in the
-// editor's test play the stage's own flag alone decides.
+// 1 when the stage's result flags rank category `category`.
+int StageRanksCategory(int category);
+// 1 when the ranking mode of the play kind ranks it, whether that kind's
+// rankings are on or not.
+int ModeRanksCategory(int category);
+// 1 when result category `category` counts for this run in the totals box:
+// the play kind's ranking is on and its mode and the stage both rank the
+// category; in the editor's test play the stage's own flag alone decides.
 int CategoryCounts(int category);
 
 // The totals box at (x, y): one row per counting category with its caption

@@ -64,8 +64,9 @@ void cSceneStage::OnStageClear() {
   m_vRankValues[3] = PlayData.m_nHpSum;
   m_vRankValues[4] = PlayData.m_nSpSum;
   if (bFromEditor.load()) return;
+  // Here both flags decide, in a test play too, unlike the totals box.
   for (int i = 0; i < STAGE_RANK_CATEGORIES && i < Ranking.m_vTables.Size(); ++i) {
-    if (!CategoryCounts(i)) continue;
+    if (!ModeRanksCategory(i) || !StageRanksCategory(i)) continue;
     m_vRanks[i] = Ranking.m_vTables[i].FindRank(m_vRankValues[i]);
     if (m_vRanks[i] != -1) m_bRankable = 1;
   }

@@ -350,11 +350,46 @@ TEST_F(Attacks, TheDefeatCheckByCase) {
       EXPECT_EQ(watcher.m_nTargetId, OBJECT_NONE) << "nothing names it";
     }
     if (c.kept && c.showDefeat) {
-      // Staying for its display, it is not defeated again.
+      // Staying for its display, its defeat does not start again, but the
+      // next check plays its sound again.
       world.events.Clear();
       EXPECT_EQ(scene.CheckDefeats(), 0);
-      EXPECT_TRUE(Sounds().empty());
+      EXPECT_EQ(Sounds(), std::vector<std::string>{"9"});
+      EXPECT_EQ(Fired(FLOWTRIGGER_DEATH, enemy), 0);
+      SweepGoneObjects();
+      EXPECT_NE(FindCharaById(id), nullptr);
     }
+  }
+  SystemData.m_bDefeatSound = 0;
+}
+
+TEST_F(Attacks, ACharacterDefeatedByAShotIsCheckedAgainAtTheNextDefeatCheck) {
+  struct Case {
+    const char* what;
+    int showDefeat;
+    std::vector<std::string> sounds;  // of the check
+    bool kept;
+  } cases[] = {
+      {"defeats not shown: taken away in its display", 0, {}, false},
+      {"defeats shown: its sound again, and it stays", 1, {"9"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(1);
+    SystemData.m_bDefeatSound = c.showDefeat;
+    cChara& enemy = Add(CharaDef().Group(2).Hp(5));
+    const int id = enemy.m_nId;
+    ShotAt(enemy, 1, Power(12));
+    EXPECT_EQ(scene.ResolveAttacks(CharaList), 0);
+    ASSERT_EQ(enemy.m_bDefeated, 1);
+    SweepGoneObjects();
+    ASSERT_NE(FindCharaById(id), nullptr) << "the attack leaves it for its display";
+    world.events.Clear();
+    EXPECT_EQ(scene.CheckDefeats(), 0);
+    EXPECT_EQ(Sounds(), c.sounds);
+    EXPECT_EQ(Fired(FLOWTRIGGER_DEATH, enemy), 0) << "its defeat starts once";
+    SweepGoneObjects();
+    EXPECT_EQ(FindCharaById(id) != nullptr, c.kept);
   }
   SystemData.m_bDefeatSound = 0;
 }

@@ -1,8 +1,9 @@
 // The replay save keys in a stage played by the runner: F1 saves the running
 // attempt with its start, F2 the one before, through the main window's own
 // handler and the real replay file; an empty replay only sounds; nothing in
-// playback or without recording; the pause loop saves too; a save that
-// fails leaves play going.
+// playback or without recording; the pause loop saves too, and a key wait
+// takes a press in the frame after its save; a save that fails leaves play
+// going.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -187,6 +188,32 @@ TEST_F(ReplayKeysTest, ThePauseLoopSavesToo) {
   scene.PauseLoop();
   EXPECT_EQ(requests, std::vector<int>{0});
   EXPECT_EQ(Saved("user_data\\rpl4\\paused.rpl4_734").first, 5u);
+}
+
+TEST_F(ReplayKeysTest, AKeyWaitTakesAFreshPressInTheFrameAfterASave) {
+  ASSERT_TRUE(m_run.EnterPlay());
+  m_run.Frames(5);
+  m_services.names = {"user_data\\rpl4\\paused.rpl4_734"};
+  // F1 saves in the wait's first frame; button 1 goes down in its second.
+  m_services.onChoose = [this] {
+    m_run.Release(VK_F1);
+    m_run.Hold('Z');
+  };
+  m_run.Hold(VK_F1);
+  int drawn = 0;
+  m_run.onPresent = [&drawn](const std::string&, int) {
+    // A wait that missed the press would go on: a quit ends it.
+    if (++drawn == 3) plat::PostToThread(plat::CurrentThreadId(), WM_QUIT, 0, 0);
+  };
+  cSceneStage& scene = *m_run.Scene();
+  scene.m_bButtonLock = 0;
+  sounds.clear();
+  scene.m_Wait.Set(0, 1, 0, 1);
+  scene.PauseLoop();
+  m_run.Release('Z');
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(sounds, (std::vector<int>{1, 1})) << "the save's, then the press's";
+  EXPECT_EQ(scene.m_bButtonLock, 1);
 }
 
 TEST_F(ReplayKeysTest, AFailedSaveIsToldAndPlayGoesOn) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,21 @@ TEST(ExtraLives, EachStepCrossedGivesALifeItsSoundAndAThirtyFrameNoticeOnThePaus
   PlayData.m_nLives = 3;
   PlayData.m_nTotalScore = 50;
   PlayData.m_nStageScore = 300;  // 100, 200 and 300 crossed
-  // What each frame of the waits shows: the lives and the notice.
+  // What each frame of the waits shows: the lives and the notice, and how
+  // high the notice's icon is drawn.
   std::vector<std::string> shown;
+  std::vector<int> iconY;
   run.onPresent = [&](const std::string& loop, int) {
     if (loop != "pause") return;
     run.Events().Add(EventKind::Log, "pause frame");  // marks the loop in the log
     const bool notice = scene->m_Messages.size() == 1 && scene->m_Messages.front().m_nMode == MESSAGEMODE_EXTRALIFE;
     shown.push_back(std::to_string(PlayData.m_nLives) + (notice ? " notice" : " none"));
+    for (const std::string& call : run.Renderer()->Take()) {
+      int x = 0, y = 0, end = 0;
+      if (std::sscanf(call.c_str(), "DDBlt Back %d %d 16 16 T49 48 0 1%n", &x, &y, &end) == 2 &&
+          static_cast<size_t>(end) == call.size())
+        iconY.push_back(y);
+    }
   };
   run.Events().Clear();
   run.OnGameThread([&] { scene->AddClearTallies(); });
@@ -109,6 +118,13 @@ TEST(ExtraLives, EachStepCrossedGivesALifeItsSoundAndAThirtyFrameNoticeOnThePaus
   std::vector<std::string> expected;
   for (int lives : {4, 5, 6}) expected.insert(expected.end(), 30, std::to_string(lives) + " notice");
   EXPECT_EQ(shown, expected);
+  // The notice stops the game, so it counts down in the wait: the icon
+  // rises a dot every 4 frames, 7 dots by its 30th.
+  std::vector<int> rises, expectedRises;
+  for (int y : iconY) rises.push_back(iconY[0] - y);
+  for (int notice = 0; notice < 3; ++notice)
+    for (int frame = 1; frame <= 30; ++frame) expectedRises.push_back(frame >> 2);
+  EXPECT_EQ(rises, expectedRises);
   EXPECT_EQ(SoundsAndLoops(run.Events()), (std::vector<std::string>{"sound 15", "pause", "game", "sound 15", "pause",
                                                                     "game", "sound 15", "pause"}));
   EXPECT_TRUE(scene->m_Messages.empty()) << "each notice leaves with its wait";

@@ -194,8 +194,8 @@ TEST(StageClearResults, TheClearFindsTheRanksOfTheLastAreaInTheCategoriesRanked)
       {"both flags; a full table the run does not beat", 1, 0, 0, 0, {1, 0, 1, 1, 1}, {1, 1, 0, 1, 1},
        {0, -1, -1, 0, -1}, 1, true},
       {"not the last area", 1, 0, 0, 2, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, none, 0, false},
-      {"test play: the stage's flags alone", 0, 1, 0, 0, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {-1, 0, -1, -1, -1}, 1,
-       true},
+      {"test play: the play kind's flags and the stage's, rankings off or on", 0, 1, 0, 0, {0, 1, 0, 1, 0},
+       {0, 1, 1, 0, 0}, {-1, 0, -1, -1, -1}, 1, true},
       {"the editor's test play takes the values only", 0, 1, 1, 0, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, none, 0, true},
   };
   for (const Case& c : cases) {

@@ -105,6 +105,7 @@ TEST_F(StagePauseLoop, AKeyEndsAWaitOnAFreshPressAfterItsDelay) {
       {"without the delay the first press ends it", 1, 1, {4}, 3, "12"},
       {"another wait plays the decision sound", 0, 0, {2}, 1, "1"},
       {"a button held from before the wait must be let go first", 0, 0, {1, 2, 3, 5}, 4, "1"},
+      {"so must one held into a continued message", 1, 1, {1, 2, 4}, 3, "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
