@@ -103,7 +103,8 @@ int ModeRanksCategory(int category) {
 }
 
 int CategoryCounts(int category) {
-  if (bTestPlay) return StageRanksCategory(category);
+  // In the editor's test play no ranking is kept: the stage alone decides.
+  if (bTestPlay && bFromEditor) return StageRanksCategory(category);
   return Game.m_bRanking && StageRanksCategory(category) && ModeRanksCategory(category) ? 1 : 0;
 }
 

@@ -40,6 +40,7 @@ class RankingDraw : public ::testing::Test {
     Game.m_nPlayKind = m_kind;
     Game.m_bRanking = m_ranking;
     bTestPlay = 0;
+    bFromEditor = 0;
     PlayData.Reset();
   }
   static void RankingMode(int kind, std::vector<uint8_t> categories) {
@@ -116,8 +117,11 @@ TEST_F(RankingDraw, ResultTotalsShowTheCountingCategoriesAndTagTheRanked) {
     };
     EXPECT_EQ(drawn.Take(), want);
   }
-  {  // Test play: the stage alone decides; HP's seven digits widen the values.
+  {  // A test play that the editor started: no ranking is kept, but the
+     // totals follow the stage alone, and the rankings not being on does not matter.
+     // HP's seven digits widen the values.
     bTestPlay = 1;
+    bFromEditor = 1;
     Game.m_bRanking = 0;
     RecordingRenderer drawn;
     DrawResultTotals(&BackBuffer, 0, 0, cVector<int32_t>{-1, -1, -1, -1, -1});
@@ -125,6 +129,13 @@ TEST_F(RankingDraw, ResultTotalsShowTheCountingCategoriesAndTagTheRanked) {
     ASSERT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls[0], "DrawBox F1 Back 0 0 256 64");
     EXPECT_EQ(calls[5], "DrawText F1 Back 16 32 0 HP");
+  }
+  {  // A test play from the command line follows the rule of every run:
+     // rankings off for the kind, nothing.
+    bFromEditor = 0;
+    RecordingRenderer drawn;
+    DrawResultTotals(&BackBuffer, 0, 0, ranks);
+    EXPECT_TRUE(drawn.Calls().empty());
   }
   {  // Rankings off for the kind: nothing.
     bTestPlay = 0;
