@@ -5,18 +5,22 @@
 // that one frame may spend on it, and an ordinary flow change for scale;
 // the first application of each list (memory the process never touched
 // before, as in a game's first such item) and the longest are printed too.
-// The lists: the fuzz seed whose change carries a flow of a LOOP at its cap;
-// a change whose LOOP of a shot command expands to half of what a frame may
-// make (so that it is built whole when queued too), alone, sixteen times
-// made at once and queued, and in an item that gives itself (the get-item
-// budget's worth of changes); sixteen changes of a LOOP at its cap; and a
-// change of a 10-command flow. The peak memory of the process is printed
-// at the end (reference 200 MB).
+// The lists: the fuzz seed whose change carries a flow of a LOOP at the old
+// cap; a change of a flow that an editor makes, LOOP 10,000 over 7 shot
+// commands (70,000 commands), alone and sixteen times; a change whose LOOP
+// of a shot command reaches the LOOP cap (one such flow fills the frame's
+// budget), sixteen times made at once and queued, and in an item that gives
+// itself (the get-item budget's worth of changes); and a change of a
+// 10-command flow. Beside each, the time this machine takes to first write
+// as many bytes as were built (touch_ms: what such a list costs at least
+// the first time, whatever builds it). The peak memory of the process is
+// printed at the end (reference 200 MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,8 +28,8 @@
 #include <string>
 
 #include "base/crt_random.h"
+#include "bench/fresh_memory.h"
 #include "game/characters.h"
-#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "game/game.h"
 #include "game/other_commands.h"
@@ -71,18 +75,16 @@ cEdCommand Action(int type, std::initializer_list<int32_t> params) {
   return c;
 }
 
-// A flow change adding one flow of `commands` waits, or (`repeated`) of a
-// LOOP repeating one shot command that many times.
-cEdCommand AddFlow(int commands, bool repeated) {
+// A flow change adding one flow of a LOOP repeating `range` shot commands
+// `times` times in all, or (times 0) of `range` waits.
+cEdCommand AddFlow(int times, int range) {
   cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {0, 0});
   cEdFlow flow;
-  if (repeated) {
-    flow.m_vCommands.push_back(Action(ACTCMDTYPE_LOOP, {commands, 1}));
-    cEdCommand shot = Action(ACTCMDTYPE_WAIT, {});
-    shot.m_spShot = std::make_shared<cEdShot>();
-    flow.m_vCommands.push_back(shot);
-  } else {
-    for (int i = 0; i < commands; ++i) flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT, {}));
+  if (times > 0) flow.m_vCommands.push_back(Action(ACTCMDTYPE_LOOP, {times, range}));
+  for (int i = 0; i < range; ++i) {
+    cEdCommand command = Action(ACTCMDTYPE_WAIT, {});
+    if (times > 0) command.m_spShot = std::make_shared<cEdShot>();
+    flow.m_vCommands.push_back(command);
   }
   change.m_vFlows.push_back(flow);
   return change;
@@ -99,8 +101,11 @@ ListCase Seed(const char* name) {
   return c;
 }
 
-// Flows that fit one frame whole when queued: expanded, then copied.
-constexpr int kFits = static_cast<int>(FLOWCHANGE_MAX_COMMANDS / 2);
+// A LOOP that an editor makes, and one that runs into the LOOP cap (the
+// flow then fills what one frame may make, expanded and copied).
+constexpr int kEditorTimes = 10000;
+constexpr int kEditorRange = 7;
+constexpr int kPastTheCap = INT32_MAX;
 
 ListCase Case(int which) {
   ListCase c;
@@ -108,33 +113,31 @@ ListCase Case(int which) {
     case 0:
       return Seed("flow_change_loops_at_cap");
     case 1:
-      c.list.push_back(AddFlow(kFits, true));
+    case 5:
+      for (int i = 0; i < (which == 5 ? 16 : 1); ++i) c.list.push_back(AddFlow(kEditorTimes, kEditorRange));
       return c;
     case 2:
     case 3:
       c.setup = which == 3 ? 1 : 0;
-      for (int i = 0; i < 16; ++i) c.list.push_back(AddFlow(kFits, true));
+      for (int i = 0; i < 16; ++i) c.list.push_back(AddFlow(kPastTheCap, 1));
       return c;
     case 4:
       c.setup = 1 | 2;  // queued, through stage palette item 0, which gives itself
-      c.list.push_back(AddFlow(kFits, true));
+      c.list.push_back(AddFlow(kPastTheCap, 1));
       c.list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {1, 0}));
       return c;
-    case 5:
-      for (int i = 0; i < 16; ++i) c.list.push_back(AddFlow(LOOP_MAX_COMMANDS, true));
-      return c;
     default:
-      c.list.push_back(AddFlow(10, false));
+      c.list.push_back(AddFlow(0, 10));
       return c;
   }
 }
 
 const char* const kNames[] = {"the seed flow_change_loops_at_cap",
-                              "1 change of a LOOP to the frame's budget",
-                              "16 changes of a LOOP to the frame's budget",
-                              "16 changes of a LOOP to the frame's budget, queued",
-                              "an item giving itself such a change, queued",
+                              "1 change of LOOP 10,000 over 7 (an editor's)",
                               "16 changes of a LOOP to its cap",
+                              "16 changes of a LOOP to its cap, queued",
+                              "an item giving itself such a change, queued",
+                              "16 changes of LOOP 10,000 over 7",
                               "a 10-command flow (ordinary)"};
 
 // A stage of 20 x 15 cells with the hero, every palette item carrying `list`.
@@ -180,6 +183,7 @@ void ApplyItemList(benchmark::State& state) {
   static cSceneStageData scene;
   CurStage = &scene;
   int64_t commands = 0;
+  int64_t bytes = 0;
   int flows = 0;
   double firstMs = -1;
   double longestMs = 0;
@@ -208,7 +212,10 @@ void ApplyItemList(benchmark::State& state) {
     longestMs = std::max(longestMs, ms);
     flows = hero.m_vFlows.Size();
     commands = 0;
+    bytes = 0;
     for (const cFlowInstance& f : hero.m_vFlows) commands += f.m_vCommands.Size();
+    for (const cEdFlow& f : hero.m_Def.m_vFlows)
+      for (const cEdCommand& command : f.m_vCommands) bytes += CommandBytes(command);
     scene.m_CharaGroups.At(0).clear();
     Player.clear();
     state.ResumeTiming();
@@ -220,6 +227,7 @@ void ApplyItemList(benchmark::State& state) {
   state.SetLabel(label);
   state.counters["first_ms"] = firstMs;
   state.counters["longest_ms"] = longestMs;
+  state.counters["touch_ms"] = TouchFreshMs(bytes);
 }
 
 BENCHMARK(ApplyItemList)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5);

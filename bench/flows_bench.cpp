@@ -7,12 +7,17 @@
 // frames so that sequences match, fail and latch. Measured at 1 and 10
 // logic steps a frame, beside the same flows without key conditions; each
 // run reports the microseconds of a frame and its share of a 60 Hz frame
-// (16.7 ms). A last run times the LOOP expansion at its caps.
+// (16.7 ms). The last runs time the LOOP expansion up to its cap.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "bench/fresh_memory.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
 #include "game/flow_loops.h"
@@ -20,6 +25,7 @@
 #include "game/stage_data.h"
 #include "media/input.h"
 #include "records/database.h"
+#include "records/shot.h"
 #include "records/stage.h"
 #include "records/system.h"
 
@@ -161,31 +167,58 @@ void OneFrame(benchmark::State& state) {
 
 BENCHMARK(OneFrame)->Args({1, 1})->Args({1, 0})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMicrosecond);
 
-// LOOP expansion at its caps: 4000 passes that copy nothing, then a range
-// of 3000 commands repeated 16 times before 16000 more; and two LOOPs that
-// copy each other until the pass cap.
+// LOOP expansion: LOOP 10,000 over 7 shot commands as an editor makes it
+// (70,000 commands); a LOOP over them that runs into the memory cap; and two
+// LOOPs that copy each other, one LOOP a pass, until the cap ends them. Each
+// prints the commands it left, the heap one of their records took
+// (measured) and what the cap counts for each (CommandBytes, the record and
+// the flow's instance of it), beside the time this machine takes to first
+// write as many bytes as the records took (touch_ms, their reference).
 void ExpandLoopsAtTheCaps(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
   cVector<cEdCommand> source;
   cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
-  loop.m_vParams[0] = 1;
-  for (int i = 0; i < 4000; ++i) source.push_back(loop);
-  loop.m_vParams[0] = 16;
-  loop.m_vParams[1] = 3000;
-  source.push_back(loop);
-  for (int i = 0; i < 19000; ++i) source.push_back(Command(ACTCMDTYPE_WAIT, i % 7, 0));
-  loop.m_vParams[0] = 2;
-  loop.m_vParams[1] = 5;
-  source.push_back(loop);
-  source.push_back(loop);
-  for (auto _ : state) {
-    cVector<cEdCommand> list = source;
-    ExpandLoops(list, "bench");
-    benchmark::DoNotOptimize(list.data());
+  loop.m_vParams[0] = which == 0 ? 10000 : INT32_MAX;
+  loop.m_vParams[1] = 7;
+  if (which == 2) {
+    source.push_back(Command(ACTCMDTYPE_WAIT, 0, 0));
+    source.push_back(loop);
+    source.push_back(loop);
+  } else {
+    source.push_back(loop);
+    for (int i = 0; i < 7; ++i) {
+      cEdCommand shot = Command(ACTCMDTYPE_SHOT, i, 0);
+      shot.m_spShot = std::make_shared<cEdShot>();
+      source.push_back(shot);
+    }
   }
-  state.SetLabel("24002 commands in, 64000 out, 4096 passes");
+  size_t commands = 0;
+  double recordBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cVector<cEdCommand> list = source;
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    state.ResumeTiming();
+    ExpandLoops(list, "bench");
+    state.PauseTiming();
+    const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    commands = list.size();
+    if (commands > source.size())
+      recordBytes = static_cast<double>(after - before) / static_cast<double>(commands - source.size());
+    benchmark::DoNotOptimize(list.data());
+    list = cVector<cEdCommand>();
+    state.ResumeTiming();
+  }
+  state.counters["commands"] = static_cast<double>(commands);
+  state.counters["record_bytes"] = recordBytes;
+  state.counters["counted_bytes"] = static_cast<double>(CommandBytes(source.back()));
+  state.counters["touch_ms"] = TouchFreshMs(static_cast<int64_t>(recordBytes * static_cast<double>(commands)));
+  const char* const names[] = {"LOOP 10,000 over 7 shots (an editor's)", "a LOOP over 7 shots past the cap",
+                               "two LOOPs copying each other until the cap"};
+  state.SetLabel(std::string(names[which]) + " (cap " + std::to_string(LOOP_MAX_BYTES >> 20) + " MiB)");
 }
 
-BENCHMARK(ExpandLoopsAtTheCaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExpandLoopsAtTheCaps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

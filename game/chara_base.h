@@ -13,6 +13,7 @@
 // when used, so a character copied from a temporary into its list node
 // leaves nothing behind and a character that is gone is simply not found.
 #include <cstdint>
+#include <string>
 
 #include "base/container.h"
 #include "game/attached_anime.h"
@@ -162,21 +163,22 @@ class cCharaBase : public cGameObject {
   // go into the definition copy at nPos (0 <= nPos < flows there), else at
   // the end, each with a fresh idle instance whose key sequence starts
   // latched unless it is continuous.
-  // An insert builds only the leading flows that CHARA_MAX_FLOWS and this
-  // frame's FLOWCHANGE_MAX_COMMANDS leave room for (a debug-log line, once a
-  // frame, when it stops short).
-  // bTake: the records are moved out of `flows` (a queued copy) instead of copied.
+  // An insert builds only the leading flows that CHARA_MAX_FLOWS leaves
+  // room for (a debug-log line, once a frame, when it stops short).
+  // bTake: the records are moved out of `flows` (copies made for the
+  // change) instead of copied.
   void BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake = 0);
+  // What a report line calls flow k of `flows`: the character (its id and
+  // name), `what` and k, and the flow's ID letter.
+  std::string FlowOwner(const cEdFlow& flow, int k, const char* what) const;
   // The caps of flow changes (flow_budget.cpp). How many leading flows of
-  // `flows` fit CHARA_MAX_FLOWS and this frame's FLOWCHANGE_MAX_COMMANDS;
-  // charges them unless bCharged (copies charged when they were queued).
-  int FlowsWithinBudget(const cVector<cEdFlow>& flows, int bCharged);
-  // Expands the LOOPs of carried flows in place when what that makes fits
-  // this frame's budget (charged); 0 when it did not (the flows are then
-  // not to be built).
-  int ExpandCarriedFlows(cVector<cEdFlow>& flows);
-  // Charges a copy of the flows (into the hero's queue); 0 when it does not fit.
-  int ChargeFlowCopy(const cVector<cEdFlow>& flows);
+  // `flows` fit CHARA_MAX_FLOWS.
+  int FlowsWithinCap(const cVector<cEdFlow>& flows);
+  // `flows` = copies of the leading flows of `carried`, their LOOPs
+  // expanded, that this frame's FLOWCHANGE_MAX_BYTES leaves room for
+  // (charged; a debug-log line, once a frame, when it stops short). The
+  // carried flows themselves stay as they are.
+  void CopyCarriedFlows(const cVector<cEdFlow>& carried, cVector<cEdFlow>& flows);
   FLOWBUDGET& FrameFlowBudget();
   // The debug-log line of a cut, once a frame.
   void TellFlowBudget(const char* what);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
@@ -86,13 +87,9 @@ void BuildAnimeSchedule(cFlowInstance& flow) {
 }  // namespace
 
 void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake) {
-  for (int k = 0; k < flows.Size(); ++k) {
-    char owner[64];
-    std::snprintf(owner, sizeof owner, "chara %d flow %d", m_nId, k);
-    ExpandLoops(flows[k].m_vCommands, owner);
-  }
+  for (int k = 0; k < flows.Size(); ++k) ExpandLoops(flows[k].m_vCommands, FlowOwner(flows[k], k, "flow").c_str());
 
-  const int count = bInsert ? FlowsWithinBudget(flows, bTake) : flows.Size();
+  const int count = bInsert ? FlowsWithinCap(flows) : flows.Size();
   int base = 0;
   if (!bInsert) {
     // The instances always point into the definition copy.
@@ -130,6 +127,17 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
   }
   if (bInsert) RebindFlows();
   for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
+}
+
+std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) const {
+  char text[64];
+  std::snprintf(text, sizeof text, "chara %d \"", m_nId);
+  std::string owner = text + m_Def.m_strName;
+  std::snprintf(text, sizeof text, "\" %s %d", what, k);
+  owner += text;
+  if (flow.m_nId >= 1 && flow.m_nId <= 26)
+    owner += std::string(" (ID ") + static_cast<char>('A' + flow.m_nId - 1) + ")";
+  return owner;
 }
 
 void cCharaBase::RebindFlows() {

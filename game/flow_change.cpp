@@ -13,28 +13,25 @@ int CmdFlowChange(cCharaBase& chara, cEdCommand& command, int bForced, int bTake
   // The hero's flows are being stepped: its flow pass makes the change once they have run.
   if (!bForced && !Player.empty() && StageData().m_lpCurChara == &Player[0]) {
     cHero& hero = Player[0];
-    // Expanded here, in the definition, so that no queued copy expands again.
-    if (!hero.ExpandCarriedFlows(command.m_vFlows)) return 0;
-    if (!hero.ChargeFlowCopy(command.m_vFlows)) return 0;
+    // The copy's flows are expanded here, so that the queue holds them once.
+    cVector<cEdFlow> flows;
+    hero.CopyCarriedFlows(command.m_vFlows, flows);
     hero.m_vQueuedFlowChanges.push_back(command);
+    hero.m_vQueuedFlowChanges.back().m_vFlows.swap(flows);
     return 0;
   }
   const int id = static_cast<uint8_t>(CmdParam(command, 1));
-  switch (CmdParam(command, 0)) {
-    case FLOWCHANGE_ADD:
-      if (chara.ExpandCarriedFlows(command.m_vFlows)) chara.BuildFlows(command.m_vFlows, 1, -1, bTake);
-      break;
-    case FLOWCHANGE_REPLACE: {
-      const int at = chara.RemoveFlowsById(id);
-      if (chara.ExpandCarriedFlows(command.m_vFlows)) chara.BuildFlows(command.m_vFlows, 1, at, bTake);
-      break;
-    }
-    case FLOWCHANGE_DELETE:
-      chara.RemoveFlowsById(id);
-      break;
-    default:
-      break;
+  const int op = CmdParam(command, 0);
+  if (op != FLOWCHANGE_ADD && op != FLOWCHANGE_REPLACE) {
+    if (op == FLOWCHANGE_DELETE) chara.RemoveFlowsById(id);
+    return 0;
   }
+  const int at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
+  // A queued copy's flows are expanded already and move in; a command's own
+  // flows stay as they are and lend their copies.
+  cVector<cEdFlow> copies;
+  if (!bTake) chara.CopyCarriedFlows(command.m_vFlows, copies);
+  chara.BuildFlows(bTake ? command.m_vFlows : copies, 1, at, 1);
   return 0;
 }
 

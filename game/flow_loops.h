@@ -9,17 +9,31 @@
 
 class cEdCommand;
 
-// Caps of one expansion: past them the LOOPs left are removed unexpanded.
-constexpr int LOOP_MAX_COMMANDS = 65536;
-constexpr int LOOP_MAX_PASSES = 4096;
+// What a command costs once it stands in an expanded flow: its record with
+// everything the record owns (parameters, text, move and shot records,
+// carried flows) and the instance a flow builds for it. A plain command
+// costs about 340 bytes on a 64-bit build, one with a shot record about 530.
+int64_t CommandBytes(const cEdCommand& command);
+
+// The bytes of the commands that are no LOOP: what the list takes, at
+// least, once expanded (all of it when it holds no LOOP).
+int64_t PlainCommandBytes(const cVector<cEdCommand>& commands);
+
+// The memory one expansion may make: what the list held and every copy it
+// inserts (LOOP copies too, which a later pass removes). A list of plain
+// commands holds about 195,000 of them, one of shots about 127,000. Two
+// LOOPs that copy each other never end as written; this ends them.
+constexpr int64_t LOOP_MAX_BYTES = int64_t{64} << 20;
 
 // Expands the LOOPs of `commands` in place, the first LOOP of the list
 // first, so that a LOOP inside a repeated range is copied with it and each
 // copy expanded later; a range reaching past the end repeats what exists.
-// When the list would grow past LOOP_MAX_COMMANDS, or more than
-// LOOP_MAX_PASSES LOOPs are expanded, the remaining LOOPs are removed and a
-// report-log line names `owner` (what the list belongs to). Called by
-// cCharaBase::BuildFlows for each flow and by the item set-up. Returns the
-// commands the expansion made (0 when there was no LOOP), or -1 with the
-// list unchanged when that would be more than `limit`.
+// Once what the expansion has made would pass LOOP_MAX_BYTES, each LOOP
+// inserts only as many whole repetitions of its range as still fit (none
+// once nothing fits) and is removed, so no LOOP is dropped with its range,
+// and a report-log line names `owner` (the character and the flow, or the
+// item). Called by cCharaBase::BuildFlows for each flow, by the flow change
+// for its carried flows and by the item set-up. Returns the bytes of the
+// expanded list (CommandBytes; 0 when there was no LOOP), or -1 with the
+// list unchanged when they would be more than `limit`.
 int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t limit = INT64_MAX);

@@ -1,5 +1,6 @@
 // Items: set-up, placement, scale and drawing.
 #include <cstdio>
+#include <string>
 
 #include "base/checked_convert.h"
 #include "game/characters.h"
@@ -41,8 +42,8 @@ void cItem::Init(int id, const cEdItem& def, int bHeld) {
   else
     SetScale(m_Def.m_nScale, 1);
   char owner[48];
-  std::snprintf(owner, sizeof owner, "item %d", id);
-  ExpandLoops(m_Def.m_vCommands, owner);
+  std::snprintf(owner, sizeof owner, "item %d \"", id);
+  ExpandLoops(m_Def.m_vCommands, (owner + m_Def.m_strName + "\"").c_str());
 }
 
 void cItem::PlaceAtCell(int cx, int cy) {

@@ -1,10 +1,14 @@
 // Building flow instances: durations and speeds per clone number and logic
 // steps (saturated), the command-animation schedule and its start, flows
-// inserted and appended at run time with their key latch, and the pointers
-// into the definition copy after insertion, removal and copy.
+// inserted and appended at run time with their key latch, the report of a
+// flow cut at the LOOP cap, and the pointers into the definition copy after
+// insertion, removal and copy.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <tuple>
 
 #include "game/characters.h"
@@ -244,6 +248,33 @@ TEST(FlowBuild, InsertedFlowsGoAtTheirPositionOrAtTheEndAndArriveLatchedUnlessCo
   ExpectBound(chara);
   // The flow pass dereferences every record (AddressSanitizer checks them).
   for (int i = 0; i < 3; ++i) StepFlows(chara);
+}
+
+// A flow whose LOOPs pass the memory cap keeps whole repetitions of its
+// range, and one report-log line names the character and the flow. (The
+// commands carry a long text, so that the cap is reached with few of them.)
+TEST(FlowBuild, AFlowCutAtTheLoopCapIsNamedInTheReportLog) {
+  GameWorld world;
+  MapBuilder({"...."}).Build();
+  CommandDef one = CommandDef().UseTime(1);
+  CommandDef two = CommandDef().UseTime(2);
+  one.Def().m_strText.assign(4000, 'x');
+  two.Def().m_strText.assign(4000, 'x');
+  cEdChara def = CharaDef()
+                     .Flow(FlowDef().Id(1).Command(CommandDef()))
+                     .Flow(FlowDef().Id(3).Command(LoopDef(INT32_MAX, 2)).Command(one).Command(two));
+  def.m_strName = "Bat";
+  cHero& hero = world.AddHero(def, {1, 0});
+  ASSERT_EQ(hero.m_vFlows.Size(), 2);
+  const cVector<cEdCommand>& cut = hero.m_Def.m_vFlows[1].m_vCommands;
+  EXPECT_GT(cut.Size(), 10000);
+  EXPECT_EQ(cut.Size() % 2, 0);
+  EXPECT_EQ(cut.back().m_nUseTime, 2);
+  std::ifstream in("Report_Game.txt");
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name =
+      "ExpandLoops: chara " + std::to_string(hero.m_nId) + " \"Bat\" flow 1 (ID C): LOOPs cut after";
+  EXPECT_NE(report.find(name), std::string::npos) << report;
 }
 
 TEST(FlowBuild, RemovalByPositionByIdAndByIdZero) {

@@ -4,6 +4,11 @@
 // its queue while the hero's own flows run.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "command_test_env.h"
 #include "game/action_commands.h"
 #include "game/flow_budget.h"
@@ -256,46 +261,70 @@ TEST(FlowChange, WhileTheHerosFlowsRunTheChangeWaitsForTheEndOfItsFlowPass) {
   }
 }
 
-// What one frame's flow changes may make is capped: a carried flow whose
-// LOOPs expand past the frame's budget is not built, repeated changes stop
-// at it (queued or not), and one debug-log line says so; the next frame
-// builds again.
-TEST(FlowChange, OneFramesFlowChangesBuildWithinTheirBudget) {
-  auto looped = [](int times) {
+// What one frame's flow changes may make for a character is capped in
+// bytes, but one flow goes through whole in its frame, made at once or
+// queued: an editor's LOOP 10,000 over 7, or a LOOP cut at the memory cap
+// (named in the report log; its commands carry a long text, so that the
+// cap is reached with few of them). Repeated changes stop once the frame
+// cannot hold their next flow (one debug-log line); the next frame builds
+// again. The item's own carried flows stay as they are.
+TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) {
+  auto looped = [](int times, int range, size_t text) {
     cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
-    add.m_vFlows.push_back(FlowDef().Command(Action(ACTCMDTYPE_LOOP, {times, 1})).Command(Action(ACTCMDTYPE_WAIT)));
+    cEdFlow flow = FlowDef().Command(Action(ACTCMDTYPE_LOOP, {times, range}));
+    for (int i = 0; i < range; ++i) {
+      flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(i));
+      flow.m_vCommands.back().m_strText.assign(text, 'x');
+    }
+    add.m_vFlows.push_back(flow);
     return add;
   };
-  const int half = static_cast<int>(FLOWCHANGE_MAX_COMMANDS / 2);
   struct Case {
     const char* name;
-    int times, changes;
+    int times, range, changes;
+    size_t text;
     bool queued;
     int flows;
+    int first;  // commands of the first flow built; -1: cut at the cap
   } cases[] = {
-      {"a LOOP at its cap", LOOP_MAX_COMMANDS, 1, false, 0},
-      {"a LOOP to half the budget, made", half, 4, false, 1},
-      {"a LOOP to half the budget, queued", half, 4, true, 1},
-      {"small flows", 3, 40, true, 40},
+      {"an editor's LOOP 10,000 over 7, made", 10000, 7, 1, 0, false, 1, 70000},
+      {"an editor's LOOP 10,000 over 7, queued", 10000, 7, 1, 0, true, 1, 70000},
+      {"a LOOP past the cap, queued four times", INT32_MAX, 1, 4, 4000, true, 1, -1},
+      {"small flows", 3, 1, 40, 0, true, 40, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeroStage h;
     cVector<cEdCommand> list;
-    for (int i = 0; i < c.changes; ++i) list.push_back(looped(c.times));
+    for (int i = 0; i < c.changes; ++i) list.push_back(looped(c.times, c.range, c.text));
     if (c.queued) h.world.Scene().m_lpCurChara = h.hero;
     h.hero->RunItemCommands(list);
     h.world.Scene().m_lpCurChara = nullptr;
     h.hero->ApplyQueuedFlowChanges();
     ASSERT_EQ(h.hero->m_vFlows.Size(), c.flows);
+    const cVector<cEdCommand>& first = h.hero->m_Def.m_vFlows[0].m_vCommands;
+    if (c.first >= 0) {
+      EXPECT_EQ(first.Size(), c.first);
+    } else {
+      EXPECT_GT(first.Size(), 10000);
+    }
+    EXPECT_EQ(h.hero->m_vFlows[0].m_vCommands.Size(), first.Size());
+    EXPECT_EQ(first.back().m_nUseTime, c.range - 1);  // whole repetitions
     int64_t built = 0;
-    for (const cFlowInstance& f : h.hero->m_vFlows) built += f.m_vCommands.Size();
-    EXPECT_LE(built, FLOWCHANGE_MAX_COMMANDS);
+    for (const cEdFlow& f : h.hero->m_Def.m_vFlows)
+      for (const cEdCommand& command : f.m_vCommands) built += CommandBytes(command);
+    EXPECT_LE(built, FLOWCHANGE_MAX_BYTES);
     EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size() + LogLines(h.world, "BuildFlows").size(),
               c.flows == c.changes ? 0u : 1u);
-    // The next frame has a budget of its own.
+    std::ifstream in("Report_Game.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut =
+        "ExpandLoops: chara " + std::to_string(h.hero->m_nId) + " \"\" flow change's flow 0: LOOPs cut";
+    EXPECT_EQ(report.find(cut) != std::string::npos, c.first < 0) << report;
+    EXPECT_EQ(list[0].m_vFlows[0].m_vCommands.Size(), c.range + 1) << "the item's flow is not expanded";
+    // The next frame has a budget of its own (a cut frame has no room for these three commands).
     h.world.Scene().m_nFrameCount += 1;
-    cVector<cEdCommand> again{looped(c.times == LOOP_MAX_COMMANDS ? half : c.times)};
+    cVector<cEdCommand> again{looped(3, 1, 4000)};
     h.hero->RunItemCommands(again);
     EXPECT_EQ(h.hero->m_vFlows.Size(), c.flows + 1);
   }
