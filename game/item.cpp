@@ -29,7 +29,12 @@ void cItem::OnScaleChanged(int nNew, int nOld) {
 }
 
 void cItem::Init(int id, const cEdItem& def, int bHeld) {
+  // A scale of 0 is raised in the caller's record as well (a palette entry or
+  // a placement of the running stage, never a const object), so that what the
+  // stage holds afterwards, and a replay writes of it, reads 1.
+  if (def.m_nScale == 0) const_cast<cEdItem&>(def).m_nScale = 1;
   m_Def = def;
+  // Below 0 only in a damaged file: the item's own copy is made safe.
   if (m_Def.m_nScale < 1) m_Def.m_nScale = 1;
   const int w = Stage.m_nItemBoxW;
   const int h = Stage.m_nItemBoxH;

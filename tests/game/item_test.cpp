@@ -120,10 +120,18 @@ TEST(Items, HeldItemsArePresentAtOnceAndEveryItemFliesThroughBlocksForEver) {
   }
   EXPECT_EQ(def.m_vCommands.size(), 2u) << "the caller's definition stays";
 
+  // A scale of 0 is raised in the caller's record too; a damaged negative
+  // one only in the item's own copy.
   cEdItem none = ItemDef(3, 0);
   cItem raised;
   raised.Init(3, none, 0);
   EXPECT_EQ(raised.m_Def.m_nScale, 1);
+  EXPECT_EQ(none.m_nScale, 1);
+  cEdItem negative = ItemDef(3, -2);
+  cItem raisedToo;
+  raisedToo.Init(4, negative, 0);
+  EXPECT_EQ(raisedToo.m_Def.m_nScale, 1);
+  EXPECT_EQ(negative.m_nScale, -2);
 
   const cItem copy = placed;
   EXPECT_EQ(copy.m_Def.m_vCommands.size(), 3u);
