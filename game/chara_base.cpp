@@ -37,6 +37,7 @@ void cCharaBase::Assign(const cCharaBase& other) {
   m_Def = other.m_Def;
   m_nFlowSerial = other.m_nFlowSerial;
   m_FlowBudget = other.m_FlowBudget;
+  m_bFlowCapReported = other.m_bFlowCapReported;
   AssignFlows(other);
   m_vSwitchTaken = other.m_vSwitchTaken;
   m_vSwitchReleased = other.m_vSwitchReleased;

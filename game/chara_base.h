@@ -65,6 +65,7 @@ class cCharaBase : public cGameObject {
   int32_t m_nFlowSerial = 0;
   cVector<cFlowInstance> m_vFlows;  // parallel to m_Def.m_vFlows
   FLOWBUDGET m_FlowBudget;          // what this frame's flow changes built
+  int32_t m_bFlowCapReported = 0;   // a cut of its flow changes is in the report log
   cVector<uint8_t> m_vSwitchTaken;
   cVector<uint8_t> m_vSwitchReleased;
   cVector<uint8_t> m_vSwitchStarted;
@@ -163,8 +164,8 @@ class cCharaBase : public cGameObject {
   // go into the definition copy at nPos (0 <= nPos < flows there), else at
   // the end, each with a fresh idle instance whose key sequence starts
   // latched unless it is continuous.
-  // An insert builds only the leading flows that CHARA_MAX_FLOWS leaves
-  // room for (a debug-log line, once a frame, when it stops short).
+  // An insert builds only the leading flows that CHARA_MAX_FLOW_BYTES leaves
+  // room for (TellFlowBudget when it stops short).
   // bTake: the records are moved out of `flows` (copies made for the
   // change) instead of copied.
   void BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake = 0);
@@ -172,16 +173,18 @@ class cCharaBase : public cGameObject {
   // name), `what` and k, and the flow's ID letter.
   std::string FlowOwner(const cEdFlow& flow, int k, const char* what) const;
   // The caps of flow changes (flow_budget.cpp). How many leading flows of
-  // `flows` fit CHARA_MAX_FLOWS.
+  // `flows` fit CHARA_MAX_FLOW_BYTES beside what the character holds.
   int FlowsWithinCap(const cVector<cEdFlow>& flows);
   // `flows` = copies of the leading flows of `carried`, their LOOPs
   // expanded, that this frame's FLOWCHANGE_MAX_BYTES leaves room for
-  // (charged; a debug-log line, once a frame, when it stops short). The
+  // (charged; TellFlowBudget when it stops short). The
   // carried flows themselves stay as they are.
   void CopyCarriedFlows(const cVector<cEdFlow>& carried, cVector<cEdFlow>& flows);
   FLOWBUDGET& FrameFlowBudget();
-  // The debug-log line of a cut, once a frame.
-  void TellFlowBudget(const char* what);
+  // A cut at flow k of a list, `why` it stopped: a debug-log line once a
+  // frame, and a report-log line naming the character and the flow the
+  // first time for this character.
+  void TellFlowBudget(const char* what, const char* why, const cEdFlow& flow, int k);
   // Points every instance, key condition and command instance at the
   // records of the same position in the definition copy.
   void RebindFlows();

@@ -7,8 +7,11 @@
 
 #include "game/flow_loops.h"
 
-// Flows a character may hold; a change past it builds no more flows.
-constexpr int CHARA_MAX_FLOWS = 1024;
+// The memory a character's flows may hold (FlowBytes of each, with its
+// instance): four flows at the LOOP cap, or some 70,000 flows of ten plain
+// commands. Only item lists that add flows over and over for minutes come
+// near it; a change past it builds no more flows.
+constexpr int64_t CHARA_MAX_FLOW_BYTES = 4 * LOOP_MAX_BYTES;
 // Bytes (CommandBytes) the flow changes of one frame may make for one
 // character: the commands of every carried flow copied and expanded for
 // it (then moved into its flows, or into its queue and from there into its
@@ -22,5 +25,6 @@ constexpr int64_t FLOWCHANGE_MAX_BYTES = LOOP_MAX_BYTES;
 struct FLOWBUDGET {
   int32_t nFrame = -1;
   int64_t nBytes = 0;
-  int32_t bTold = 0;  // a cut was noted in this frame
+  int64_t nHeld = -1;  // what its flows hold, counted at the frame's first insert
+  int32_t bTold = 0;   // a cut was noted in this frame
 };

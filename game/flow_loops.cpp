@@ -29,13 +29,6 @@ int64_t TextBytes(const std::string& text) {
   return text.size() > inPlace ? static_cast<int64_t>(text.size()) + 1 : 0;
 }
 
-int64_t FlowBytes(const cEdFlow& flow) {
-  int64_t n = sizeof(cEdFlow) + TextBytes(flow.m_strName);
-  n += static_cast<int64_t>(flow.m_vConditions.size() * sizeof(cEdCondition));
-  n += static_cast<int64_t>(flow.m_vKeyConditions.size() * sizeof(cEdKeyCondition));
-  for (const cEdCommand& c : flow.m_vCommands) n += CommandBytes(c);
-  return n;
-}
 
 // The positions still to look at, the next one last, with the bytes of
 // everything up to each (all commands, and those that are no LOOP).
@@ -70,6 +63,14 @@ struct cPending {
 };
 
 }  // namespace
+
+int64_t FlowBytes(const cEdFlow& flow) {
+  int64_t n = sizeof(cEdFlow) + TextBytes(flow.m_strName);
+  n += static_cast<int64_t>(flow.m_vConditions.size() * sizeof(cEdCondition));
+  n += static_cast<int64_t>(flow.m_vKeyConditions.size() * sizeof(cEdKeyCondition));
+  for (const cEdCommand& c : flow.m_vCommands) n += CommandBytes(c);
+  return n;
+}
 
 int64_t CommandBytes(const cEdCommand& command) {
   int64_t n = sizeof(cEdCommand) + sizeof(cCommandInstance);

@@ -8,12 +8,17 @@
 #include "base/container.h"
 
 class cEdCommand;
+class cEdFlow;
 
 // What a command costs once it stands in an expanded flow: its record with
 // everything the record owns (parameters, text, move and shot records,
 // carried flows) and the instance a flow builds for it. A plain command
 // costs about 340 bytes on a 64-bit build, one with a shot record about 530.
 int64_t CommandBytes(const cEdCommand& command);
+
+// What a flow record costs: the record, its name, conditions and key
+// conditions, and its commands (CommandBytes, instances included).
+int64_t FlowBytes(const cEdFlow& flow);
 
 // The bytes of the commands that are no LOOP: what the list takes, at
 // least, once expanded (all of it when it holds no LOOP).

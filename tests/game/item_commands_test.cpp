@@ -330,7 +330,15 @@ TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) 
   }
 }
 
-TEST(FlowChange, ACharacterHoldsAtMostItsFlowCap) {
+// A character's flows are capped by the memory they hold, not by their
+// number: an item that adds a flow each time it is taken may do so
+// thousands of times. Past the cap no more flows are built, and the report
+// log names the character and the flow, once.
+TEST(FlowChange, ACharacterHoldsFlowsUpToItsMemoryCap) {
+  auto report = [] {
+    std::ifstream in("Report_Game.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
   HeroStage h;
   cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
   for (int i = 0; i < 300; ++i) add.m_vFlows.push_back(Carried(1));
@@ -338,7 +346,29 @@ TEST(FlowChange, ACharacterHoldsAtMostItsFlowCap) {
     h.world.Scene().m_nFrameCount = frame;
     ItemCmdFlowChange(*h.hero, add);
   }
-  EXPECT_EQ(h.hero->m_vFlows.Size(), CHARA_MAX_FLOWS);
-  EXPECT_EQ(h.hero->m_Def.m_vFlows.Size(), CHARA_MAX_FLOWS);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), 1500);
+  EXPECT_EQ(h.hero->m_Def.m_vFlows.Size(), 1500);
+  EXPECT_TRUE(LogLines(h.world, "BuildFlows").empty());
+
+  // Flows of about 60 MB each (a long text per command): the fifth passes the cap.
+  cEdCommand heavy = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  heavy.m_vFlows.push_back(Carried(2));
+  cVector<cEdCommand>& commands = heavy.m_vFlows[0].m_vCommands;
+  commands[0].m_strText.assign(400000, 'x');
+  commands.resize(150, commands[0]);
+  int held = 0;
+  for (int frame = 5; frame < 11; ++frame) {
+    h.world.Scene().m_nFrameCount = frame;
+    const int before = h.hero->m_vFlows.Size();
+    ItemCmdFlowChange(*h.hero, heavy);
+    held += h.hero->m_vFlows.Size() - before;
+  }
+  EXPECT_EQ(held, 4);
+  EXPECT_EQ(h.hero->m_Def.m_vFlows.Size(), 1504);
   EXPECT_EQ(LogLines(h.world, "BuildFlows").size(), 2u);  // once in each frame that was cut
+  const std::string line = "BuildFlows: chara " + std::to_string(h.hero->m_nId) +
+                           " \"\" flow change's flow 0 (ID B) and what follows it not built";
+  const std::string written = report();
+  EXPECT_NE(written.find(line), std::string::npos) << written;
+  EXPECT_EQ(written.find(line), written.rfind(line)) << "reported once";
 }
