@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cVector<cEdCommand> commands;
   ReadSaveRead(commands, bytes);
 
-  // A damaged segment may ask for the close on load; applying may not.
+  // A damaged segment may ask for the close on load.
   plat::ResetCloseRequests();
   cVector<ARRANGEOP> ops;
   for (const cEdCommand& c : commands) CollectArranges(c, ops);
@@ -81,6 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.NormaliseCommands();
     for (cEdCommand& c : f.m_vCommands) Exercise(c, ops, vars);
   }
-  if (plat::CloseRequestCount() != 0) __builtin_trap();
+  // Only a parameter outside its row asks for the close (the row's checked
+  // access); with every parameter inside, applying may not.
+  bool outside = false;
+  for (const ARRANGEOP& op : ops)
+    outside = outside || (HasArrangeOps(op[0]) && (op[1] < 0 || op[1] >= ArrangeParamTable[op[0]].Size()));
+  if (!outside && plat::CloseRequestCount() != 0) __builtin_trap();
   return 0;
 }

@@ -261,9 +261,9 @@ int EvalCodeTokens(const std::string& source, cCharaBase& chara) {
         reduced.push_back(token);
         continue;
       }
-      const bool operands = !reduced.empty() && k + 1 < tokens.size() &&
-                            reduced.back().nKind != CODETOKEN_OPERATOR && tokens[k + 1].nKind != CODETOKEN_OPERATOR;
-      if (!operands) return CodeFailBox("%s", kCodeOperatorError);
+      // The tokens on either side are its operands, whatever they are: an
+      // operator there counts 0 and goes into the result with them.
+      if (reduced.empty() || k + 1 >= tokens.size()) return CodeFailBox("%s", kCodeOperatorError);
       CODETOKEN out;
       if (!Apply(reduced.back(), token.nOp, tokens[k + 1], chara, text, out)) return 0;
       result = out.nValue;

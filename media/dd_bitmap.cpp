@@ -70,14 +70,14 @@ bool CopyBitmapImage(DDSURFACEDATA* lpSD, const char* file, const plat::BmpImage
   plat::DDSurface& surface = *lpSD->lpDDS->lpSurface;
   const int sw = surface.Width(), sh = surface.Height();
   if (bpp == 8) {
-    if (!img.indexed || img.bitCount != 8) {
-      DebugLogPrintf("CopyBitmap Err %s : a %d-bit image on an 8-bit display", file, img.bitCount);
-      return false;
-    }
     if (sw != img.width || sh != img.height) {
       DebugLogPrintf("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file, sw, sh, img.width, img.height);
       return false;
     }
+    // Any image of the size is copied as indices; one of another depth shows
+    // what its rows hold, and the report log names it.
+    if (img.bitCount != 8)
+      ReportPrintfDebug("CopyBitmap %s : a %d-bit image on an 8-bit display", file ? file : "", img.bitCount);
   }
   plat::LockedPixels px;
   if (surface.Lock(px) != plat::DD_OK) return false;
@@ -102,7 +102,7 @@ bool CopyBitmapImage(DDSURFACEDATA* lpSD, const char* file, const plat::BmpImage
       const int fx = Mirrored(x, mirrorW, w);
       const size_t at = static_cast<size_t>(fy) * static_cast<size_t>(img.width) + static_cast<size_t>(fx);
       if (px.bpp == 8) {
-        row[x] = img.indices[at];
+        row[x] = img.indexed ? img.indices[at] : img.rowBytes[at];
         continue;
       }
       uint32_t p;

@@ -91,14 +91,15 @@ cTintTable DeviceTint(const cEffectPixels& px, const PALETTEENTRY& entry, int le
   return t;
 }
 
-// Index i after `level` steps through the global blend table, for all 256 at once.
+// Index i after `level` steps through the global blend table, for all 256 at
+// once; a negative level takes none.
 void IndexTint(uint8_t palNum, int level, uint8_t out[256]) {
   uint8_t power[256], next[256];
   for (int i = 0; i < 256; ++i) {
     out[i] = static_cast<uint8_t>(i);
     power[i] = BlendTable[i * 256 + palNum];
   }
-  for (unsigned n = static_cast<unsigned>(level); n; n >>= 1) {
+  for (unsigned n = level > 0 ? static_cast<unsigned>(level) : 0u; n; n >>= 1) {
     if (n & 1)
       for (int i = 0; i < 256; ++i) out[i] = power[out[i]];
     for (int i = 0; i < 256; ++i) next[i] = power[power[i]];
@@ -168,7 +169,8 @@ void FxAlphaPixels(const cEffectPixels& px, int x, int y, int w, int h, int sx, 
 
 void FxTintPixels(const cEffectPixels& px, int x, int y, int w, int h, int sx, int sy, bool mirrorX, bool mirrorY,
                   int flags, const PALETTEENTRY& entry, uint8_t palNum, int level) {
-  if (level <= 0) return;
+  const bool device = px.mode == PIXEL_DT16 || px.mode == PIXEL_DT16_BACK || px.mode == PIXEL_DT32;
+  if (level == 0 || (device && level < 0)) return;
   const bool keyed = flags == 1;
   const cPixelFormat& f = px.format;
   switch (px.mode) {
@@ -277,7 +279,9 @@ bool DDBltHalf(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* sr
 bool DDBltTint(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
                const PALETTEENTRY* palette, const uint8_t*, uint8_t palNum, int level) {
   if (!dst || !src) return false;
-  if (level <= 0 || w <= 0 || h <= 0) return true;
+  // The 3D device draws nothing below level 1; the software display nothing
+  // at level 0, and a negative level there takes no step: the keyed copy.
+  if (level == 0 || (lpDTCon && level < 0) || w <= 0 || h <= 0) return true;
   bool mirrorX = false, mirrorY = false;
   if (lpDTCon) {
     if (!palette) {

@@ -11,7 +11,9 @@
 
 void FxAlphaPixels(const cEffectPixels& px, int x, int y, int w, int h, int sx, int sy, bool mirrorX, bool mirrorY,
                    int flags, const uint8_t* blendTable);
-// `entry` is the palette entry of palNum; level >= 1.
+// `entry` is the palette entry of palNum. Level 0 draws nothing, and so does
+// a negative level in the 3D device's modes; on the software display a
+// negative level takes no step.
 void FxTintPixels(const cEffectPixels& px, int x, int y, int w, int h, int sx, int sy, bool mirrorX, bool mirrorY,
                   int flags, const PALETTEENTRY& entry, uint8_t palNum, int level);
 void FxRotatePixels(const cEffectPixels& px, int x, int y, int w, int h, int pivotX, int pivotY, int angle, int sx,

@@ -86,12 +86,9 @@ bool LoadBlendTable(uint8_t table[65536], const char* path) {
   static uint8_t read[65536];
   const size_t got = std::fread(read, 1, sizeof read, f);
   std::fclose(f);
-  // A short table would mix real entries with stale ones: keep the old one whole.
-  if (got != sizeof read) {
-    ReportPrintfDebug("LoadBlendTable : %s holds %zu of 65536 bytes", path, got);
-    return false;
-  }
-  std::memcpy(table, read, sizeof read);
+  // A short file fills what it holds; the rest of the table stays as it was.
+  if (got != sizeof read) ReportPrintfDebug("LoadBlendTable : %s holds %zu of 65536 bytes", path, got);
+  std::memcpy(table, read, got);
   return true;
 }
 

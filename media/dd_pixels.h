@@ -42,8 +42,9 @@ bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD);
 
 // 256 rows of 256 palette indices: [a * 256 + b] shows the mix of a and b.
 extern uint8_t BlendTable[65536];
-// Software display: reads a whole 65536-byte table; false, with the table
-// unchanged, when the file cannot be read or is shorter. 3D: true, unread.
+// Software display: reads up to 65536 bytes into the table; false, with the
+// table unchanged, when the file cannot be opened. A shorter file fills what
+// it holds, leaves the rest and is named in the report log. 3D: true, unread.
 bool LoadBlendTable(uint8_t table[65536], const char* path);
 
 // 16 and 32 bits: palette entry n from the pixel at column n mod 16, row

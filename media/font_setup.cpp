@@ -64,11 +64,11 @@ bool CreateSystemFonts() {
     std::strncpy(def.szFaceName, face ? face : "", sizeof def.szFaceName - 1);
     if (def.nCache == 2) def.nCache = lpDTCon ? SystemIni.nD3D_FontCache : SystemIni.nDD_FontCache;
   }
-  // Centring is known before the caches are drawn, so that cached glyphs sit
-  // where the others do.
-  SysFont[1].m_bCentre = SystemData.m_bCentreGlyphs;
   if (!CreateFonts(SysFont, FontSpec, SYSTEM_FONT_COUNT)) return false;
+  // After the fonts are made: the glyphs font 1's caches hold from the start
+  // keep the plain places, and only characters cached later are centred.
   SysFont[1].m_bIcon = SystemData.m_bIconLetters;
+  SysFont[1].m_bCentre = SystemData.m_bCentreGlyphs;
   if (!CreateDigitSurfaces(Off_Digit, DigitSurfaceDefs, DIGIT_SHEET_COUNT, SysFont, FontSpec)) return false;
   DebugLogPuts("3");
   return true;

@@ -184,6 +184,7 @@ bool cMidiData::SplitTracks(const uint8_t* bytes, size_t size, std::vector<MidiT
   };
   size_t pos = 14;
   uint64_t endTick = 0;
+  bool namedNoStatus = false;
   for (uint32_t t = 0; t < count; ++t) {
     // The chunk head; its length is not used: a track ends at its FF 2F.
     if (size - pos < 8) return fail(kCut);
@@ -199,13 +200,17 @@ bool cMidiData::SplitTracks(const uint8_t* bytes, size_t size, std::vector<MidiT
       pos += static_cast<size_t>(n);
       tick += delta;
       if (pos == size) return fail(kCut);
+      // Every status byte becomes the running status, meta and sysex ones
+      // too; before the first, an event takes status 0 and two data bytes.
       uint8_t status = bytes[pos];
       if (status & 0x80) {
         ++pos;
-        // Only channel messages set the running status.
-        if (status < 0xF0) running = status;
+        running = status;
       } else {
-        if (running == 0) return fail(kNoRunningStatus);
+        if (running == 0 && !namedNoStatus) {
+          ReportPrintfDebug(kNoRunningStatus, name);
+          namedNoStatus = true;
+        }
         status = running;
       }
       uint64_t length;

@@ -174,6 +174,8 @@ BmpStatus ReadRows(const uint8_t* d, const Layout& l, BmpImage& img) {
   for (uint64_t r = 0; r < h; ++r) {
     const uint8_t* row = d + l.offBits + r * stride;
     const uint64_t y = l.topDown ? r : h - 1 - r;
+    // A row of more than 8 bits a pixel holds at least `width` bytes.
+    if (l.bitCount > 8) std::memcpy(img.rowBytes.data() + y * w, row, w);
     for (uint64_t x = 0; x < w; ++x) {
       const uint64_t at = y * w + x;
       switch (l.bitCount) {
@@ -277,6 +279,7 @@ BmpStatus DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
     ResizeForWrite(img.indices, count);
   } else {
     ResizeForWrite(img.pixels, count);
+    ResizeForWrite(img.rowBytes, count);
   }
   status = rle ? ReadRle(data, size, l, img) : ReadRows(data, l, img);
   if (status != BmpStatus::Ok) return status;

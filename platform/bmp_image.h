@@ -30,7 +30,8 @@ enum class BmpStatus {
 };
 
 // A decoded image, top row first. Images of 8 bits or fewer keep their
-// palette indices and colour table; deeper ones keep their colours.
+// palette indices and colour table; deeper ones keep their colours and the
+// leading bytes of their rows.
 struct BmpImage {
   int width = 0;
   int height = 0;
@@ -39,6 +40,9 @@ struct BmpImage {
   std::vector<PalEntry> palette; // the colour table (indexed images; flags 0)
   std::vector<uint8_t> indices;  // width * height palette indices (indexed)
   std::vector<uint32_t> pixels;  // width * height 0x00RRGGBB colours (not indexed)
+  // Not indexed: the first `width` bytes of each row as the file stores them,
+  // rows top first (width * height): what an 8-bit copy of the rows reads.
+  std::vector<uint8_t> rowBytes;
 
   // The colour of a pixel as 0x00RRGGBB; an index past the table is black.
   uint32_t Colour(int x, int y) const;

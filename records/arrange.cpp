@@ -450,13 +450,24 @@ void ApplyArrange(cEdCommand& command, const ARRANGEOP& op, const ARRANGEVARS& v
   const int type = command.ArrangeType();
   if (op[0] != type || !HasArrangeOps(type)) return;
   const int n = op[1];
-  if (n < 0 || type >= ArrangeParamTable.Size() || n >= ArrangeParamTable[type].Size()) return;
-  int32_t stored;
-  if (!GetArrangeParam(type, n, command, stored)) return;
+  int32_t stored = 0;
+  const bool mapped = GetArrangeParam(type, n, command, stored);
   int64_t c;
   if (!Operand(op, vars, c)) return;
-  int64_t min = ArrangeParamTable[type][n].nMin;
-  int64_t max = ArrangeParamTable[type][n].nMax;
+  // The bounds are a checked access of the row: a parameter outside it is a
+  // bad index, reported with the close request; the command stays.
+  if (type >= ArrangeParamTable.Size()) {
+    ReportBadIndex('V', type, ArrangeParamTable.Size(), static_cast<int>(sizeof(cVector<ARRANGEPARAM>)));
+    return;
+  }
+  const cVector<ARRANGEPARAM>& row = ArrangeParamTable[type];
+  if (n < 0 || n >= row.Size()) {
+    ReportBadIndex('V', n, row.Size(), static_cast<int>(sizeof(ARRANGEPARAM)));
+    return;
+  }
+  if (!mapped) return;
+  int64_t min = row[n].nMin;
+  int64_t max = row[n].nMax;
   if (!ShotKindBounds(type, n, command, min, max)) return;
 
   int64_t current = stored;

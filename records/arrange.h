@@ -53,9 +53,11 @@ bool SetArrangeParam(int type, int n, cEdCommand& command, int32_t value);
 // the command's action type, the parameter becomes (parameter operator
 // operand), computed in 64 bits and clamped to the row's range (for formation
 // and trajectory parameters, the range of the shot's formation or trajectory).
-// An operand variable out of range, an unknown operand kind, a parameter
-// outside the row, a field the command lacks, or a formation or trajectory
-// outside its table leaves the command unchanged. Division and remainder by
+// An operand variable out of range, an unknown operand kind, a field the
+// command lacks, or a formation or trajectory outside its table leaves the
+// command unchanged. A parameter outside the row (with an operand in range)
+// is a bad index of the row: reported as the checked containers report one,
+// with the close request, and the command stays. Division and remainder by
 // 0 compute nothing (the value is only clamped).
 void ApplyArrange(cEdCommand& command, const ARRANGEOP& op, const ARRANGEVARS& vars);
 

@@ -36,10 +36,11 @@ void SavePlaced(cVector<T>& list, cDataWriter& w) {
   }
 }
 
-// Entry 0 is the "none" entry: a new definition, whatever the file holds.
+// Entry 0 is the "none" entry: its fields return to the class defaults,
+// whatever the file holds; its position and lists stay as read.
 template <class T>
 void ResetFirst(cVector<T>& list) {
-  if (!list.empty()) list[0] = T();
+  if (!list.empty()) list[0].Reset();
 }
 
 }  // namespace

@@ -207,6 +207,28 @@ TEST_F(Code, ParenthesesAndDivisionErrors) {
               });
 }
 
+TEST_F(Code, AnOperatorTakesTheTokenBeforeAndAfterItWhateverTheyAre) {
+  // An operator token counts 0 as an operand, and the three tokens become one
+  // literal: an "=" taken as an operand assigns nothing, without a word.
+  RunVarCases({
+                  {"C0 = * 5", {{0, 9}}, 1, {{0, 9}}, {}},
+                  {"C0 = - 5", {{0, 9}}, 1, {{0, 9}}, {}},
+                  {"C0 + = 4", {{0, 9}}, 1, {{0, 9}}, {}},
+                  {"C0 = 5 - - 3", {{0, 9}}, 1, {{0, 5}}, {}},
+                  {"C0 = 2 * * 3", {{0, 9}}, 1, {{0, 0}}, {}},
+                  {"C0 = = 4", {{0, 9}}, 1, {{0, 0}}, {}},
+                  {"C0 = 6 / * 2", {{0, 9}}, 0, {{0, 9}}, {DivideByZero("C0 = 6 / * 2")}},
+              });
+  struct Case {
+    const char* code;
+    int value;
+  };
+  const Case cases[] = {{"C0 = - 5", -5}, {"C0 = 5 - - 3", 5}, {"7 * + 2", 0}, {"2 + * 3", 0}};
+  world.events.Clear();
+  for (const Case& k : cases) EXPECT_EQ(EvalCodeText(k.code, *me), k.value) << k.code;
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Code, MendedErrorsShowABoxAndStore) {
   std::string deep = "C0 = ";
   for (int i = 0; i < 256; ++i) deep += "(";
@@ -216,8 +238,6 @@ TEST_F(Code, MendedErrorsShowABoxAndStore) {
   RunVarCases({
                   {"C0 = 5 +", {{0, 9}}, 0, {{0, 9}}, {kOperatorError}},
                   {"= 5", {}, 0, {}, {kOperatorError}},
-                  {"C0 = * 5", {{0, 9}}, 0, {{0, 9}}, {kOperatorError}},
-                  {"C0 = - 5", {{0, 9}}, 0, {{0, 9}}, {kOperatorError}},
                   {"5 = 3", {}, 0, {}, {kVariableError}},
                   {"1 + C1 = 5", {{1, 9}}, 0, {{1, 9}}, {kVariableError}},
                   {"C256 = 1", {}, 0, {}, {kVariableError}},

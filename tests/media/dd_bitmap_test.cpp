@@ -45,10 +45,16 @@ class Bitmaps : public DrawingTest {
 
 }  // namespace
 
-TEST_F(Bitmaps, At8BitsIndicesAreCopiedAndOtherDepthsRefused) {
+TEST_F(Bitmaps, At8BitsTheIndicesOfAnyImageOfTheSizeAreCopied) {
   m_dir.WriteFile("bmp/Idx.bmp", Image8({{1, 2, 3}, {4, 5, 6}}, {0, 0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666}));
-  m_dir.WriteFile("bmp/True.bmp", Image24({0xFF0000}));
+  // Four bits: the bottom row 7, 8, 9, then 10, 11, 12 above it.
+  m_dir.WriteFile("bmp/Four.bmp", File(Info(3, 2, 4, 0, 16), Table(std::vector<uint32_t>(16, 0)),
+                                       std::string("\x78\x90\0\0\xAB\xC0\0\0", 8)));
+  // More bits than an index: each pixel takes the byte where an 8-bit row
+  // keeps its index (blue, green, red of the first pixel, then the next).
+  m_dir.WriteFile("bmp/True.bmp", Image24({0x030201, 0x060504}));
   ASSERT_TRUE(Start(8));
+  const std::string started = Report();
   DDSURFACEDATA sd;
   EXPECT_EQ(Load(sd, "bmp\\Idx.bmp", 8), 0);
   EXPECT_EQ(Row(&sd, 0), (std::vector<uint32_t>{1, 2, 3}));
@@ -56,9 +62,18 @@ TEST_F(Bitmaps, At8BitsIndicesAreCopiedAndOtherDepthsRefused) {
   EXPECT_EQ(sd.szFileName, "bmp\\Idx.bmp");
   EXPECT_EQ(sd.nWidth, 3);
   EXPECT_EQ(sd.nHeight, 2);
-  DDSURFACEDATA refused;
-  EXPECT_EQ(Load(refused, "bmp\\True.bmp", 8), 8);
-  EXPECT_TRUE(DebugHas("a 24-bit image on an 8-bit display"));
+  EXPECT_EQ(Report(), started);
+  DDSURFACEDATA four;
+  EXPECT_EQ(Load(four, "bmp\\Four.bmp", 8), 0);
+  EXPECT_EQ(Row(&four, 0), (std::vector<uint32_t>{10, 11, 12}));
+  EXPECT_EQ(Row(&four, 1), (std::vector<uint32_t>{7, 8, 9}));
+  DDSURFACEDATA deep;
+  EXPECT_EQ(Load(deep, "bmp\\True.bmp", 8), 0);
+  EXPECT_EQ(Row(&deep, 0), (std::vector<uint32_t>{1, 2}));
+  // The report log names the images that are not of 8 bits.
+  EXPECT_EQ(Report(), started +
+                          "CopyBitmap bmp\\Four.bmp : a 4-bit image on an 8-bit display\r\n"
+                      "CopyBitmap bmp\\True.bmp : a 24-bit image on an 8-bit display\r\n");
   DDSURFACEDATA missing;
   EXPECT_EQ(Load(missing, "bmp\\none.bmp", 8), 8);
   EXPECT_TRUE(DebugHas("bmp\\none.bmp"));
@@ -147,6 +162,7 @@ TEST_F(Bitmaps, ReloadingAnImageOfAnotherSizeAt8BitsCopiesNothingAndFails) {
 
 TEST_F(Bitmaps, LoadSurfacesMakesTheListedEntriesAndStopsAtAMissingRequiredOne) {
   m_dir.WriteFile("bmp/A.bmp", Image8({{1, 2}}, {0, 0, 0}));
+  m_dir.WriteFile("bmp/Deep.bmp", Image24({0x030201}));
   DDSURFACEDATA* table = m_table;
   DDSURFACEDEF* defs = m_defs;
   defs[0].szFileName = "bmp\\A.bmp";
@@ -161,10 +177,12 @@ TEST_F(Bitmaps, LoadSurfacesMakesTheListedEntriesAndStopsAtAMissingRequiredOne) 
   defs[4].nWidth = 4;
   defs[4].nHeight = 4;
   defs[4].nDDMemType = 1;
-  ASSERT_TRUE(Start(8, false, table, defs, 5));
-  const int first[] = {0, 1, 2};
-  EXPECT_TRUE(DDLoadSurfaces(table, first, 3));
+  defs[5].szFileName = "bmp\\Deep.bmp";  // required, and not of 8 bits
+  ASSERT_TRUE(Start(8, false, table, defs, 6));
+  const int first[] = {0, 1, 2, 5};
+  EXPECT_TRUE(DDLoadSurfaces(table, first, 4));
   EXPECT_EQ(Row(&table[0], 0), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(Row(&table[5], 0), (std::vector<uint32_t>{1}));
   EXPECT_EQ(table[1].nWidth, 16);
   EXPECT_NE(table[1].lpDDS, nullptr);
   EXPECT_TRUE(table[2].lpDDS == nullptr || table[2].lpDDS->lpSurface == nullptr);

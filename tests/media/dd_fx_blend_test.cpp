@@ -128,7 +128,7 @@ TEST_F(Blend, TintAt8BitsStepsThroughTheGlobalTableByIndexThenPaletteNumber) {
       {3, {4, 5, 253, 2}},           // the transparent index keeps the target
       {1000000001, {2, 5, 251, 0}},  // 256 steps bring every index back
       {0, {5, 5, 5, 5}},
-      {-4, {5, 5, 5, 5}},
+      {-4, {1, 5, 250, 255}},  // no step: the indices as they are
   };
   for (const Case& c : cases) {
     DDSURFACEDATA dst = Filled(4, 1, 5), src = Make({{1, 2, 250, 255}});

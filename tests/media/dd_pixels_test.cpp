@@ -49,19 +49,34 @@ TEST_F(Pixels, OnlyTheBackBufferInFullScreenIsTheFullScreenBackBuffer) {
   EXPECT_FALSE(DDIsFullscreenBackBuffer(&BackBuffer));
 }
 
-TEST_F(Pixels, TheBlendTableIsReadWholeOrNotAtAll) {
+TEST_F(Pixels, TheBlendTableTakesWhatItsFileHolds) {
   std::string table(65536, '\0');
   for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<char>(i * 7);
   m_dir.WriteFile("bmp/hbt/hbt01.dat", table);
   m_dir.WriteFile("bmp/hbt/hbt02.dat", table.substr(0, 65535));
+  m_dir.WriteFile("bmp/hbt/hbt03.dat", "");
   ASSERT_TRUE(Start(8));
+  const std::string started = Report();
   static uint8_t blend[65536];
   std::fill(std::begin(blend), std::end(blend), 0xAB);
   EXPECT_TRUE(LoadBlendTable(blend, "bmp\\hbt\\hbt01.dat"));
   EXPECT_EQ(blend[1], 7);
   EXPECT_EQ(blend[65535], static_cast<uint8_t>(65535 * 7));
+  EXPECT_EQ(Report(), started);
+  // A short file fills what it holds; the rest of the table stays, and the
+  // report log names the file.
   std::fill(std::begin(blend), std::end(blend), 0xAB);
-  EXPECT_FALSE(LoadBlendTable(blend, "bmp\\hbt\\hbt02.dat"));  // one byte short
+  EXPECT_TRUE(LoadBlendTable(blend, "bmp\\hbt\\hbt02.dat"));
+  EXPECT_EQ(blend[1], 7);
+  EXPECT_EQ(blend[65534], static_cast<uint8_t>(65534 * 7));
+  EXPECT_EQ(blend[65535], 0xAB);
+  EXPECT_TRUE(LoadBlendTable(blend, "bmp\\hbt\\hbt03.dat"));
+  EXPECT_EQ(blend[1], 7);
+  EXPECT_EQ(Report(), started +
+                          "LoadBlendTable : bmp\\hbt\\hbt02.dat holds 65535 of 65536 bytes\r\n"
+                      "LoadBlendTable : bmp\\hbt\\hbt03.dat holds 0 of 65536 bytes\r\n");
+  // A missing file leaves the table as it was.
+  std::fill(std::begin(blend), std::end(blend), 0xAB);
   EXPECT_FALSE(LoadBlendTable(blend, "bmp\\hbt\\hbt09.dat"));
   EXPECT_EQ(blend[1], 0xAB);
   DTCONDATA con;

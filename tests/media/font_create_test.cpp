@@ -193,29 +193,7 @@ TEST_F(FontCreate, DigitSheetsHoldTheTenDigitsAndComeBackAfterALoss) {
 
 namespace {
 
-// Start-up's fonts change globals; each test puts them back.
-class SystemFontStartUp : public FontCreate {
- protected:
-  void SetUp() override {
-    FontCreate::SetUp();
-    std::copy(std::begin(FontSpec), std::end(FontSpec), m_spec);
-    m_ini = SystemIni;
-    SystemData.Reset();
-  }
-  void TearDown() override {
-    ReleaseSystemFonts();
-    for (Font& f : SysFont) {
-      f.m_bCentre = 0;
-      f.m_bIcon = 0;
-    }
-    std::copy(std::begin(m_spec), std::end(m_spec), FontSpec);
-    SystemIni = m_ini;
-    SystemData.Reset();
-    FontCreate::TearDown();
-  }
-  FONTDEF m_spec[3];
-  SYSTEMINI m_ini;
-};
+class SystemFontStartUp : public SystemFontTest {};
 
 }  // namespace
 
@@ -250,14 +228,17 @@ TEST_F(SystemFontStartUp, StartUpMakesTheThreeFontsInTheProjectsFaceAndShutdownR
   EXPECT_EQ(SysFont[1].m_bCentre, 1);
   EXPECT_EQ(SysFont[1].m_bIcon, 0);
   EXPECT_TRUE(DebugHas("3"));
-  // Font 1's cached glyphs are centred like the others: its A cell is the
-  // A a centring font draws without caches.
+  // Centring is set after the fonts are made, so font 1's caches were drawn
+  // without it: its A cell is the A a font without centring draws.
   Font plain;
   ASSERT_TRUE(plain.Create(mincho.c_str(), 0, 16, 16, 16, kText, nullptr, 1, kFrame, nullptr, 0));
-  plain.m_bCentre = 1;
   DDSURFACEDATA alone = Blank(16, 16);
   plain.DrawText(&alone, 0, 0, "A", 0);
   EXPECT_EQ(InkOf(&SysFont[1].m_lpFastFont_Half->m_sdCache, 16, 64, 16, 16), InkOf(&alone));
+  DDSURFACEDATA centred = Blank(16, 16);
+  plain.m_bCentre = 1;
+  plain.DrawText(&centred, 0, 0, "A", 0);
+  EXPECT_NE(InkOf(&centred), InkOf(&alone));
 
   // The frame-rate text goes through them onto the back buffer.
   DDFillSurface(&BackBuffer, 1);

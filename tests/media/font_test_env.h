@@ -11,7 +11,10 @@
 #include "media/dd_effects.h"
 #include "media/fast_font.h"
 #include "media/font.h"
+#include "media/font_def.h"
 #include "platform/text.h"
+#include "records/system.h"
+#include "records/system_ini.h"
 #include "support/bdf_font.h"
 
 // Writes the test face's two files into the folder and registers them.
@@ -155,4 +158,29 @@ class FontTest : public DrawingTest {
       default: return 0xFFFFFF;
     }
   }
+};
+
+// Start-up's system fonts change globals (the font definitions, System.ini,
+// System.dat, the fonts' flags); a test of them puts them back.
+class SystemFontTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    std::copy(std::begin(FontSpec), std::end(FontSpec), m_spec);
+    m_ini = SystemIni;
+    SystemData.Reset();
+  }
+  void TearDown() override {
+    ReleaseSystemFonts();
+    for (Font& f : SysFont) {
+      f.m_bCentre = 0;
+      f.m_bIcon = 0;
+    }
+    std::copy(std::begin(m_spec), std::end(m_spec), FontSpec);
+    SystemIni = m_ini;
+    SystemData.Reset();
+    FontTest::TearDown();
+  }
+  FONTDEF m_spec[SYSTEM_FONT_COUNT];
+  SYSTEMINI m_ini;
 };

@@ -165,13 +165,16 @@ TEST_F(MidiFiles, FormatOneMergesTracksByTickInTrackOrderEndingAtTheLatestEnd) {
                                       }));
 }
 
-TEST_F(MidiFiles, SysexAndMetaEventsPassAsTheyStandAndKeepTheRunningStatus) {
+TEST_F(MidiFiles, SysexAndMetaEventsPassAsTheyStandAndBecomeTheRunningStatus) {
   Bytes events = {
       0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // GM on
       0x00, 0x90, 0x3C, 0x40,                          //
       0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',      // name
+      0x10, 0x01, 0x02, 'h', 'i',                      // running FF: a text event
       0x10, 0xF7, 0x02, 0xF3, 0x01,                    // escape
-      0x10, 0x3C, 0x00,                                // still running 90
+      0x10, 0x01, 0x7F,                                // running F7: one byte
+      0x00, 0x90, 0x3C, 0x00,                          //
+      0x10, 0x40, 0x00,                                // running 90
       0x00, 0xFF, 0x2F, 0x00,
   };
   EXPECT_EQ(Convert(Cat({Header(0, 1, 96), Track(events)})),
@@ -179,10 +182,31 @@ TEST_F(MidiFiles, SysexAndMetaEventsPassAsTheyStandAndKeepTheRunningStatus) {
                           0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  //
                           0x00, 0x90, 0x3C, 0x40,                          //
                           0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',      //
+                          0x10, 0xFF, 0x01, 0x02, 'h', 'i',                //
                           0x10, 0xF7, 0x02, 0xF3, 0x01,                    //
-                          0x10, 0x90, 0x3C, 0x00,                          //
+                          0x10, 0xF7, 0x01, 0x7F,                          //
+                          0x00, 0x90, 0x3C, 0x00,                          //
+                          0x10, 0x90, 0x40, 0x00,                          //
                           0x00, 0xFF, 0x2F, 0x00,
                       }));
+  EXPECT_EQ(Report(), "");
+}
+
+TEST_F(MidiFiles, ATrackThatStartsWithoutAStatusPlaysStatus0WithTwoDataBytes) {
+  // Each track starts without a running status: its first event takes status
+  // 0 and two data bytes, and so do the events after it until a status byte.
+  Bytes first = {0x00, 0x3C, 0x40, 0x10, 0x3E, 0x40, 0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+  Bytes second = {0x08, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00};
+  EXPECT_EQ(Convert(Cat({Header(1, 2, 96), Track(first), Track(second)})),
+            Image(96, {
+                          0x00, 0x00, 0x3C, 0x40,  //
+                          0x08, 0x00, 0x01, 0x02,  // the second track's, in tick order
+                          0x08, 0x00, 0x3E, 0x40,  //
+                          0x00, 0x90, 0x3C, 0x40,  //
+                          0x00, 0xFF, 0x2F, 0x00,
+                      }));
+  // The report log names the file, once.
+  EXPECT_EQ(Report(), "Midi bgm\\song.mid " + Sjis("Init ランニングステータスがない") + "\r\n");
 }
 
 TEST_F(MidiFiles, ATrackThatReachesTheFileEndWithoutItsEndEndsThere) {
@@ -221,10 +245,9 @@ TEST_F(MidiFiles, RefusedFilesNameTheirFaultInTheReport) {
        "Init 可変長数値が4バイトを超える"},
       {"five-byte sysex length", Cat({Header(0, 1, 96), Track({0x00, 0xF0, 0x80, 0x80, 0x80, 0x80, 0x01, 0xF7})}),
        "Init 可変長数値が4バイトを超える"},
-      {"data byte first", Cat({Header(0, 1, 96), Track({0x00, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00})}),
-       "Init ランニングステータスがない"},
+      // The sysex status runs on: 0x3C is the length of a sysex the file does not hold.
       {"data byte after sysex only", Cat({Header(0, 1, 96), Track({0x00, 0xF0, 0x01, 0xF7, 0x00, 0x3C, 0x40})}),
-       "Init ランニングステータスがない"},
+       "Init ファイルが途中で切れている"},
       {"no track", Cat({Header(1, 0, 96), Track(end)}), "Init トラックがない"},
   };
   for (const Case& c : cases) {

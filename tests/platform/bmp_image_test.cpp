@@ -170,26 +170,31 @@ TEST(BmpImage, TrueColourChannelsWidenByRepeatingTheirBits) {
   struct Case {
     const char* sample;
     std::vector<uint32_t> colours;
+    std::vector<uint8_t> rowBytes;  // the first `width` bytes of each stored row, top row first
   };
   const Case cases[] = {
-      {"24bit", {0x0A0B0C, 0xFFFFFF, 0x010203, 0x040506}},
+      {"24bit", {0x0A0B0C, 0xFFFFFF, 0x010203, 0x040506}, Indices({0x0C, 0x0B, 3, 2})},
       // 5-bit 31 -> 255, 1 -> 8; the top bit of 555 is ignored.
-      {"16bit_555", {0xFFFFFF, 0x0000FF, 0x080808}},
+      {"16bit_555", {0xFFFFFF, 0x0000FF, 0x080808}, Indices({0xFF, 0x7F, 0x1F})},
       // 6-bit green 1 -> 4.
-      {"16bit_565_fields", {0xFF0000, 0x00FF00, 0x000400}},
-      {"32bit", {0x112233}},
-      {"32bit_v4_fields", {0x112233}},
+      {"16bit_565_fields", {0xFF0000, 0x00FF00, 0x000400}, Indices({0x00, 0xF8, 0xE0})},
+      {"32bit", {0x112233}, Indices({0x33})},
+      {"32bit_v4_fields", {0x112233}, Indices({0x44})},
       // 10-bit channels keep their top 8 bits: 0x200 -> 0x80, 0x3FF -> 0xFF.
-      {"32bit_v5_10bit", {0x8000FF}},
-      {"24bit_v5", {0x102030}},
+      {"32bit_v5_10bit", {0x8000FF}, Indices({0xFF})},
+      {"24bit_v5", {0x102030}, Indices({0x30})},
       // The last row may stop where its pixels do, without the padding.
-      {"24bit_short_last_pad", {0x102030}},
+      {"24bit_short_last_pad", {0x102030}, Indices({0x30})},
   };
   for (const Case& c : cases) {
     plat::BmpImage img = Decode(Find(c.sample));
     EXPECT_FALSE(img.indexed) << c.sample;
     EXPECT_EQ(Colours(img), c.colours) << c.sample;
+    EXPECT_EQ(img.rowBytes, c.rowBytes) << c.sample;
   }
+  plat::BmpImage topDown = Decode(File(Info(2, -2, 24), "", Bytes({3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(topDown.rowBytes, Indices({3, 2, 9, 8}));
+  EXPECT_TRUE(Decode(Find("8bit_bottom_up")).rowBytes.empty()) << "indexed images keep their indices alone";
 }
 
 TEST(BmpImage, RunLengthStreamsWithRunsAbsoluteRunsDeltasAndLineEnds) {

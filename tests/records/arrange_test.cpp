@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "base/report_log.h"
+#include "base/text_format.h"
 #include "platform/close_request.h"
 #include "records/arrange.h"
 #include "records/command_types.h"
@@ -128,10 +130,6 @@ const ArrangeCase kCases[] = {
     {"unknown operand kind", Shot, {11, 18, CALCOP_SET, 3, 1}, 50, Speed, 10},
     // Which command and which parameter.
     {"another type", Shot, {12, 0, CALCOP_SET, COMMON, 1}, 50, Speed, 10},
-    {"parameter past the row", Shot, {11, 29, CALCOP_SET, COMMON, 1}, 50, Speed, 10},
-    {"negative parameter", Shot, {11, -1, CALCOP_SET, COMMON, 1}, 50, Speed, 10},
-    {"empty row of a move with operations", [] { return Move(ACTCMDTYPE_MOVE_CIRCLE); },
-     {ACTCMDTYPE_MOVE_CIRCLE, 0, CALCOP_SET, COMMON, 1}, 50, HasMove, 1},
     {"a move's angle", [] { return Move(ACTCMDTYPE_MOVE_CHARGE); }, {5, 4, CALCOP_SET, COMMON, 1}, -9000, Angle, -7200},
     {"a move command without its move", [] { return WithParams(0, ACTCMDTYPE_MOVE_STRAIGHT, 0); },
      {2, 4, CALCOP_SET, COMMON, 1}, 9, HasMove, 0},
@@ -191,6 +189,59 @@ TEST_F(Arrange, OperationsOnOneParameter) {
     vars.pChara = &chara;
     ApplyArrange(command, c.op, vars);
     EXPECT_EQ(c.read(command), c.want) << c.what;
+  }
+}
+
+namespace {
+
+// A parameter outside its row is a bad index of the row: reported as the
+// checked containers report one, with the close request.
+class ArrangeBadIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildArrangeParamTable();
+    plat::ResetCloseRequests();
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+  }
+  std::string Report() const { return m_dir.ReadFile("Report_Game.txt"); }
+  testsupport::ScopedWorkDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(ArrangeBadIndex, AParameterOutsideItsRowIsReportedAndChangesNothing) {
+  const int element = static_cast<int>(sizeof(ARRANGEPARAM));
+  struct Case {
+    const char* what;
+    cEdCommand (*make)();
+    ARRANGEOP op;
+    int64_t (*read)(const cEdCommand&);
+    int64_t want;
+    std::string report;  // "" none
+  };
+  const Case cases[] = {
+      {"parameter past the row", Shot, {11, 29, CALCOP_SET, COMMON, 1}, Speed, 10,
+       FormatText("err V[29] ( 29 , %d )\r\n", element)},
+      {"negative parameter", Shot, {11, -1, CALCOP_SET, COMMON, 1}, Speed, 10,
+       FormatText("err V[-1] ( 29 , %d )\r\n", element)},
+      {"empty row of a move with operations", [] { return Move(ACTCMDTYPE_MOVE_CIRCLE); },
+       {ACTCMDTYPE_MOVE_CIRCLE, 0, CALCOP_SET, COMMON, 1}, HasMove, 1, FormatText("err V[0] ( 0 , %d )\r\n", element)},
+      {"a command without the record still has its row tested", [] { return WithParams(0, ACTCMDTYPE_SHOT, 0); },
+       {11, 40, CALCOP_SET, COMMON, 1}, HasMove, 0, FormatText("err V[40] ( 29 , %d )\r\n", element)},
+      // The operand is taken before the bounds: one out of range ends it first.
+      {"an operand out of range comes first", Shot, {11, 29, CALCOP_SET, COMMON, 0}, Speed, 10, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    plat::ResetCloseRequests();
+    cEdCommand command = c.make();
+    const cVector<int32_t> common = {99, 50};
+    ARRANGEVARS vars;
+    vars.pCommon = &common;
+    ApplyArrange(command, c.op, vars);
+    EXPECT_EQ(c.read(command), c.want) << c.what;
+    EXPECT_EQ(Report(), c.report) << c.what;
+    EXPECT_EQ(plat::CloseRequestCount(), c.report.empty() ? 0u : 1u) << c.what;
   }
 }
 

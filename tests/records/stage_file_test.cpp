@@ -353,14 +353,21 @@ std::string ElementBytes(T& element) {
 
 }  // namespace
 
-// Entry 0 of a palette is the "none" entry whatever the file holds there;
-// each palette holds two entries at least.
-TEST_F(StageFileTest, PaletteEntryZeroIsANewDefinitionAndShortPalettesGrowToTwo) {
+// Entry 0 of a palette is the "none" entry: whatever the file holds there
+// returns to the class defaults, as the class's reset does, which keeps the
+// entry's position and its condition, flow and command lists. Each palette
+// holds two entries at least.
+TEST_F(StageFileTest, PaletteEntryZeroIsResetAndShortPalettesGrowToTwo) {
   Bytes defs;
   defs.u32(1);
   PutBlock(defs, 0, 0, 12, 1, 5, 6);
   defs.u32(3);
-  for (int i = 0; i < 3; ++i) PutDefaultChara(defs);
+  Bytes wait;
+  PutPlainCommand(wait, 0, ACTCMDTYPE_GAME_WAIT, {30});
+  PutCharaHead(defs, 734, With(CharaFields(), {{39, 99}, {17, 6}}), "boss", 3, 4, 0, std::vector<uint8_t>(37, 1));
+  defs.u32(0).u32(1);
+  PutFlow(defs, 734, 5, 0, FLOWTRIGGER_ALWAYS, 1, wait.s);
+  for (int i = 0; i < 2; ++i) PutDefaultChara(defs);
   defs.u32(0);
   defs.u32(0).u32(0).u32(0);
   Bytes file = Segment(734, FileValue);
@@ -368,9 +375,21 @@ TEST_F(StageFileTest, PaletteEntryZeroIsANewDefinitionAndShortPalettesGrowToTwo)
   cEdStage s;
   LoadBytes(s, file.s);
   ASSERT_EQ(s.m_vPaletteBlock.Size(), 2);
-  EXPECT_EQ(ElementBytes(s.m_vPaletteBlock[0]), DefaultBlockBytes());
+  cEdBlock block0 = s.m_vPaletteBlock[0];
+  EXPECT_EQ(std::make_pair(block0.m_nX, block0.m_nY), std::make_pair(int16_t{5}, int16_t{6}));
+  block0.m_nX = block0.m_nY = 0;
+  EXPECT_EQ(ElementBytes(block0), DefaultBlockBytes()) << "its fields are the defaults";
   EXPECT_EQ(ElementBytes(s.m_vPaletteBlock[1]), DefaultBlockBytes());
-  EXPECT_EQ(s.m_vPaletteChara.Size(), 3);
+
+  ASSERT_EQ(s.m_vPaletteChara.Size(), 3);
+  const cEdChara& chara0 = s.m_vPaletteChara[0];
+  EXPECT_EQ(std::make_tuple(chara0.m_strName, chara0.m_nMaxHp, chara0.m_nZ),
+            std::make_tuple(std::string(), 10, int8_t{3}));
+  EXPECT_EQ(std::vector<uint8_t>(chara0.m_vInherit.begin(), chara0.m_vInherit.end()), std::vector<uint8_t>(37, 0));
+  EXPECT_EQ(std::make_pair(chara0.m_nX, chara0.m_nY), std::make_pair(int16_t{3}, int16_t{4}));
+  ASSERT_EQ(chara0.m_vFlows.size(), 1u);
+  EXPECT_EQ(chara0.m_vFlows[0].m_nId, 5);
+  ASSERT_EQ(chara0.m_vFlows[0].m_vCommands.size(), 1u);
   EXPECT_EQ(s.m_vPaletteItem.Size(), 2);
 }
 

@@ -291,9 +291,10 @@ TEST(SystemDatUpgrade, RankingModesBeforeAndAfterTheirList) {
   EXPECT_EQ(s.m_vRankingModes[3].m_vCategories.size(), 7u);
   EXPECT_EQ(s.CountRankingCategories(0), 2);
   EXPECT_EQ(s.CountRankingCategories(1), 0);
-  // Bytes after the five categories are kept for saving but rank nothing.
-  EXPECT_EQ(s.CountRankingCategories(2), 0);
-  EXPECT_EQ(s.CountRankingCategories(3), 5);
+  // A longer list is loaded whole, and every set entry counts, past the fifth too.
+  EXPECT_EQ(s.m_vRankingModes[2].m_vCategories.size(), 7u);
+  EXPECT_EQ(s.CountRankingCategories(2), 2);
+  EXPECT_EQ(s.CountRankingCategories(3), 7);
 }
 
 TEST(SystemDatUpgrade, StatusItemsOfOldVersions) {
