@@ -24,7 +24,6 @@
 #include "platform/message_box.h"
 #include "platform/message_numbers.h"
 #include "platform/messages.h"
-#include "platform/text.h"
 #include "platform/window.h"
 #include "smoke/x_session.h"
 #include "support/png_image.h"
@@ -36,34 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFace = 0xD4D0C8;  // the dialogs' face colour
-
 // The string as the text layer draws it in the dialog face, black on the
-// face colour; cropped to its inked pixels when asked (a button's focus
-// frame may cross the rest of its cell).
+// face colour.
 testsupport::RgbImage Drawn(const std::string& sjis, bool cropToInk = false) {
-  testsupport::RgbImage img;
-  plat::text::MeasureText(plat::text::kDialogFace, plat::text::kDialogEmPixels, sjis, &img.width, &img.height);
-  img.pixels.assign(static_cast<size_t>(img.width) * img.height, kFace);
-  plat::text::DrawTextPixels32(img.pixels.data(), img.width, img.height, img.width, 0, 0, plat::text::kDialogFace,
-                               plat::text::kDialogEmPixels, sjis, 0x000000);
-  if (!cropToInk) return img;
-  int left = img.width, top = img.height, right = -1, bottom = -1;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      if (img.pixels[static_cast<size_t>(y) * img.width + x] != kFace) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  testsupport::RgbImage out;
-  if (right < 0) return out;
-  out.width = right - left + 1;
-  out.height = bottom - top + 1;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) out.pixels.push_back(img.pixels[static_cast<size_t>(y) * img.width + x]);
-  return out;
+  return smoke::DialogText(sjis, 0x000000, smoke::kDialogFaceColour, cropToInk);
 }
 
 struct Box {
