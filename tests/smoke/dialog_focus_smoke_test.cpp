@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,7 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::Tap;
 
@@ -44,11 +42,8 @@ class DialogFocusSmoke : public ::testing::Test {
   void SetUp() override {
     if (smoke::FindProgram("Xvfb").empty() || smoke::FindProgram("xwd").empty())
       GTEST_SKIP() << "Xvfb or xwd is not installed";
-    m_folder = std::string(SMOKE_OUT_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(m_folder);
-    fs::create_directories(SMOKE_OUT_DIR);
-    ASSERT_TRUE(smoke::WriteStartedSample(MKPROJECT_FILE, m_folder));
-    fs::create_directories(m_folder + "/run");
+    m_folder = smoke::FreshSampleFolder(SMOKE_OUT_DIR, MKPROJECT_FILE);
+    ASSERT_NE(m_folder, "");
     // Only the server: no window manager.
     ASSERT_TRUE(m_screen.Start(800, 600));
   }

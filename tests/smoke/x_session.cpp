@@ -1,5 +1,7 @@
 #include "smoke/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -426,6 +428,16 @@ bool WriteStartedSample(const std::string& mkproject, const std::string& folder)
   std::error_code error;
   std::filesystem::copy(folder + "/default", folder + "/data", std::filesystem::copy_options::recursive, error);
   return !error;
+}
+
+std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject) {
+  const std::string folder = outDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(outDir, error);
+  if (!WriteStartedSample(mkproject, folder)) return "";
+  std::filesystem::create_directories(folder + "/run", error);
+  return error ? "" : folder;
 }
 
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra) {

@@ -114,6 +114,11 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out);
 // no box asks first; false when either fails.
 bool WriteStartedSample(const std::string& mkproject, const std::string& folder);
 
+// A folder named for the running test under `outDir`, made anew with the
+// sample in it as WriteStartedSample writes it and an empty run/ for the
+// lock of the one running copy; empty when it cannot be written.
+std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject);
+
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the
 // end), HOME, and the extra entries given.
