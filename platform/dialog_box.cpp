@@ -341,8 +341,8 @@ intptr_t DialogBoxParam(int resourceId, WindowHandle owner, WindowProc proc, int
   Rect over = GetDesktopRect();
   GetWindowRect(owner, over);
   int x = over.left + (over.Width() - outerW) / 2, y = over.top + (over.Height() - outerH) / 2;
-  d.sdl = SDL_CreateWindow(Cp932ToUtf8(d.title).c_str(), x, y, outerW, outerH,
-                           SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  d.sdl = CreateDialogWindow(Cp932ToUtf8(d.title).c_str(), x, y, outerW, outerH,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!d.sdl) return -1;
   d.windowId = SDL_GetWindowID(d.sdl);
   d.handle = CreateMessageWindow(DialogWindowProc);

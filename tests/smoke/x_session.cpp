@@ -174,12 +174,12 @@ void Child::Stop(int boundMs) {
 
 // --- XServer -------------------------------------------------------------------
 
-bool XServer::Start(int width, int height) {
+bool XServer::Start(int width, int height, int depth) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) return false;
   constexpr int kDisplayFd = 9;
   int ready = -1;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   if (!m_server.Start({xvfb, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen, "-nolisten", "tcp"},
                       {}, "", &ready, kDisplayFd))
     return false;
@@ -387,22 +387,32 @@ testsupport::RgbImage DialogText(const std::string& sjis, uint32_t ink, uint32_t
   return out;
 }
 
-// Big-endian header of 25 words, the window name, the colour map, then rows
-// of bytes_per_line.
+// Big-endian header of 25 words, the window name, the colour map (pixel,
+// red, green, blue in 16 bits, flags, a pad byte), then rows of
+// bytes_per_line: pixels of 3 or 4 bytes split by the masks, or of one byte
+// shown through the colour map.
 bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
   std::ifstream in(path, std::ios::binary);
   const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (d.size() < 100) return false;
-  auto word = [&](int i) {
-    const auto* p = reinterpret_cast<const uint8_t*>(d.data()) + 4 * i;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(d.data());
+  auto word = [&](size_t at) {
+    const uint8_t* p = bytes + at;
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
   };
-  const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
-  const uint32_t bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
-  const uint32_t rMask = word(14), gMask = word(15), bMask = word(16);
-  const size_t bytes = bitsPerPixel / 8;
+  auto half = [&](size_t at) { return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]); };
+  const uint32_t headerSize = word(0), width = word(16), height = word(20), byteOrder = word(28);
+  const uint32_t bitsPerPixel = word(44), bytesPerLine = word(48), colours = word(76);
+  const uint32_t rMask = word(56), gMask = word(60), bMask = word(64);
+  const size_t pixelBytes = bitsPerPixel / 8;
   const size_t start = headerSize + size_t{colours} * 12;
-  if ((bytes != 3 && bytes != 4) || start + size_t{height} * bytesPerLine > d.size()) return false;
+  if ((pixelBytes != 1 && pixelBytes != 3 && pixelBytes != 4) || start + size_t{height} * bytesPerLine > d.size())
+    return false;
+  uint32_t shown[256] = {};
+  for (uint32_t i = 0; pixelBytes == 1 && i < colours; ++i) {
+    const size_t at = headerSize + size_t{i} * 12;
+    if (word(at) < 256) shown[word(at)] = (half(at + 4) >> 8) << 16 | (half(at + 6) >> 8) << 8 | half(at + 8) >> 8;
+  }
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
   out.pixels.resize(size_t{width} * height);
@@ -412,10 +422,11 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
   };
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
-      const auto* q = reinterpret_cast<const uint8_t*>(d.data()) + start + size_t{y} * bytesPerLine + x * bytes;
+      const uint8_t* q = bytes + start + size_t{y} * bytesPerLine + x * pixelBytes;
       uint32_t p = 0;
-      for (size_t k = 0; k < bytes; ++k) p |= uint32_t{q[byteOrder == 0 ? k : bytes - 1 - k]} << (8 * k);
-      out.pixels[size_t{y} * width + x] = channel(p, rMask) << 16 | channel(p, gMask) << 8 | channel(p, bMask);
+      for (size_t k = 0; k < pixelBytes; ++k) p |= uint32_t{q[byteOrder == 0 ? k : pixelBytes - 1 - k]} << (8 * k);
+      out.pixels[size_t{y} * width + x] =
+          pixelBytes == 1 ? shown[p] : channel(p, rMask) << 16 | channel(p, gMask) << 8 | channel(p, bMask);
     }
   return true;
 }

@@ -55,11 +55,12 @@ class Child {
   std::string m_cwd;
 };
 
-// A virtual screen of w x h at 24 bits on a display number the server picks.
+// A virtual screen of w x h at `depth` bits (8 has a map of 256 colours) on
+// a display number the server picks.
 class XServer {
  public:
   ~XServer() { Stop(); }
-  bool Start(int width, int height);
+  bool Start(int width, int height, int depth = 24);
   void Stop();
   void Kill();  // ends the server at once, as a lost connection
   const std::string& Display() const { return m_display; }
