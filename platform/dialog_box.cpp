@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/message_numbers.h"
 #include "platform/script_run.h"
+#include "platform/sdl_window.h"
 #include "platform/text_encoding.h"
 
 namespace plat {
@@ -340,8 +341,8 @@ intptr_t DialogBoxParam(int resourceId, WindowHandle owner, WindowProc proc, int
   Rect over = GetDesktopRect();
   GetWindowRect(owner, over);
   int x = over.left + (over.Width() - outerW) / 2, y = over.top + (over.Height() - outerH) / 2;
-  d.sdl = SDL_CreateWindow(Cp932ToUtf8(d.title).c_str(), x, y, outerW, outerH,
-                           SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  d.sdl = CreateDialogWindow(Cp932ToUtf8(d.title).c_str(), x, y, outerW, outerH,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!d.sdl) return -1;
   d.windowId = SDL_GetWindowID(d.sdl);
   d.handle = CreateMessageWindow(DialogWindowProc);
@@ -364,6 +365,9 @@ intptr_t DialogBoxParam(int resourceId, WindowHandle owner, WindowProc proc, int
 
   WindowHandle previousActive = GetActiveWindow();
   if (!d.ended) {
+    // The owner takes the mode asked for it first (a full-screen window
+    // leaves the screen to the dialog), so that it does not come up over it.
+    ApplyPresenterSettings();
     SDL_ShowWindow(d.sdl);
     SDL_RaiseWindow(d.sdl);
     SetActiveWindow(d.handle);
@@ -513,6 +517,22 @@ bool GetScrollInfo(WindowHandle window, int bar, ScrollInfo& info) {
 }
 
 void SetDialogShowHook(DialogShowHook hook) { g_showHook = std::move(hook); }
+
+namespace detail {
+
+void RaiseDialogs() {
+  std::vector<DialogWindow*> open;
+  for (const auto& [id, d] : g_dialogs)
+    if (d->sdl && !d->ended && (SDL_GetWindowFlags(d->sdl) & SDL_WINDOW_SHOWN)) open.push_back(d);
+  // Handles are made in order: the dialog opened last ends on top.
+  std::sort(open.begin(), open.end(), [](const DialogWindow* a, const DialogWindow* b) {
+    return a->handle.id < b->handle.id;
+  });
+  for (DialogWindow* d : open) SDL_RaiseWindow(d->sdl);
+  if (FindDialog(GetActiveWindow())) ReturnFocus(GetActiveWindow());
+}
+
+}  // namespace detail
 
 int GetCompositionLength(WindowHandle window, bool* hasContext) {
   if (hasContext) *hasContext = IsWindow(window);

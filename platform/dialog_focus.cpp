@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include "platform/dialog_internal.h"
+#include "platform/keyboard_hook.h"
+#include "platform/screen_focus.h"
 #include "platform/sdl_window.h"
 
 namespace plat::detail {
@@ -25,6 +27,11 @@ void ReturnFocus(WindowHandle to) {
   if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return;
   SDL_RaiseWindow(sdl);  // through the window manager, where there is one
   SDL_SetWindowInputFocus(sdl);
+}
+
+void TakeScreenFocus(WindowHandle fallback) {
+  const WindowHandle active = GetActiveWindow();
+  ReturnFocus(IsWindow(active) ? active : fallback);
 }
 
 }  // namespace plat::detail

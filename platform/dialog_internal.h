@@ -48,6 +48,23 @@ constexpr uint32_t kColorGrayText = 0x808080;
 constexpr uint32_t kColorWindow = 0xFFFFFF;
 constexpr uint32_t kColorHighlight = 0x0A246A;
 constexpr uint32_t kColorCaption = 0x0A246A;
+constexpr uint32_t kColorTrack = 0xE8E8E8;  // a scroll bar's track
+// Every colour above: what a display of 256 colours must find room for.
+constexpr uint32_t kDialogColours[] = {kColorFace, kColorLight,     kColorShadow,  kColorDark, kColorText,
+                                       kColorGrayText, kColorWindow, kColorHighlight, kColorCaption, kColorTrack};
+
+// On a display of 256 colours (an indexed window surface): the dialogs'
+// colours taken in the colour map that shows the window, once per display,
+// and the surface's palette told what those cells show (dialog_colours.cpp).
+// Nothing for other surfaces.
+void PrepareDialogColours(SDL_Window* window, SDL_Surface* surface);
+// A dialog's window (SDL_CreateWindow's arguments), of the screen's own
+// visual, whose colours show where no window manager installs a window's
+// own colour map.
+SDL_Window* CreateDialogWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
+// The pixel value that shows `rgb` on the surface: on an indexed surface the
+// nearest colour the display shows of those prepared, else SDL's mapping.
+Uint32 DialogPixel(SDL_Surface* surface, uint32_t rgb);
 
 // The one place where dialog text meets a font (the text layer's dialog
 // face): draws Shift-JIS text on one line with its cell's top-left corner at

@@ -161,7 +161,7 @@ class ListWidget : public Widget {
       if (focused && i == m_caret) inner.DottedFrame(0, y, lineW, rowH);
     }
     if (strip > 0) {
-      c.Fill(w - kBorder - strip, kBorder, strip, h - 2 * kBorder, 0xE8E8E8);
+      c.Fill(w - kBorder - strip, kBorder, strip, h - 2 * kBorder, kColorTrack);
       auto [start, end] = Thumb();
       c.Fill(w - kBorder - strip, start, strip, end - start, kColorFace);
       c.Edge(w - kBorder - strip, start, strip, end - start, false);

@@ -9,10 +9,6 @@
 namespace plat::detail {
 namespace {
 
-Uint32 Map(SDL_Surface* s, uint32_t rgb) {
-  return SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
@@ -24,7 +20,7 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 void Canvas::Fill(int x, int y, int w, int h, uint32_t rgb) const {
   if (w <= 0 || h <= 0) return;
   SDL_Rect r = Intersect({originX + x, originY + y, w, h}, clip);
-  if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, Map(surface, rgb));
+  if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, DialogPixel(surface, rgb));
 }
 
 void Canvas::Frame(int x, int y, int w, int h, uint32_t rgb) const {
@@ -74,6 +70,7 @@ void PaintDialog(DialogWindow& d) {
   d.dirty = false;
   SDL_Surface* s = d.sdl ? SDL_GetWindowSurface(d.sdl) : nullptr;
   if (!s) return;
+  PrepareDialogColours(d.sdl, s);
   Canvas whole{s, 0, 0, {0, 0, s->w, s->h}};
   whole.Fill(0, 0, s->w, s->h, kColorFace);
   if (d.frame.left > 0 || d.frame.top > 0) whole.Edge(0, 0, s->w, s->h, false);

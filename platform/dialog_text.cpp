@@ -21,6 +21,19 @@ void DrawInto(uint32_t* pixels, int width, int height, int pitch, int x, int y, 
   text::DrawTextPixels32(pixels, width, height, pitch, x, y, text::kDialogFace, text::kDialogEmPixels, sjis, rgb);
 }
 
+// The drawn copy back onto an indexed surface, each pixel as the nearest
+// colour the display shows.
+void PutIndexed(SDL_Surface* copy, SDL_Surface* surface, const SDL_Rect& area) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  for (int row = 0; row < area.h; ++row) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
+                                                         static_cast<ptrdiff_t>(row) * copy->pitch);
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y + row) * surface->pitch + area.x;
+    for (int col = 0; col < area.w; ++col) to[col] = static_cast<uint8_t>(DialogPixel(surface, from[col] & 0xFFFFFF));
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 int DrawDialogText(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, const std::string& sjis,
@@ -42,13 +55,16 @@ int DrawDialogText(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, con
     SDL_BlitSurface(surface, &area, copy, nullptr);
     DrawInto(static_cast<uint32_t*>(copy->pixels), area.w, area.h, copy->pitch / 4, x - area.x, y - area.y,
              sjis, rgb);
-    SDL_BlitSurface(copy, nullptr, surface, &area);
+    if (surface->format->BitsPerPixel == 8)
+      PutIndexed(copy, surface, area);
+    else
+      SDL_BlitSurface(copy, nullptr, surface, &area);
     SDL_FreeSurface(copy);
   }
   if (underline && width > 0) {
     SDL_Rect line{x, y + DialogLineHeight() - 1, width, 1}, cut;
     if (SDL_IntersectRect(&line, &area, &cut))
-      SDL_FillRect(surface, &cut, SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+      SDL_FillRect(surface, &cut, DialogPixel(surface, rgb));
   }
   return width;
 }

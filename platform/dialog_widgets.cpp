@@ -220,7 +220,7 @@ class ScrollBarWidget : public Widget {
     const int w = m_rect.Width(), h = m_rect.Height();
     const bool vertical = (m_style & SBS_VERT) != 0;
     const int arrow = Thickness();
-    c.Fill(0, 0, w, h, 0xE8E8E8);
+    c.Fill(0, 0, w, h, kColorTrack);
     if (vertical) {
       c.Fill(0, 0, w, arrow, kColorFace);
       c.Edge(0, 0, w, arrow, false);

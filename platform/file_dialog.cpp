@@ -30,18 +30,21 @@ constexpr int IDC_TYPES = kFileTypeId;
 constexpr size_t kMaxFilterBytes = 1 << 16;
 constexpr size_t kMaxNameBytes = 4096;
 
+// The dialog is centred over the game's window, as a game's title lettering
+// often is: a dialog a few dots narrower than the lettering left the ends of
+// the letters beside its border like stray marks. This one is wider.
 const DialogItem kItems[] = {
     {IDC_LOOKIN_LABEL, ItemKind::Static, 0, "", 7, 6, 36, 10},
-    {IDC_FOLDER, ItemKind::Static, 0, "", 45, 6, 208, 10},
-    {IDC_FILES, ItemKind::ListBox, WS_TABSTOP | LBS_NOTIFY, "", 7, 18, 246, 112},
+    {IDC_FOLDER, ItemKind::Static, 0, "", 45, 6, 228, 10},
+    {IDC_FILES, ItemKind::ListBox, WS_TABSTOP | LBS_NOTIFY, "", 7, 18, 266, 112},
     {IDC_NAME_LABEL, ItemKind::Static, 0, "", 7, 137, 52, 10},
-    {IDC_NAME, ItemKind::Edit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", 62, 135, 191, 12},
+    {IDC_NAME, ItemKind::Edit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", 62, 135, 211, 12},
     {IDC_TYPE_LABEL, ItemKind::Static, 0, "", 7, 153, 52, 10},
-    {IDC_TYPES, ItemKind::ListBox, WS_TABSTOP | LBS_NOTIFY, "", 62, 151, 191, 24},
-    {kIdOk, ItemKind::DefPushButton, WS_TABSTOP, "", 143, 182, 50, 14},
-    {kIdCancel, ItemKind::PushButton, WS_TABSTOP, "", 203, 182, 50, 14},
+    {IDC_TYPES, ItemKind::ListBox, WS_TABSTOP | LBS_NOTIFY, "", 62, 151, 211, 24},
+    {kIdOk, ItemKind::DefPushButton, WS_TABSTOP, "", 163, 182, 50, 14},
+    {kIdCancel, ItemKind::PushButton, WS_TABSTOP, "", 223, 182, 50, 14},
 };
-const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 260, 202, "", 9, "", kItems,
+const DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 202, "", 9, "", kItems,
                                static_cast<int>(sizeof(kItems) / sizeof(kItems[0]))};
 
 // The dialog's own texts: Japanese, English.

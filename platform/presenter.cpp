@@ -51,6 +51,7 @@ WindowHandle g_rendererWindow;
 bool g_rendererVsync = false;
 bool g_appliedFullScreen = false;
 bool g_appliedMinimized = false;
+bool g_redrawDue = false;  // the window changed its mode: the last frame goes on it again
 SDL_Rect g_windowedPlace{0, 0, 0, 0};  // where the window was before full screen
 int g_appliedCursor = 0;
 HandedFrame g_taken;
@@ -138,7 +139,11 @@ SDL_Window* ApplySettings() {
   SDL_Window* sdl = detail::FindSdlWindow(window);
   if (g_renderer && (g_rendererWindow != window || g_rendererVsync != vsync || !sdl)) DropRenderer();
   if (!sdl) return nullptr;
+  // Leaving or taking full screen, or a minimise and its return, maps the
+  // window anew above every other of the program.
+  bool restacked = false;
   if (fullScreen != g_appliedFullScreen) {
+    restacked = true;
     // The window itself takes the desktop's place and size, so that full
     // screen holds also where no window manager would resize it. Before the
     // switch they reach the window system; after it SDL only keeps them, for
@@ -169,6 +174,7 @@ SDL_Window* ApplySettings() {
     g_appliedFullScreen = fullScreen;
   }
   if (minimized != g_appliedMinimized) {
+    restacked = true;
     if (minimized)
       SDL_MinimizeWindow(sdl);
     else
@@ -183,6 +189,12 @@ SDL_Window* ApplySettings() {
     g_rendererWindow = window;
     g_rendererVsync = vsync;
     g_presenting = vsync && detail::WindowSystemHasDisplay();
+  }
+  if (restacked) {
+    // A dialog of the program stays above the window that owns it, and the
+    // window shows its picture at its new size behind it.
+    detail::RaiseDialogs();
+    g_redrawDue = true;
   }
   return sdl;
 }
@@ -278,18 +290,27 @@ bool PresenterWindowMinimized() {
 bool PresenterPump() {
   if (!IsMainThread()) return false;
   ApplySettings();
-  int w, h;
-  uint64_t serial;
+  int w = 0, h = 0;
+  uint64_t serial = 0;
   FrameCapture capture;
+  bool none = false;
   {
     std::lock_guard<std::mutex> lock(g_presentMutex);
-    if (!g_hasPending) return false;
-    std::swap(g_taken, g_pending);
-    g_hasPending = false;
-    w = g_taken.width;
-    h = g_taken.height;
-    serial = g_handedSerial;
-    capture = g_capture;
+    none = !g_hasPending;
+    if (!none) {
+      std::swap(g_taken, g_pending);
+      g_hasPending = false;
+      w = g_taken.width;
+      h = g_taken.height;
+      serial = g_handedSerial;
+      capture = g_capture;
+    }
+  }
+  if (none) {
+    // No new frame comes while the drawing thread waits for a dialog.
+    if (g_redrawDue && g_showingW > 0 && g_showingH > 0) Show(g_showing, g_showingW, g_showingH);
+    g_redrawDue = false;
+    return false;
   }
   FrameView taken;
   taken.bits = g_taken.bits.data();
@@ -310,6 +331,7 @@ bool PresenterPump() {
   }
   g_showingW = w;
   g_showingH = h;
+  g_redrawDue = false;
   Show(g_showing, w, h);
   if (capture) capture(g_showing, w, h);
   {
@@ -390,6 +412,10 @@ void ResetPresenter() {
 }
 
 namespace detail {
+void ApplyPresenterSettings() {
+  if (IsMainThread()) ApplySettings();
+}
+
 void PresenterWindowClosing(WindowHandle window) {
   if (g_rendererWindow == window) DropRenderer();
   g_appliedFullScreen = false;

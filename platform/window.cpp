@@ -17,6 +17,7 @@
 #include "platform/input_state.h"
 #include "platform/message_box.h"
 #include "platform/presenter.h"
+#include "platform/screen_focus.h"
 #include "platform/message_numbers.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_window.h"
@@ -108,7 +109,23 @@ void TranslateKeyDown(const SDL_KeyboardEvent& e) {
        static_cast<intptr_t>(detail::KeystrokeFlags(true, e.repeat != 0, alt)));
 }
 
+// An app window (the program has one), which takes the focus when none of
+// ours had it.
+WindowHandle AnyAppWindow() { return g_windows.empty() ? WindowHandle{} : WindowHandle{g_windows.begin()->first}; }
+
 void Translate(const SDL_Event& event) {
+  // Where no window manager hands the focus on, the program takes it back
+  // when the window that had it goes, and takes it when clicked.
+  if (detail::FocusFellToNobody(event)) {
+    detail::TakeScreenFocus(AnyAppWindow());
+    return;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    SDL_Window* clicked = SDL_GetWindowFromID(event.button.windowID);
+    auto it = g_bySdlId.find(event.button.windowID);
+    if (detail::ClickWantsFocus(event, clicked))
+      detail::TakeScreenFocus(it != g_bySdlId.end() ? it->second : AnyAppWindow());
+  }
   detail::TranslateInputEvent(event);
   if (detail::RouteWindowInput(event)) return;
   if (event.type == SDL_KEYDOWN) {
@@ -202,6 +219,7 @@ void StopWindowSystem() {
   g_wakeType = 0;
   while (!g_windows.empty()) DestroyAppWindow(WindowHandle{g_windows.begin()->first});
   detail::StopInputDevices();
+  detail::StopWatchingScreenFocus();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
   g_started = false;
@@ -216,6 +234,7 @@ WindowHandle CreateAppWindow(const WindowLayout& layout, WindowProc proc) {
   g_windows[window.id] = sdl;
   g_bySdlId[SDL_GetWindowID(sdl)] = window;
   g_showStates[window.id] = ShowState{};
+  detail::WatchScreenFocus(sdl);
   detail::RegisterAppWindow(window, sdl, layout.style);
   {
     std::lock_guard<std::mutex> lock(g_sizeMutex);

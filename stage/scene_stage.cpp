@@ -35,6 +35,11 @@ cSceneStage::~cSceneStage() {
   DDReleaseSurfaceVector(Off_Effect);
   Off_Effect.clear();
   Off_EffectDef.clear();
+  // A picture or message still on screen when the stage ends (the program
+  // closed in the middle of it) holds a surface that the display would
+  // count as leaked at its release.
+  ClearPictures();
+  ClearMessageSurfaces();
   if (CurStage == this) CurStage = nullptr;
 }
 

@@ -3,7 +3,8 @@
 // the name entry confirmed on the challenge results, the ranking view is
 // drawn at once; the free-play file dialog answered, the stage starts and
 // the window takes the keys of the keyboard. In full screen a dialog takes
-// the screen for its time, and the window fills the screen again after it.
+// the screen for its time: it stands above the game's window, which leaves
+// full screen for it, and the window fills the screen again after it.
 // Without the focus the program counts itself inactive, its loop sleeps and
 // a scripted run stands still. The script runs the game (platform/
 // script_run.h); the trace tells when each thing happened, and a screenshot
@@ -13,9 +14,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,10 +25,10 @@
 #include "smoke/x_session.h"
 #include "support/png_image.h"
 #include "support/sample_scripts.h"
+#include "support/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::Tap;
 
@@ -41,11 +42,8 @@ class DialogFocusSmoke : public ::testing::Test {
   void SetUp() override {
     if (smoke::FindProgram("Xvfb").empty() || smoke::FindProgram("xwd").empty())
       GTEST_SKIP() << "Xvfb or xwd is not installed";
-    m_folder = std::string(SMOKE_OUT_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(m_folder);
-    fs::create_directories(SMOKE_OUT_DIR);
-    ASSERT_TRUE(smoke::WriteStartedSample(MKPROJECT_FILE, m_folder));
-    fs::create_directories(m_folder + "/run");
+    m_folder = smoke::FreshSampleFolder(SMOKE_OUT_DIR, MKPROJECT_FILE);
+    ASSERT_NE(m_folder, "");
     // Only the server: no window manager.
     ASSERT_TRUE(m_screen.Start(800, 600));
   }
@@ -125,6 +123,13 @@ void WriteFullScreenIni(const std::string& folder, int direct3d) {
   std::ofstream(folder + "/System.ini") << ini;
 }
 
+// Two colours farther apart than a screen's rounding in some channel.
+bool Differs(uint32_t got, uint32_t want) {
+  for (int shift : {16, 8, 0})
+    if (std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 8) return true;
+  return false;
+}
+
 // The pixels of the 640 x 480 frame that the screen of `screen` does not
 // show where full screen puts them: scaled to the whole screen (of 4 : 3), a
 // frame pixel's centre lands on the screen pixel that shows it. The
@@ -137,14 +142,95 @@ int PixelsNotShown(const testsupport::RgbImage& screen, const testsupport::RgbIm
       const int sx = (2 * x + 1) * screen.width / 1280, sy = (2 * y + 1) * screen.height / 960;
       const uint32_t got = screen.pixels[static_cast<size_t>(sy) * screen.width + sx];
       const uint32_t want = frame.pixels[static_cast<size_t>(y) * frame.width + x];
-      for (int shift : {16, 8, 0})
-        if (std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 8) {
-          ++missing;
-          break;
-        }
+      if (Differs(got, want)) ++missing;
     }
   return missing;
 }
+
+// The pixels of the game's window `game` (showing a 640 x 480 frame
+// unscaled) that neither the window `above` covers nor show the frame; the
+// frame-rate box counts real time and is left out.
+int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServer::TopWindow& game,
+                        const smoke::XServer::TopWindow& above, const testsupport::RgbImage& frame) {
+  if (game.width != frame.width || game.height != frame.height) return frame.width * frame.height;
+  int missing = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const int sx = game.x + x, sy = game.y + y;
+      if ((y >= 460 && x >= 490) || above.Holds(sx, sy) || sx >= screen.width || sy >= screen.height) continue;
+      const uint32_t got = screen.pixels[static_cast<size_t>(sy) * screen.width + sx];
+      const uint32_t want = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+      if (Differs(got, want)) ++missing;
+    }
+  return missing;
+}
+
+// The stage-file dialog on the screen: its caption and its Cancel button in
+// a root-window dump, in the window on top of all, which is not the game's
+// window `game` (a stale copy of the dialog in that window does not count);
+// and behind it the game's window showing `frame` anew at its window's size.
+// Dumps are taken until it is so or `bound` passes; what was missing, if not.
+std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
+                                const testsupport::RgbImage& frame, std::chrono::milliseconds bound) {
+  const testsupport::RgbImage caption =
+      smoke::DialogText(testsupport::Sjis("ステージファイルの読み込み"), 0xFFFFFF, smoke::kDialogCaptionColour);
+  const testsupport::RgbImage cancel =
+      smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
+  const auto end = Clock::now() + bound;
+  testsupport::RgbImage shot;
+  std::string missing = "a dump of the screen";
+  do {
+    if (!screen.Screenshot(folder + "/dialog_screen.xwd", shot)) continue;
+    const std::vector<smoke::XServer::TopWindow> windows = screen.TopLevelWindows();
+    auto gameWindow = std::find_if(windows.begin(), windows.end(), [game](const auto& w) { return w.id == game; });
+    int cx = 0, cy = 0, bx = 0, by = 0;
+    const bool hasCaption = smoke::FindImage(shot, caption, cx, cy);
+    const bool hasButton = smoke::FindImage(shot, cancel, bx, by);
+    if (!hasCaption || !hasButton) {
+      missing = hasCaption ? "its Cancel button" : hasButton ? "its caption" : "its caption and its Cancel button";
+    } else if (windows.empty() || windows.back().id == game || gameWindow == windows.end()) {
+      missing = "a window above the game's";
+    } else if (!windows.back().Holds(cx, cy) || !windows.back().Holds(bx + cancel.width - 1, by + cancel.height - 1)) {
+      missing = "its caption and its Cancel button in the window on top";
+    } else if (const int stale = FramePixelsNotShown(shot, *gameWindow, windows.back(), frame); stale > 0) {
+      missing = std::to_string(stale) + " pixels of the title in the game's window behind it";
+    } else {
+      return "";
+    }
+  } while (Clock::now() < end);
+  testsupport::WritePng(folder + "/dialog_screen.png", shot);
+  return missing;
+}
+
+class DialogStackingSmoke : public DialogFocusSmoke {
+ protected:
+  // The stage-file dialog opened from the title in full screen: a typed
+  // pattern only lists the files anew, so the dialog stays open until the
+  // script's patience cancels it.
+  void OpenStageDialogInFullScreen(int direct3d) {
+    WriteFullScreenIni(m_folder, direct3d);
+    ASSERT_NO_FATAL_FAILURE(Start("expect 600 scene 0\n"
+                                  "wait 30\n" +
+                                  Tap("0x28", 3) +  // onto free play
+                                  "shot title\n"
+                                  "expect 30 shot title.png\n" +
+                                  Tap("Z") +
+                                  "type *.stg4_000\n"
+                                  "expect 600 dialog cancelled\n"));
+    Clock::time_point title, opened;
+    ASSERT_TRUE(WaitTrace("scene 0", kPlayBound, title)) << "no title came\n" << Tail();
+    const std::vector<smoke::XServer::TopWindow> before = m_screen.TopLevelWindows();
+    ASSERT_FALSE(before.empty()) << "no window on the screen at the title";
+    ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce - (Clock::now() - opened));
+    testsupport::RgbImage frame;
+    ASSERT_TRUE(testsupport::ReadPng(m_folder + "/title.png", frame));
+    const std::string missing = StageDialogNotOnTop(m_screen, m_folder, before.back().id, frame, left);
+    EXPECT_EQ(missing, "") << "the stage-file dialog is not on top of the screen a second after it opened, with "
+                              "the title behind it: see "
+                           << m_folder << "/dialog_screen.png";
+  }
+};
 
 }  // namespace
 
@@ -217,4 +303,12 @@ TEST_F(DialogFocusSmoke, InFullScreenTheWindowFillsTheScreenAgainAfterTheFreePla
     EXPECT_EQ(PixelsNotShown(screen, frame), 0)
         << "the title is not shown over the whole screen: " << m_folder << "/" << shot << "_screen.png";
   }
+}
+
+TEST_F(DialogStackingSmoke, InFullScreenTheStageFileDialogStandsAboveTheSoftwareDisplaysWindow) {
+  OpenStageDialogInFullScreen(0);
+}
+
+TEST_F(DialogStackingSmoke, InFullScreenTheStageFileDialogStandsAboveThe3DDevicesWindow) {
+  OpenStageDialogInFullScreen(1);
 }

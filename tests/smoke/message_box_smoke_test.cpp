@@ -3,9 +3,11 @@
 // text is drawn as the text layer draws it, with Yes and No, and Enter takes
 // the default; an error box of two lines shown before any window; a box
 // shown from another thread while the main thread pumps, over the main
-// window, which gets the focus back when it closes. The boxes are found on screenshots by the text layer's own drawing
-// of their strings; keys go through the server's test extension. The
-// screenshots are kept as PNG files in the build folder.
+// window, which gets the focus back when it closes; on a screen of 256
+// colours, a box in its own colours. The boxes are found on screenshots by
+// the text layer's own drawing of their strings; keys go through the
+// server's test extension. The screenshots are kept as PNG files in the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,7 +26,6 @@
 #include "platform/message_box.h"
 #include "platform/message_numbers.h"
 #include "platform/messages.h"
-#include "platform/text.h"
 #include "platform/window.h"
 #include "smoke/x_session.h"
 #include "support/png_image.h"
@@ -36,34 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFace = 0xD4D0C8;  // the dialogs' face colour
-
 // The string as the text layer draws it in the dialog face, black on the
-// face colour; cropped to its inked pixels when asked (a button's focus
-// frame may cross the rest of its cell).
+// face colour.
 testsupport::RgbImage Drawn(const std::string& sjis, bool cropToInk = false) {
-  testsupport::RgbImage img;
-  plat::text::MeasureText(plat::text::kDialogFace, plat::text::kDialogEmPixels, sjis, &img.width, &img.height);
-  img.pixels.assign(static_cast<size_t>(img.width) * img.height, kFace);
-  plat::text::DrawTextPixels32(img.pixels.data(), img.width, img.height, img.width, 0, 0, plat::text::kDialogFace,
-                               plat::text::kDialogEmPixels, sjis, 0x000000);
-  if (!cropToInk) return img;
-  int left = img.width, top = img.height, right = -1, bottom = -1;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      if (img.pixels[static_cast<size_t>(y) * img.width + x] != kFace) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  testsupport::RgbImage out;
-  if (right < 0) return out;
-  out.width = right - left + 1;
-  out.height = bottom - top + 1;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) out.pixels.push_back(img.pixels[static_cast<size_t>(y) * img.width + x]);
-  return out;
+  return smoke::DialogText(sjis, 0x000000, smoke::kDialogFaceColour, cropToInk);
 }
 
 struct Box {
@@ -110,6 +87,14 @@ class MessageBoxSmoke : public ::testing::Test {
   bool StartChild(smoke::Child& child, const std::string& mode) {
     return child.Start({"/proc/self/exe", "--gtest_filter=MessageBoxChild.*"},
                        smoke::XEnvironment(m_server.Display(), {"MESSAGE_BOX_CHILD=" + mode}));
+  }
+
+  // The child's error box shown before any window; where it is.
+  void ShowErrorBox(smoke::Child& child, Box& box) {
+    ASSERT_TRUE(StartChild(child, "error"));
+    const std::string shown = child.WaitLine("shown ", 120000);
+    ASSERT_FALSE(shown.empty());
+    box = ParseBox(shown);
   }
 
   smoke::XServer m_server;
@@ -171,10 +156,8 @@ TEST_F(MessageBoxSmoke, TheFirstStartsQuestionIsDrawnInJapaneseAndEnterTakesItsD
 
 TEST_F(MessageBoxSmoke, AnErrorBoxOfTwoLinesBeforeAnyWindowShowsBothLines) {
   smoke::Child child;
-  ASSERT_TRUE(StartChild(child, "error"));
-  const std::string shown = child.WaitLine("shown ", 120000);
-  ASSERT_FALSE(shown.empty());
-  const Box box = ParseBox(shown);
+  Box box;
+  ASSERT_NO_FATAL_FAILURE(ShowErrorBox(child, box));
   testsupport::RgbImage shot;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ASSERT_TRUE(WaitForText("error_box", Sjis("ファイルが読み込めません！"), shot, x1, y1, box));
@@ -187,6 +170,39 @@ TEST_F(MessageBoxSmoke, AnErrorBoxOfTwoLinesBeforeAnyWindowShowsBothLines) {
   EXPECT_EQ(child.WaitLine("answer ", 120000), "answer 1");
   ASSERT_TRUE(child.WaitExit(120000));
   EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST_F(MessageBoxSmoke, OnAScreenOf256ColoursABoxShowsItsFaceCaptionAndText) {
+  // A screen of 8 bits shows every pixel through its map of colours.
+  m_server.Stop();
+  ASSERT_TRUE(m_server.Start(1024, 768, 8));
+  smoke::Child child;
+  Box box;
+  ASSERT_NO_FATAL_FAILURE(ShowErrorBox(child, box));
+  // The box as the window system shows it: mostly its face, a caption, the
+  // ink of its text, nothing of one colour alone.
+  testsupport::RgbImage shot;
+  int face = 0, caption = 0, ink = 0, all = 0;
+  // The box draws itself once it is mapped.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while ((ink == 0 || face <= all / 2) && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(Shoot("box_8bit", shot));
+    face = caption = ink = all = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) {
+        const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+        face += p == smoke::kDialogFaceColour;
+        caption += p == smoke::kDialogCaptionColour;
+        ink += p == 0x000000;
+        ++all;
+      }
+  }
+  EXPECT_GT(face, all / 2) << "the face colour: " << SMOKE_OUT_DIR << "/box_8bit.png";
+  EXPECT_GT(caption, 0) << "the caption's colour";
+  EXPECT_GT(ink, 0) << "the text's ink";
+  ASSERT_TRUE(m_server.PressKeyAt((box.left + box.right) / 2, (box.top + box.bottom) / 2, smoke::kKeyReturn));
+  EXPECT_EQ(child.WaitLine("answer ", 120000), "answer 1");
+  ASSERT_TRUE(child.WaitExit(120000));
 }
 
 TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainThreadPumpsAndHandsItTheFocusBack) {

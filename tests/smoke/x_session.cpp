@@ -1,5 +1,7 @@
 #include "smoke/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "platform/text.h"
 
 namespace smoke {
 namespace {
@@ -170,12 +174,12 @@ void Child::Stop(int boundMs) {
 
 // --- XServer -------------------------------------------------------------------
 
-bool XServer::Start(int width, int height) {
+bool XServer::Start(int width, int height, int depth) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) return false;
   constexpr int kDisplayFd = 9;
   int ready = -1;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   if (!m_server.Start({xvfb, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen, "-nolisten", "tcp"},
                       {}, "", &ready, kDisplayFd))
     return false;
@@ -215,36 +219,115 @@ bool XServer::Screenshot(const std::string& xwdFile, testsupport::RgbImage& shot
   return dump.WaitExit(60000) && dump.ExitCode() == 0 && ReadXwd(xwdFile, shot);
 }
 
-bool XServer::PressKeyAt(int x, int y, unsigned long keysym) {
-  // Through the X libraries at run time: the tests need no headers of theirs.
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
-  bool ok = false;
-  if (x11 && xtst) {
-    using Open = void* (*)(const char*);
-    using CloseFn = int (*)(void*);
-    using ToCode = unsigned char (*)(void*, unsigned long);
-    using Motion = int (*)(void*, int, int, int, unsigned long);
-    using KeyFn = int (*)(void*, unsigned, int, unsigned long);
-    using SyncFn = int (*)(void*, int);
+namespace {
+
+// The X libraries opened at run time (the tests need no headers of theirs),
+// with a connection to the server's display; `ok` when all of it is there.
+struct XLink {
+  using Open = void* (*)(const char*);
+  using CloseFn = int (*)(void*);
+  using ToCode = unsigned char (*)(void*, unsigned long);
+  using SyncFn = int (*)(void*, int);
+  using RootFn = unsigned long (*)(void*);
+  using TreeFn = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*);
+  using FreeFn = int (*)(void*);
+  using Motion = int (*)(void*, int, int, int, unsigned long);
+  using KeyFn = int (*)(void*, unsigned, int, unsigned long);
+  using ButtonFn = int (*)(void*, unsigned, int, unsigned long);
+  // Xlib's window attributes, member for member.
+  struct Attributes {
+    int x, y, width, height, border_width, depth;
+    void* visual;
+    unsigned long root;
+    int c_class, bit_gravity, win_gravity, backing_store;
+    unsigned long backing_planes, backing_pixel;
+    int save_under;
+    unsigned long colormap;
+    int map_installed, map_state;
+    long all_event_masks, your_event_mask, do_not_propagate_mask;
+    int override_redirect;
+    void* screen;
+  };
+  using AttributesFn = int (*)(void*, unsigned long, Attributes*);
+  static constexpr int kIsViewable = 2;
+
+  explicit XLink(const std::string& display) {
+    x11 = dlopen("libX11.so.6", RTLD_NOW);
+    xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst) return;
     auto open = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"));
-    auto closeDisplay = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
-    auto toCode = reinterpret_cast<ToCode>(dlsym(x11, "XKeysymToKeycode"));
-    auto sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
-    auto motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
-    auto key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
-    if (open && closeDisplay && toCode && sync && motion && key) {
-      if (void* display = open(m_display.c_str())) {
-        const unsigned code = toCode(display, keysym);
-        ok = code != 0 && motion(display, -1, x, y, 0) && key(display, code, 1, 0) && key(display, code, 0, 0);
-        sync(display, 0);
-        closeDisplay(display);
-      }
-    }
+    closeDisplay = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
+    toCode = reinterpret_cast<ToCode>(dlsym(x11, "XKeysymToKeycode"));
+    sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
+    root = reinterpret_cast<RootFn>(dlsym(x11, "XDefaultRootWindow"));
+    tree = reinterpret_cast<TreeFn>(dlsym(x11, "XQueryTree"));
+    freeData = reinterpret_cast<FreeFn>(dlsym(x11, "XFree"));
+    attributes = reinterpret_cast<AttributesFn>(dlsym(x11, "XGetWindowAttributes"));
+    motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
+    key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+    button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
+    if (open && closeDisplay && toCode && sync && root && tree && freeData && attributes && motion && key && button)
+      connection = open(display.c_str());
   }
-  if (xtst) dlclose(xtst);
-  if (x11) dlclose(x11);
-  return ok;
+  ~XLink() {
+    if (connection) {
+      sync(connection, 0);
+      closeDisplay(connection);
+    }
+    if (xtst) dlclose(xtst);
+    if (x11) dlclose(x11);
+  }
+  XLink(const XLink&) = delete;
+  XLink& operator=(const XLink&) = delete;
+  bool ok() const { return connection != nullptr; }
+
+  void* x11 = nullptr;
+  void* xtst = nullptr;
+  void* connection = nullptr;
+  CloseFn closeDisplay = nullptr;
+  ToCode toCode = nullptr;
+  SyncFn sync = nullptr;
+  RootFn root = nullptr;
+  TreeFn tree = nullptr;
+  FreeFn freeData = nullptr;
+  AttributesFn attributes = nullptr;
+  Motion motion = nullptr;
+  KeyFn key = nullptr;
+  ButtonFn button = nullptr;
+};
+
+}  // namespace
+
+bool XServer::PressKeyAt(int x, int y, unsigned long keysym, int holdMs) {
+  XLink link(m_display);
+  if (!link.ok()) return false;
+  const unsigned code = link.toCode(link.connection, keysym);
+  if (code == 0 || !link.motion(link.connection, -1, x, y, 0) || !link.key(link.connection, code, 1, 0)) return false;
+  link.sync(link.connection, 0);
+  if (holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+  return link.key(link.connection, code, 0, 0) != 0;
+}
+
+bool XServer::ClickAt(int x, int y) {
+  XLink link(m_display);
+  return link.ok() && link.motion(link.connection, -1, x, y, 0) && link.button(link.connection, 1, 1, 0) &&
+         link.button(link.connection, 1, 0, 0);
+}
+
+std::vector<XServer::TopWindow> XServer::TopLevelWindows() {
+  std::vector<TopWindow> windows;
+  XLink link(m_display);
+  if (!link.ok()) return windows;
+  unsigned long rootOut = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!link.tree(link.connection, link.root(link.connection), &rootOut, &parent, &children, &count)) return windows;
+  for (unsigned i = 0; i < count; ++i) {
+    XLink::Attributes a{};
+    if (link.attributes(link.connection, children[i], &a) && a.map_state == XLink::kIsViewable)
+      windows.push_back({children[i], a.x, a.y, a.width, a.height});
+  }
+  if (children) link.freeData(children);
+  return windows;
 }
 
 // --- Images --------------------------------------------------------------------
@@ -279,22 +362,57 @@ bool FindImage(const testsupport::RgbImage& image, const testsupport::RgbImage& 
   return false;
 }
 
-// Big-endian header of 25 words, the window name, the colour map, then rows
-// of bytes_per_line.
+testsupport::RgbImage DialogText(const std::string& sjis, uint32_t ink, uint32_t paper, bool cropToInk) {
+  testsupport::RgbImage img;
+  plat::text::MeasureText(plat::text::kDialogFace, plat::text::kDialogEmPixels, sjis, &img.width, &img.height);
+  img.pixels.assign(static_cast<size_t>(img.width) * img.height, paper);
+  plat::text::DrawTextPixels32(img.pixels.data(), img.width, img.height, img.width, 0, 0, plat::text::kDialogFace,
+                               plat::text::kDialogEmPixels, sjis, ink);
+  if (!cropToInk) return img;
+  int left = img.width, top = img.height, right = -1, bottom = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.pixels[static_cast<size_t>(y) * img.width + x] != paper) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  testsupport::RgbImage out;
+  if (right < 0) return out;
+  out.width = right - left + 1;
+  out.height = bottom - top + 1;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) out.pixels.push_back(img.pixels[static_cast<size_t>(y) * img.width + x]);
+  return out;
+}
+
+// Big-endian header of 25 words, the window name, the colour map (pixel,
+// red, green, blue in 16 bits, flags, a pad byte), then rows of
+// bytes_per_line: pixels of 3 or 4 bytes split by the masks, or of one byte
+// shown through the colour map.
 bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
   std::ifstream in(path, std::ios::binary);
   const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (d.size() < 100) return false;
-  auto word = [&](int i) {
-    const auto* p = reinterpret_cast<const uint8_t*>(d.data()) + 4 * i;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(d.data());
+  auto word = [&](size_t at) {
+    const uint8_t* p = bytes + at;
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
   };
-  const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
-  const uint32_t bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
-  const uint32_t rMask = word(14), gMask = word(15), bMask = word(16);
-  const size_t bytes = bitsPerPixel / 8;
+  auto half = [&](size_t at) { return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]); };
+  const uint32_t headerSize = word(0), width = word(16), height = word(20), byteOrder = word(28);
+  const uint32_t bitsPerPixel = word(44), bytesPerLine = word(48), colours = word(76);
+  const uint32_t rMask = word(56), gMask = word(60), bMask = word(64);
+  const size_t pixelBytes = bitsPerPixel / 8;
   const size_t start = headerSize + size_t{colours} * 12;
-  if ((bytes != 3 && bytes != 4) || start + size_t{height} * bytesPerLine > d.size()) return false;
+  if ((pixelBytes != 1 && pixelBytes != 3 && pixelBytes != 4) || start + size_t{height} * bytesPerLine > d.size())
+    return false;
+  uint32_t shown[256] = {};
+  for (uint32_t i = 0; pixelBytes == 1 && i < colours; ++i) {
+    const size_t at = headerSize + size_t{i} * 12;
+    if (word(at) < 256) shown[word(at)] = (half(at + 4) >> 8) << 16 | (half(at + 6) >> 8) << 8 | half(at + 8) >> 8;
+  }
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
   out.pixels.resize(size_t{width} * height);
@@ -304,10 +422,11 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
   };
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
-      const auto* q = reinterpret_cast<const uint8_t*>(d.data()) + start + size_t{y} * bytesPerLine + x * bytes;
+      const uint8_t* q = bytes + start + size_t{y} * bytesPerLine + x * pixelBytes;
       uint32_t p = 0;
-      for (size_t k = 0; k < bytes; ++k) p |= uint32_t{q[byteOrder == 0 ? k : bytes - 1 - k]} << (8 * k);
-      out.pixels[size_t{y} * width + x] = channel(p, rMask) << 16 | channel(p, gMask) << 8 | channel(p, bMask);
+      for (size_t k = 0; k < pixelBytes; ++k) p |= uint32_t{q[byteOrder == 0 ? k : pixelBytes - 1 - k]} << (8 * k);
+      out.pixels[size_t{y} * width + x] =
+          pixelBytes == 1 ? shown[p] : channel(p, rMask) << 16 | channel(p, gMask) << 8 | channel(p, bMask);
     }
   return true;
 }
@@ -320,6 +439,16 @@ bool WriteStartedSample(const std::string& mkproject, const std::string& folder)
   std::error_code error;
   std::filesystem::copy(folder + "/default", folder + "/data", std::filesystem::copy_options::recursive, error);
   return !error;
+}
+
+std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject) {
+  const std::string folder = outDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(outDir, error);
+  if (!WriteStartedSample(mkproject, folder)) return "";
+  std::filesystem::create_directories(folder + "/run", error);
+  return error ? "" : folder;
 }
 
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra) {

@@ -7,6 +7,7 @@
 // the time given is only a bound for a program that never answers.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,12 @@ class Child {
   std::string m_cwd;
 };
 
-// A virtual screen of w x h at 24 bits on a display number the server picks.
+// A virtual screen of w x h at `depth` bits (8 has a map of 256 colours) on
+// a display number the server picks.
 class XServer {
  public:
   ~XServer() { Stop(); }
-  bool Start(int width, int height);
+  bool Start(int width, int height, int depth = 24);
   void Stop();
   void Kill();  // ends the server at once, as a lost connection
   const std::string& Display() const { return m_display; }
@@ -67,8 +69,20 @@ class XServer {
   // The whole screen through xwd; false when it cannot be taken.
   bool Screenshot(const std::string& xwdFile, testsupport::RgbImage& shot);
 
-  // Moves the pointer and presses and releases a key (an X keysym) there.
-  bool PressKeyAt(int x, int y, unsigned long keysym);
+  // Moves the pointer and presses and releases a key (an X keysym) there,
+  // held for `holdMs` (a program that reads its keys once a frame needs a
+  // few frames).
+  bool PressKeyAt(int x, int y, unsigned long keysym, int holdMs = 0);
+  // Moves the pointer and clicks the left button there.
+  bool ClickAt(int x, int y);
+
+  // The top-level windows that show on the screen, bottom to top.
+  struct TopWindow {
+    unsigned long id;
+    int x, y, width, height;
+    bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+  };
+  std::vector<TopWindow> TopLevelWindows();
 
  private:
   Child m_server;
@@ -83,6 +97,16 @@ constexpr unsigned long kKeyEscape = 0xFF1B;
 bool FindImage(const testsupport::RgbImage& image, const testsupport::RgbImage& pattern, int& atX, int& atY,
                int tolerance = 0, int left = 0, int top = 0, int right = -1, int bottom = -1);
 
+// The dialogs' face and caption colours.
+constexpr uint32_t kDialogFaceColour = 0xD4D0C8;
+constexpr uint32_t kDialogCaptionColour = 0x0A246A;
+
+// A Shift-JIS string as the text layer draws it in a dialog: `ink` on
+// `paper`; cropped to its inked pixels when asked (a button's focus frame
+// may cross the rest of its cell).
+testsupport::RgbImage DialogText(const std::string& sjis, uint32_t ink = 0x000000,
+                                 uint32_t paper = kDialogFaceColour, bool cropToInk = false);
+
 // An X window dump as colours.
 bool ReadXwd(const std::string& path, testsupport::RgbImage& out);
 
@@ -90,6 +114,11 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out);
 // `mkproject`, and data\ beside default\ as after a first start, so that
 // no box asks first; false when either fails.
 bool WriteStartedSample(const std::string& mkproject, const std::string& folder);
+
+// A folder named for the running test under `outDir`, made anew with the
+// sample in it as WriteStartedSample writes it and an empty run/ for the
+// lock of the one running copy; empty when it cannot be written.
+std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the

@@ -1,12 +1,14 @@
 // The stage scene's life: a new scene, its entry from another scene or from
-// itself (the next area), the images it loads and releases, and the
-// frame rate the frame loop gives it.
+// itself (the next area), the images it loads and releases (with the
+// pictures and messages still on screen), and the frame rate the frame loop
+// gives it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/characters.h"
 #include "game/game.h"
+#include "media/dd_surface.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
 #include "records/replay_input.h"
@@ -128,4 +130,20 @@ TEST(StageSceneLife, TheFrameLoopGivesTheSceneItsMeasuredRate) {
   run.Frames(130);
   EXPECT_GT(nMeasuredFps.load(), 0);
   EXPECT_EQ(run.Scene()->m_nFps, nMeasuredFps.load());
+}
+
+TEST(StageSceneLife, APictureAndAMessageStillOnScreenGoWithTheScene) {
+  // As when the program ends in the middle of them: their surfaces must not
+  // outlive the stage, or the display counts them as leaked.
+  StageRunner run;
+  BuildStage(run);
+  run.EnterPlay();
+  ASSERT_TRUE(DDAddSurfaceList(Off_Picture, Off_PictureDef, 32, 32, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr));
+  run.Scene()->m_Pictures.emplace_back();
+  ASSERT_TRUE(DDAddSurfaceList(Off_Msg, Off_MsgDef, 64, 16, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr));
+  Game.DeleteScenes();
+  EXPECT_TRUE(Off_Picture.empty());
+  EXPECT_TRUE(Off_PictureDef.empty());
+  EXPECT_TRUE(Off_Msg.empty());
+  EXPECT_TRUE(Off_MsgDef.empty());
 }
