@@ -362,6 +362,7 @@ bool InitGame(const std::string& commandLine, int) {
   cOptionData options;
   // A missing or damaged file leaves the defaults.
   if (LoadSettingsRecord(options, PathTable[kOptionPath]) == 1) OptionData = options;
+  OptionData.BringIntoRange(PathTable[kOptionPath]);
   // The blend table or the palette image, which its box or line names.
   if (nColorBits == 8 && !SetPaletteScheme(OptionData.m_nPalette)) return StopOnProjectFile();
   StartSound();
