@@ -259,11 +259,11 @@ bool LoadSurfaceZero() {
 // The player's key assignment, or the fixed keys. This program never writes
 // the file, so a damaged one stays where it is, named at every start.
 void LoadKeys() {
-  if (LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig)) return;
+  std::string fault;
+  if (LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig, &fault)) return;
   DefaultKeyConfig(KeyConfig);
-  if (plat::PathExists(PathTable[kKeyConfigPath]))
-    ReportPrintf("%s : the file is damaged or cut short; not read, the default keys are used",
-                 PathTable[kKeyConfigPath]);
+  if (!fault.empty())
+    ReportPrintf("%s : %s; not read, the default keys are used", PathTable[kKeyConfigPath], fault.c_str());
 }
 
 void StartSound() {

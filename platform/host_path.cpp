@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -187,8 +189,106 @@ std::vector<std::string> ListDirectory(const std::string& sjisPath) {
   return names;
 }
 
+namespace {
+
+// What a path is that is no regular file, in words.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// A regular file opened for reading: a FIFO opens at once without waiting
+// for a writer, and is refused with everything else that is not a regular
+// file (`kind` then names it, errno is EISDIR or EINVAL). -1 on failure.
+int OpenRegular(const std::string& hostPath, const char** kind) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (kind) *kind = KindOf(st.st_mode);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  // A regular file's reads wait for the disk as they always do.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+std::string ErrorText(int error) {
+  char buf[256];
+  return ::strerror_r(error, buf, sizeof buf);
+}
+
 FILE* OpenFile(const std::string& sjisPath, const char* mode) {
-  return std::fopen(HostPath(sjisPath).c_str(), mode);
+  const std::string host = HostPath(sjisPath);
+  if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(host.c_str(), mode);
+  const int fd = OpenRegular(host, nullptr);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string& out, std::string* why) {
+  out.clear();
+  const std::string host = HostPath(sjisPath);
+  const char* kind = nullptr;
+  const int fd = OpenRegular(host, &kind);
+  std::string fault;
+  FileRead result = FileRead::kRead;
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st;
+    if (kind) {
+      result = FileRead::kNotAFile;
+      fault = kind;
+    } else if (error == ENOENT && ::lstat(host.c_str(), &st) != 0) {
+      result = FileRead::kMissing;
+    } else {
+      result = FileRead::kUnreadable;
+      fault = error == ENOENT ? "a link to nothing" : ErrorText(error);
+    }
+  } else {
+    const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > limit) {
+      result = FileRead::kTooLarge;
+      fault = tooLarge;
+    }
+    // Up to one byte past the limit, for a file that grows while it is read.
+    char chunk[65536];
+    while (result == FileRead::kRead && out.size() <= limit) {
+      const size_t want = std::min(sizeof chunk, limit - out.size() + 1);
+      const ssize_t n = ::read(fd, chunk, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = FileRead::kUnreadable;
+        fault = ErrorText(errno);
+      }
+      if (n <= 0) break;
+      out.append(chunk, static_cast<size_t>(n));
+    }
+    if (result == FileRead::kRead && out.size() > limit) {
+      result = FileRead::kTooLarge;
+      fault = tooLarge;
+    }
+    ::close(fd);
+  }
+  if (result != FileRead::kRead) out.clear();
+  if (why) *why = fault;
+  return result;
 }
 
 bool ReadWholeFile(const std::string& sjisPath, std::string& out) {
