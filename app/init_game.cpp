@@ -106,8 +106,10 @@ bool StopOnProjectFile() {
 }
 
 bool PrepareProject() {
-  if (!PrepareDataFolder(&MainWindow)) {
-    ReportError("%s", kDataFolderFailed);
+  std::string copyFault;
+  if (!PrepareDataFolder(&MainWindow, &copyFault)) {
+    // A failed copy names the file that stopped it.
+    ReportError("%s%s%s", kDataFolderFailed, copyFault.empty() ? "" : "\n", copyFault.c_str());
     return StopOnProjectFile();
   }
   CreateWorkFolders();

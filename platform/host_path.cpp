@@ -372,10 +372,90 @@ bool RemoveTree(const std::string& sjisPath) {
   return !ec && !HostExists(host);
 }
 
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo) {
+namespace {
+
+// Fills `fault` for the entry `below` of the tree; false, for the caller to return.
+bool CopyFailed(COPYFAULT* fault, const std::string& below, bool writing, const std::string& why) {
+  if (fault) *fault = COPYFAULT{Utf8ToCp932(below), writing, why};
+  return false;
+}
+
+bool CopyHostFile(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault) {
+  const char* kind = nullptr;
+  const int in = OpenRegular(from, &kind);
+  if (in < 0) {
+    const int error = errno;
+    return CopyFailed(fault, below, false,
+                      kind ? std::string("it is ") + kind + ", not a file" : "it cannot be read: " + ErrorText(error));
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return CopyFailed(fault, below, true, "it cannot be written: " + ErrorText(error));
+  }
+  char chunk[65536];
+  std::string why;
+  bool writing = false;
+  for (;;) {
+    const ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = "it cannot be read: " + ErrorText(errno);
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && why.empty();) {
+      const ssize_t put = ::write(out, chunk + done, static_cast<size_t>(n - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) {
+        why = "it cannot be written: " + ErrorText(errno);
+        writing = true;
+      }
+      done += put > 0 ? put : 0;
+    }
+    if (!why.empty()) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && why.empty()) {
+    why = "it cannot be written: " + ErrorText(errno);
+    writing = true;
+  }
+  return why.empty() || CopyFailed(fault, below, writing, why);
+}
+
+// `below`: the UTF-8 path of `from` below the tree's top, '\' between folders.
+bool CopyHostTree(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault) {
+  if (::mkdir(to.c_str(), 0777) != 0) {
+    const int error = errno;
+    struct stat st;
+    if (error != EEXIST || ::stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return CopyFailed(fault, below, true, "it cannot be made: " + ErrorText(error));
+  }
+  std::vector<std::string> names;
   std::error_code ec;
-  fs::copy(HostPath(sjisFrom), HostPath(sjisTo), fs::copy_options::recursive, ec);
-  return !ec;
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec) return CopyFailed(fault, below, false, "it cannot be read: " + ec.message());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string source = Join(from, name);
+    const std::string target = Join(to, name);
+    const std::string entry = below.empty() ? name : below + "\\" + name;
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0) {
+      const int error = errno;
+      return CopyFailed(fault, entry, false,
+                        error == ENOENT ? "it is a link to nothing" : "it cannot be read: " + ErrorText(error));
+    }
+    const bool copied = S_ISDIR(st.st_mode) ? CopyHostTree(source, target, entry, fault)
+                                            : CopyHostFile(source, target, entry, fault);
+    if (!copied) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault) {
+  return CopyHostTree(HostPath(sjisFrom), HostPath(sjisTo), std::string(), fault);
 }
 
 }  // namespace plat

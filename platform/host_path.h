@@ -95,8 +95,20 @@ bool RenameNoReplace(const std::string& sjisFrom, const std::string& sjisTo);
 // Deletes a file or a whole folder tree; true when nothing is left.
 bool RemoveTree(const std::string& sjisPath);
 
-// Copies a folder tree. False when anything failed; what was copied stays
-// (the caller decides whether to remove it).
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo);
+// What stopped a copy of a folder tree: the file, as a Shift-JIS path below
+// the tree's top ('\' between folders; empty for the top itself), whether it
+// was being written (else read), and why in words ("it is a FIFO, not a
+// file", "it cannot be written: No space left on device").
+struct COPYFAULT {
+  std::string strFile;
+  bool bWriting = false;
+  std::string strWhy;
+};
+
+// Copies a folder tree, following links, file by file; only folders and
+// regular files are copied (OpenFile's rule: a FIFO or a device is never
+// read). False at the first thing that failed, which `fault` names; what
+// was copied stays (the caller decides whether to remove it).
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault = nullptr);
 
 }  // namespace plat
