@@ -36,7 +36,8 @@ void cOptionData::BringIntoRange(const char* path) {
   for (const Range& range : ranges) {
     const int32_t in = std::clamp(*range.value, 0, range.max);
     if (in == *range.value) continue;
-    ReportPrintf("%s : the %s %d is out of 0..%d; %d is used", path, range.what, *range.value, range.max, in);
+    ReportPrintf("%s : the %s %d is out of 0..%d (the file is damaged or was edited); %d is used", path, range.what,
+                 *range.value, range.max, in);
     *range.value = in;
   }
 }

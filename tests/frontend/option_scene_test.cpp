@@ -309,11 +309,17 @@ TEST_F(OptionScreen, ValuesOutOfRangeInOptionDatAreBroughtIntoRangeAndNamed) {
                                   OptionData.m_nRankingMode}),
             std::vector<int32_t>({0, 1, 10, 0}));
   const std::string report = Report();
-  for (const char* line : {"user_data\\Option.dat : the palette number -1 is out of 0..23; 0 is used",
-                           "user_data\\Option.dat : the music switch 2 is out of 0..1; 1 is used",
-                           "user_data\\Option.dat : the sound-effect volume 2147483647 is out of 0..10; 10 is used",
-                           "user_data\\Option.dat : the ranking registration mode -2147483648 is out of 0..3; 0 is used"})
-    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+  const std::pair<const char*, const char*> named[] = {
+      {"palette number -1 is out of 0..23", "0"},
+      {"music switch 2 is out of 0..1", "1"},
+      {"sound-effect volume 2147483647 is out of 0..10", "10"},
+      {"ranking registration mode -2147483648 is out of 0..3", "0"},
+  };
+  for (const auto& [value, used] : named) {
+    const std::string line = std::string("user_data\\Option.dat : the ") + value +
+                             " (the file is damaged or was edited); " + used + " is used\r\n";
+    EXPECT_NE(report.find(line), std::string::npos) << line << report;
+  }
   GoToRow(OPTION_VOLUME);
   Tap('Z');
   Tap(VK_UP);
