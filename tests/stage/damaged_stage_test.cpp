@@ -43,62 +43,36 @@ std::string ReportLog() {
 
 }  // namespace
 
-TEST(DamagedStage, AWidthNoMapHoldsEndsTheStartWithTheDamageBoxInsteadOfACrash) {
-  struct Case {
-    uint32_t width;
-    const char* fault;
-  } const cases[] = {
-      {0x7FFFFFFF, "its width 2147483647, for which no row pitch fits"},
-      {0x7FFFFFED, "its width 2147483629, for which no row pitch fits"},
-      {0x7FFFFFEC, "its width 2147483628, for which no row pitch fits"},
-      {0x40000000, "its width 1073741824, for which no row pitch fits"},
-      {0xFFFFFFFF, "its width -1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault);
-    StageRunner::Options options;
-    options.project = StageRunner::Project::Sample;
-    StageRunner run(options);
-    const std::string file = SampleStageName(0) + "_000";
-    DamageWord(file, 8, c.width);
-    ASSERT_TRUE(run.LoadSampleStage(0));
-    Game.m_nPlayCommand = GAMEMODE_FREE;
-    run.Events().AllowCloseRequests(true);
-    run.Events().ExpectBoxes({plat::BOX_OK});
-    run.Enter();
-    run.Frames(3);
-    EXPECT_EQ(run.Events().Texts(EventKind::Box),
-              std::vector<std::string>{Sjis("ステージファイル ") + file + Sjis(" が破損しています！") + "\n" +
-                                       c.fault});
-    EXPECT_NE(ReportLog().find(file + " : the stage file is damaged: " + c.fault), std::string::npos);
-    EXPECT_EQ(run.Events().Texts(EventKind::Close).size(), 1u);
-    ASSERT_NE(run.Scene(), nullptr);
-    EXPECT_EQ(run.Scene()->m_bFailed, 1);
-    EXPECT_TRUE(MapCell.empty());
-  }
-}
-
-// The second challenge stage is 60 cells wide and 15 high: a height made
-// 65,295 by one byte, or the most rows that 2^24 cells held at that width,
-// once took gigabytes and half a minute; its height in dots, stored beside
-// it, says 15, and the start is refused within a second.
-TEST(DamagedStage, AHeightItsDotsDoNotGiveIsRefusedWithinASecond) {
+// The width of the first stage made one that no map holds; the height of
+// the second challenge stage (60 cells wide, 15 high) made 65,295 by one
+// byte, or the most rows that 2^24 cells held at that width: those once
+// took gigabytes and half a minute. Its height in dots, stored beside it,
+// says 15, and each start is refused within a second.
+TEST(DamagedStage, ADamagedSizeEndsTheStartWithTheDamageBoxWithinASecond) {
   constexpr int kSecondChallenge = SAMPLE_STORY_STAGES + 1;
+  constexpr size_t kWidth = 8, kHeight = 20;  // offsets in the file
   struct Case {
-    uint32_t height;
+    int stage;
+    size_t offset;
+    uint32_t word;
     const char* fault;
   } const cases[] = {
-      {0xFF0F, "its height 65295 against its height in dots 480 (15 cells)"},  // byte 21 made 0xFF
-      {131052, "its height 131052 against its height in dots 480 (15 cells)"},
+      {0, kWidth, 0x7FFFFFFF, "its width 2147483647, for which no row pitch fits"},
+      {0, kWidth, 0x7FFFFFED, "its width 2147483629, for which no row pitch fits"},
+      {0, kWidth, 0x7FFFFFEC, "its width 2147483628, for which no row pitch fits"},
+      {0, kWidth, 0x40000000, "its width 1073741824, for which no row pitch fits"},
+      {0, kWidth, 0xFFFFFFFF, "its width -1"},
+      {kSecondChallenge, kHeight, 0xFF0F, "its height 65295 against its height in dots 480 (15 cells)"},  // byte 21
+      {kSecondChallenge, kHeight, 131052, "its height 131052 against its height in dots 480 (15 cells)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     StageRunner::Options options;
     options.project = StageRunner::Project::Sample;
     StageRunner run(options);
-    const std::string file = SampleStageName(kSecondChallenge) + "_000";
-    DamageWord(file, 20, c.height);
-    ASSERT_TRUE(run.LoadSampleStage(kSecondChallenge));
+    const std::string file = SampleStageName(c.stage) + "_000";
+    DamageWord(file, c.offset, c.word);
+    ASSERT_TRUE(run.LoadSampleStage(c.stage));
     Game.m_nPlayCommand = GAMEMODE_FREE;
     run.Events().AllowCloseRequests(true);
     run.Events().ExpectBoxes({plat::BOX_OK});

@@ -60,6 +60,43 @@ class SetStageTest : public ::testing::Test {
     return text.str();
   }
 
+  // A fresh stage of that size and those dots, read from `path`, with the
+  // hero placed at 0, 0 and the scene `fresh` running it.
+  void NewStage(cSceneStage& fresh, const std::string& path, int32_t width, int32_t height, int32_t widthDots,
+                int32_t heightDots) {
+    CurStage = &fresh;
+    Stage.Reset();
+    Stage.m_strPath = path;
+    Stage.m_nWidth = width;
+    Stage.m_nHeight = height;
+    Stage.m_nWidthDots = widthDots;
+    Stage.m_nHeightDots = heightDots;
+    Stage.m_vPlacedChara.push_back(CharaDef().PlayerOperated());
+  }
+
+  // The stage as loaded, no map or hero yet, and the damage box expected
+  // when there is a fault.
+  void ReadyToSetUp(const char* fault) {
+    StageCopy.CopySettingsFrom(Stage);
+    MapCell.clear();
+    MapCell.shrink_to_fit();
+    Player.clear();
+    world.events.Clear();
+    world.events.AllowCloseRequests(true);
+    world.events.ExpectBoxes(*fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
+  }
+
+  // The set-up ended with the box and the report line that name the file
+  // and what is wrong; no claim of short memory, no map, and one close.
+  void ExpectRefused(const cSceneStage& fresh, const std::string& path, const char* fault) {
+    EXPECT_EQ(world.events.Texts(EventKind::Box),
+              std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + fault});
+    EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + fault), std::string::npos);
+    EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
+    EXPECT_EQ(fresh.m_bFailed, 1);
+    EXPECT_TRUE(MapCell.empty());
+  }
+
   plat::FakeClock clock{12345};
   cSceneStage scene;
   GameWorld world{scene};
@@ -572,16 +609,9 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cSceneStage fresh;
-    CurStage = &fresh;
-    Stage.Reset();
-    Stage.m_strPath = path;
-    Stage.m_nWidth = c.width;
-    Stage.m_nHeight = c.height;
     // The dots as the editor writes them beside the size (as an int32 holds them).
-    Stage.m_nWidthDots = static_cast<int32_t>(int64_t{c.width} * 32);
-    Stage.m_nHeightDots = static_cast<int32_t>(int64_t{c.height} * 32);
-    cEdChara hero = CharaDef().PlayerOperated();
-    Stage.m_vPlacedChara.push_back(hero);
+    NewStage(fresh, path, c.width, c.height, static_cast<int32_t>(int64_t{c.width} * 32),
+             static_cast<int32_t>(int64_t{c.height} * 32));
     cEdChara enemy = CharaDef();
     enemy.m_nX = static_cast<int16_t>(c.charaX);
     Stage.m_vPlacedChara.push_back(enemy);
@@ -589,12 +619,7 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
     block.m_nX = static_cast<int16_t>(c.blockX);
     block.m_nY = static_cast<int16_t>(c.blockY);
     Stage.m_vPlacedBlock.push_back(block);
-    StageCopy.CopySettingsFrom(Stage);
-    MapCell.clear();
-    Player.clear();
-    world.events.Clear();
-    world.events.AllowCloseRequests(true);
-    world.events.ExpectBoxes(*c.fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
+    ReadyToSetUp(c.fault);
     fresh.SetStage(0, 1);
     if (*c.fault == 0) {
       EXPECT_EQ(fresh.m_bFailed, 0);
@@ -604,14 +629,8 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
       EXPECT_EQ(MapCell[at].Block.m_nHit, BLOCKHIT_SOLID);
       EXPECT_EQ(CharaList.size(), 1u);
     } else {
-      // The box and the report line name the file and what is wrong; no
-      // claim of short memory, nothing made, and one close.
-      EXPECT_EQ(world.events.Texts(EventKind::Box),
-                std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + c.fault});
-      EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + c.fault), std::string::npos);
-      EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
-      EXPECT_EQ(fresh.m_bFailed, 1);
-      EXPECT_TRUE(MapCell.empty());
+      // Nothing made.
+      ExpectRefused(fresh, path, c.fault);
       EXPECT_TRUE(Player.empty());
       EXPECT_TRUE(CharaList.empty());
     }
@@ -672,20 +691,8 @@ TEST_F(SetStageTest, ASizeItsDotsDoNotGiveOrAMapTooLargeIsRefusedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cSceneStage fresh;
-    CurStage = &fresh;
-    Stage.Reset();
-    Stage.m_strPath = path;
-    Stage.m_nWidth = c.width;
-    Stage.m_nHeight = c.height;
-    Stage.m_nWidthDots = c.widthDots;
-    Stage.m_nHeightDots = c.heightDots;
-    Stage.m_vPlacedChara.push_back(CharaDef().PlayerOperated());
-    StageCopy.CopySettingsFrom(Stage);
-    MapCell.clear();
-    MapCell.shrink_to_fit();
-    world.events.Clear();
-    world.events.AllowCloseRequests(true);
-    world.events.ExpectBoxes(*c.fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
+    NewStage(fresh, path, c.width, c.height, c.widthDots, c.heightDots);
+    ReadyToSetUp(c.fault);
     const auto start = std::chrono::steady_clock::now();
     fresh.SetStage(0, 1);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -694,11 +701,7 @@ TEST_F(SetStageTest, ASizeItsDotsDoNotGiveOrAMapTooLargeIsRefusedAtOnce) {
       EXPECT_EQ(fresh.m_bFailed, 0);
       EXPECT_EQ(MapCell.size(), static_cast<size_t>(MAP_MAX_CELLS));
     } else {
-      EXPECT_EQ(world.events.Texts(EventKind::Box),
-                std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + c.fault});
-      EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + c.fault), std::string::npos);
-      EXPECT_EQ(fresh.m_bFailed, 1);
-      EXPECT_TRUE(MapCell.empty());
+      ExpectRefused(fresh, path, c.fault);
     }
     CurStage = &scene;
   }
