@@ -106,8 +106,10 @@ bool StopOnProjectFile() {
 }
 
 bool PrepareProject() {
-  if (!PrepareDataFolder(&MainWindow)) {
-    ReportError("%s", kDataFolderFailed);
+  std::string copyFault;
+  if (!PrepareDataFolder(&MainWindow, &copyFault)) {
+    // A failed copy names the file that stopped it.
+    ReportError("%s%s%s", kDataFolderFailed, copyFault.empty() ? "" : "\n", copyFault.c_str());
     return StopOnProjectFile();
   }
   CreateWorkFolders();
@@ -259,11 +261,11 @@ bool LoadSurfaceZero() {
 // The player's key assignment, or the fixed keys. This program never writes
 // the file, so a damaged one stays where it is, named at every start.
 void LoadKeys() {
-  if (LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig)) return;
+  std::string fault;
+  if (LoadKeyConfig(PathTable[kKeyConfigPath], KeyConfig, &fault)) return;
   DefaultKeyConfig(KeyConfig);
-  if (plat::PathExists(PathTable[kKeyConfigPath]))
-    ReportPrintf("%s : the file is damaged or cut short; not read, the default keys are used",
-                 PathTable[kKeyConfigPath]);
+  if (!fault.empty())
+    ReportPrintf("%s : %s; not read, the default keys are used", PathTable[kKeyConfigPath], fault.c_str());
 }
 
 void StartSound() {
@@ -362,6 +364,7 @@ bool InitGame(const std::string& commandLine, int) {
   cOptionData options;
   // A missing or damaged file leaves the defaults.
   if (LoadSettingsRecord(options, PathTable[kOptionPath]) == 1) OptionData = options;
+  OptionData.BringIntoRange(PathTable[kOptionPath]);
   // The blend table or the palette image, which its box or line names.
   if (nColorBits == 8 && !SetPaletteScheme(OptionData.m_nPalette)) return StopOnProjectFile();
   StartSound();

@@ -33,7 +33,8 @@ constexpr int kRowX = 48, kRowY = 96, kRowH = 16;
 constexpr int kLabelX = 64, kValueX = 208, kEditArrowX = 192;
 
 // The edited values' ranges, by id.
-constexpr int32_t kMaxValue[OPTION_RANKING_MODE + 1] = {23, 1, 10, 3};
+constexpr int32_t kMaxValue[OPTION_RANKING_MODE + 1] = {OPTION_PALETTE_MAX, OPTION_MUSIC_MAX, OPTION_VOLUME_MAX,
+                                                      OPTION_RANKING_MODE_MAX};
 
 // "%s の保存に失敗！"
 const char kSaveFailed[] = "%s \x82\xCC\x95\xDB\x91\xB6\x82\xC9\x8E\xB8\x94\x73\x81\x49";
@@ -155,9 +156,11 @@ void cSceneOption::EditValue() {
   int32_t& value = *m_pEditValue;
   for (uint16_t key : {INPUT_UP, INPUT_DOWN}) {
     if (!(input.m_wDir & key)) continue;
-    value += key == INPUT_UP ? 1 : -1;
-    if (value < m_nEditMin) value = m_nEditMax;
-    if (value > m_nEditMax) value = m_nEditMin;
+    // Wide, so that no value, in range or not, wraps.
+    int64_t next = int64_t{value} + (key == INPUT_UP ? 1 : -1);
+    if (next < m_nEditMin) next = m_nEditMax;
+    if (next > m_nEditMax) next = m_nEditMin;
+    value = static_cast<int32_t>(next);
     ApplyValue();
     DrawMenuSurface();
   }

@@ -8,8 +8,11 @@
 
 // The system's libvorbisfile loses a few bytes of some malformed headers
 // inside its open (see fuzz_ogg_lsan.supp); only that open is suppressed, so
-// a leak of the plug-in's own still stops the fuzzer.
+// a leak of the plug-in's own still stops the fuzzer. The library is built
+// without frame pointers: the fast unwinder stops inside it, before its
+// open, so allocations are unwound the slow way, through its unwind tables.
 extern "C" const char* __lsan_default_suppressions() { return "leak:ov_open_callbacks\n"; }
+extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::OggDecoder decoder;

@@ -34,14 +34,26 @@ bool CellOnMap(const cEdStage& stage, int x, int y) {
   return x >= 0 && y >= 0 && x < stage.m_nWidth && y < stage.m_nHeight;
 }
 
+// A size that no map has at all: below 1, or no row pitch.
+std::string MapShapeFault(int32_t width, int32_t height) {
+  if (width < 1) return FormatText("its width %d", width);
+  if (height < 1) return FormatText("its height %d", height);
+  if (MapRowShift(width) < 0) return FormatText("its width %d, for which no row pitch fits", width);
+  return std::string();
+}
+
+// A size in cells that its size in dots beside it does not give.
+std::string DotsFault(const char* side, int32_t cells, int32_t dots) {
+  if (int64_t{cells} * 32 == dots) return std::string();
+  return FormatText("its %s %d against its %s in dots %d (%d cells)", side, cells, side, dots, dots / 32);
+}
+
 }  // namespace
 
 std::string MapSizeFault(int32_t width, int32_t height) {
-  if (width < 1) return FormatText("its width %d", width);
-  if (height < 1) return FormatText("its height %d", height);
-  const int shift = MapRowShift(width);
-  if (shift < 0) return FormatText("its width %d, for which no row pitch fits", width);
-  const int64_t cells = (int64_t{1} << shift) * (int64_t{height} + 20);
+  std::string fault = MapShapeFault(width, height);
+  if (!fault.empty()) return fault;
+  const int64_t cells = (int64_t{1} << MapRowShift(width)) * (int64_t{height} + 20);
   if (cells > MAP_MAX_CELLS)
     return FormatText("its size %d x %d, which makes %lld cells, more than %lld", width, height,
                       static_cast<long long>(cells), static_cast<long long>(MAP_MAX_CELLS));
@@ -49,7 +61,12 @@ std::string MapSizeFault(int32_t width, int32_t height) {
 }
 
 std::string MapDamage(const cEdStage& stage, int skipChara) {
-  std::string fault = MapSizeFault(stage.m_nWidth, stage.m_nHeight);
+  // A damaged byte of the size makes a map the file's own dots disagree
+  // with; that names the field before the count of cells would.
+  std::string fault = MapShapeFault(stage.m_nWidth, stage.m_nHeight);
+  if (fault.empty()) fault = DotsFault("width", stage.m_nWidth, stage.m_nWidthDots);
+  if (fault.empty()) fault = DotsFault("height", stage.m_nHeight, stage.m_nHeightDots);
+  if (fault.empty()) fault = MapSizeFault(stage.m_nWidth, stage.m_nHeight);
   if (!fault.empty()) return fault;
   const char* const off = "the %s at %d, %d, off the map of %d x %d";
   for (const cEdBlock& block : stage.m_vPlacedBlock)

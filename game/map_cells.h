@@ -26,7 +26,10 @@ uint8_t GetHitAttr(MAPCELL* cell, int group);
 int CheckBlockConditions(MAPCELL& cell);
 
 // The most cells a map may have (the border and the row padding counted).
-constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 24;
+// A cell takes about 200 bytes: some 50 MB, 870 screens of 20 x 15 cells,
+// which the set-up fills in well under a second. A larger size comes from a
+// damaged file, never from the editor's stages.
+constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 18;
 
 // What keeps a map of width x height cells from being built, in words for
 // the report log and the box ("its width 0"); empty when it can be: both at
@@ -34,12 +37,16 @@ constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 24;
 // MAP_MAX_CELLS cells with the borders and the row padding.
 std::string MapSizeFault(int32_t width, int32_t height);
 
-// What keeps the stage's map from being built: MapSizeFault, or the first
-// placed block or character whose cell lies off the map ("the block at
-// 20, 3"). Empty when the map can be built. The stage set-up asks before it
-// allocates or indexes anything; the fault comes from a damaged file.
-// Character placement `skipChara` is not looked at (the hero's, when it
-// holds the start cell that a command chose instead of the file's).
+// What keeps the stage's map from being built: a width or height below 1 or
+// without a row pitch; a width or height that its size in dots, which the
+// editor stores beside it as the size x 32, does not match ("its height
+// 65295 against its height in dots 480 (15 cells)"); more than MAP_MAX_CELLS
+// cells; or the first placed block or character whose cell lies off the
+// map ("the block at 20, 3"). Empty when the map can be built. The stage
+// set-up asks before it allocates or indexes anything; the fault comes from
+// a damaged file. Character placement `skipChara` is not looked at (the
+// hero's, when it holds the start cell that a command chose instead of the
+// file's).
 std::string MapDamage(const cEdStage& stage, int skipChara = -1);
 
 // Builds MapCell for `stage` on the axes set up for it: every cell empty

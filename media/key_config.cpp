@@ -1,9 +1,7 @@
 #include "media/key_config.h"
 
-#include <cstdio>
-
-#include "platform/host_path.h"
 #include "platform/virtual_keys.h"
+#include "records/user_file.h"
 
 namespace {
 
@@ -43,11 +41,13 @@ int ParseKeyConfig(const unsigned char* bytes, size_t size, KEYCONFIG& config) {
   return 1;
 }
 
-int LoadKeyConfig(const char* path, KEYCONFIG& config) {
-  FILE* file = plat::OpenFile(path, "rb");
-  if (!file) return 0;
-  unsigned char bytes[KEYCONFIG_FILE_SIZE];
-  size_t got = std::fread(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
-  return ParseKeyConfig(bytes, got, config);
+int LoadKeyConfig(const char* path, KEYCONFIG& config, std::string* fault) {
+  std::string bytes, why;
+  if (ReadUserFile(path ? path : "", SETTINGS_FILE_MAX, bytes, why) != 1) {
+    if (fault) *fault = why;
+    return 0;
+  }
+  if (ParseKeyConfig(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), config)) return 1;
+  if (fault) *fault = "the file is damaged or cut short";
+  return 0;
 }

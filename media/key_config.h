@@ -5,6 +5,7 @@
 // writes the file.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int32_t KEYDEVICE_KEYBOARD = 8;  // any other device is a joystick id
 constexpr int KEYCONFIG_ENTRIES = 12;      // left, right, up, down, buttons 1..8
@@ -40,11 +41,13 @@ extern KEYCONFIG KeyConfig;
 void DefaultKeyConfig(KEYCONFIG& config);
 
 // Reads the file (Shift-JIS path) into `config`: 1 when it held a whole
-// assignment; 0, with `config` unchanged, when it does not open, is shorter
+// assignment; 0, with `config` unchanged, when it is missing, cannot be
+// read, is no regular file or larger than SETTINGS_FILE_MAX, is shorter
 // than 108 bytes or names more entries than it has or fewer than none (the
-// caller then uses the defaults). A joystick count beyond 16 reads as 16, a
+// caller then uses the defaults; `fault`, when given, says why, and stays
+// empty for a missing file). A joystick count beyond 16 reads as 16, a
 // negative one as 0.
-int LoadKeyConfig(const char* path, KEYCONFIG& config);
+int LoadKeyConfig(const char* path, KEYCONFIG& config, std::string* fault = nullptr);
 
 // The same on the file's bytes.
 int ParseKeyConfig(const unsigned char* bytes, size_t size, KEYCONFIG& config);

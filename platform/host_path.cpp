@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -187,8 +189,106 @@ std::vector<std::string> ListDirectory(const std::string& sjisPath) {
   return names;
 }
 
+namespace {
+
+// What a path is that is no regular file, in words.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// A regular file opened for reading: a FIFO opens at once without waiting
+// for a writer, and is refused with everything else that is not a regular
+// file (`kind` then names it, errno is EISDIR or EINVAL). -1 on failure.
+int OpenRegular(const std::string& hostPath, const char** kind) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (kind) *kind = KindOf(st.st_mode);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  // A regular file's reads wait for the disk as they always do.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+std::string ErrorText(int error) {
+  char buf[256];
+  return ::strerror_r(error, buf, sizeof buf);
+}
+
 FILE* OpenFile(const std::string& sjisPath, const char* mode) {
-  return std::fopen(HostPath(sjisPath).c_str(), mode);
+  const std::string host = HostPath(sjisPath);
+  if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(host.c_str(), mode);
+  const int fd = OpenRegular(host, nullptr);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string& out, std::string* why) {
+  out.clear();
+  const std::string host = HostPath(sjisPath);
+  const char* kind = nullptr;
+  const int fd = OpenRegular(host, &kind);
+  std::string fault;
+  FileRead result = FileRead::kRead;
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st;
+    if (kind) {
+      result = FileRead::kNotAFile;
+      fault = kind;
+    } else if (error == ENOENT && ::lstat(host.c_str(), &st) != 0) {
+      result = FileRead::kMissing;
+    } else {
+      result = FileRead::kUnreadable;
+      fault = error == ENOENT ? "a link to nothing" : ErrorText(error);
+    }
+  } else {
+    const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > limit) {
+      result = FileRead::kTooLarge;
+      fault = tooLarge;
+    }
+    // Up to one byte past the limit, for a file that grows while it is read.
+    char chunk[65536];
+    while (result == FileRead::kRead && out.size() <= limit) {
+      const size_t want = std::min(sizeof chunk, limit - out.size() + 1);
+      const ssize_t n = ::read(fd, chunk, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = FileRead::kUnreadable;
+        fault = ErrorText(errno);
+      }
+      if (n <= 0) break;
+      out.append(chunk, static_cast<size_t>(n));
+    }
+    if (result == FileRead::kRead && out.size() > limit) {
+      result = FileRead::kTooLarge;
+      fault = tooLarge;
+    }
+    ::close(fd);
+  }
+  if (result != FileRead::kRead) out.clear();
+  if (why) *why = fault;
+  return result;
 }
 
 bool ReadWholeFile(const std::string& sjisPath, std::string& out) {
@@ -272,10 +372,90 @@ bool RemoveTree(const std::string& sjisPath) {
   return !ec && !HostExists(host);
 }
 
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo) {
+namespace {
+
+// Fills `fault` for the entry `below` of the tree; false, for the caller to return.
+bool CopyFailed(COPYFAULT* fault, const std::string& below, bool writing, const std::string& why) {
+  if (fault) *fault = COPYFAULT{Utf8ToCp932(below), writing, why};
+  return false;
+}
+
+bool CopyHostFile(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault) {
+  const char* kind = nullptr;
+  const int in = OpenRegular(from, &kind);
+  if (in < 0) {
+    const int error = errno;
+    return CopyFailed(fault, below, false,
+                      kind ? std::string("it is ") + kind + ", not a file" : "it cannot be read: " + ErrorText(error));
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return CopyFailed(fault, below, true, "it cannot be written: " + ErrorText(error));
+  }
+  char chunk[65536];
+  std::string why;
+  bool writing = false;
+  for (;;) {
+    const ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = "it cannot be read: " + ErrorText(errno);
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && why.empty();) {
+      const ssize_t put = ::write(out, chunk + done, static_cast<size_t>(n - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) {
+        why = "it cannot be written: " + ErrorText(errno);
+        writing = true;
+      }
+      done += put > 0 ? put : 0;
+    }
+    if (!why.empty()) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && why.empty()) {
+    why = "it cannot be written: " + ErrorText(errno);
+    writing = true;
+  }
+  return why.empty() || CopyFailed(fault, below, writing, why);
+}
+
+// `below`: the UTF-8 path of `from` below the tree's top, '\' between folders.
+bool CopyHostTree(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault) {
+  if (::mkdir(to.c_str(), 0777) != 0) {
+    const int error = errno;
+    struct stat st;
+    if (error != EEXIST || ::stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return CopyFailed(fault, below, true, "it cannot be made: " + ErrorText(error));
+  }
+  std::vector<std::string> names;
   std::error_code ec;
-  fs::copy(HostPath(sjisFrom), HostPath(sjisTo), fs::copy_options::recursive, ec);
-  return !ec;
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec) return CopyFailed(fault, below, false, "it cannot be read: " + ec.message());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string source = Join(from, name);
+    const std::string target = Join(to, name);
+    const std::string entry = below.empty() ? name : below + "\\" + name;
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0) {
+      const int error = errno;
+      return CopyFailed(fault, entry, false,
+                        error == ENOENT ? "it is a link to nothing" : "it cannot be read: " + ErrorText(error));
+    }
+    const bool copied = S_ISDIR(st.st_mode) ? CopyHostTree(source, target, entry, fault)
+                                            : CopyHostFile(source, target, entry, fault);
+    if (!copied) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault) {
+  return CopyHostTree(HostPath(sjisFrom), HostPath(sjisTo), std::string(), fault);
 }
 
 }  // namespace plat

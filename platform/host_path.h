@@ -52,11 +52,33 @@ bool CreateDirectory(const std::string& sjisPath);  // true also when it already
 // folder cannot be read.
 std::vector<std::string> ListDirectory(const std::string& sjisPath);
 
-// fopen on the host path.
+// fopen on the host path. Opened for reading ("r" without "+"), only a
+// regular file opens: a FIFO, a device, a socket or a folder never does, so
+// that no read waits for a writer or goes on without end.
 FILE* OpenFile(const std::string& sjisPath, const char* mode);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened (OpenFile) or read.
 bool ReadWholeFile(const std::string& sjisPath, std::string& out);
+
+// How a bounded read of a file ended.
+enum class FileRead {
+  kRead,        // read whole into `out`
+  kMissing,     // nothing is at the path
+  kUnreadable,  // it is there, but cannot be opened or read (no permission, a
+                // loop of links, a link to nothing, an error of the disk)
+  kNotAFile,    // a folder, a FIFO, a device or a socket: never read
+  kTooLarge,    // more than the limit
+};
+
+// Reads a regular file of at most `limit` bytes whole (OpenFile's rule), and
+// never more than limit + 1 bytes of it. `out` is empty unless it was read;
+// `why` gets what is wrong in words: the system's error text, "a link to
+// nothing", what the path is instead of a file ("a FIFO"), or "larger than
+// N bytes".
+FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string& out, std::string* why = nullptr);
+
+// The system's text for an error number (strerror), on any thread.
+std::string ErrorText(int error);
 
 // Replaces a file atomically: removes the temporary files that killed writes
 // of this file left (dead_temps.h), writes a temporary file
@@ -73,8 +95,20 @@ bool RenameNoReplace(const std::string& sjisFrom, const std::string& sjisTo);
 // Deletes a file or a whole folder tree; true when nothing is left.
 bool RemoveTree(const std::string& sjisPath);
 
-// Copies a folder tree. False when anything failed; what was copied stays
-// (the caller decides whether to remove it).
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo);
+// What stopped a copy of a folder tree: the file, as a Shift-JIS path below
+// the tree's top ('\' between folders; empty for the top itself), whether it
+// was being written (else read), and why in words ("it is a FIFO, not a
+// file", "it cannot be written: No space left on device").
+struct COPYFAULT {
+  std::string strFile;
+  bool bWriting = false;
+  std::string strWhy;
+};
+
+// Copies a folder tree, following links, file by file; only folders and
+// regular files are copied (OpenFile's rule: a FIFO or a device is never
+// read). False at the first thing that failed, which `fault` names; what
+// was copied stays (the caller decides whether to remove it).
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault = nullptr);
 
 }  // namespace plat

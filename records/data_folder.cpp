@@ -38,7 +38,7 @@ const char* const WorkFolders[WORK_FOLDER_COUNT] = {
     "wave",          "bgm",
 };
 
-int PrepareDataFolder(void* owner) {
+int PrepareDataFolder(void* owner, std::string* fault) {
   (void)owner;  // the box is owned by the main window in any case
   if (plat::IsDirectory(PathTable[0])) return 1;
   if (!plat::IsDirectory(PathTable[1])) return 0;
@@ -48,8 +48,14 @@ int PrepareDataFolder(void* owner) {
   const std::string to = FullFolderPath(PathTable[0]);
   // Something named data that is no folder is not ours to delete.
   const bool existed = plat::PathExists(to);
-  if (plat::CopyTree(from, to)) return 1;
+  plat::COPYFAULT failed;
+  if (plat::CopyTree(from, to, &failed)) return 1;
   if (!existed) plat::RemoveTree(to);
+  if (fault) {
+    std::string name = std::string(PathTable[failed.bWriting ? 0 : 1]) + failed.strFile;
+    if (failed.strFile.empty()) name.pop_back();  // the folder itself: no final separator
+    *fault = name + " : " + failed.strWhy;
+  }
   return 0;
 }
 

@@ -96,7 +96,7 @@ void cRanking::Reset() {
 bool cRanking::LoadFor(int playKind, const std::string& stagePath) {
   std::string path;
   cRanking loaded;
-  if (!MakeRankingPath(path, playKind, stagePath) || LoadUserRecord(loaded, path) != 1) {
+  if (!MakeRankingPath(path, playKind, stagePath) || LoadUserRecord(loaded, path, RANKING_FILE_MAX) != 1) {
     Reset();
     return false;
   }

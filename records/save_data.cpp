@@ -219,7 +219,7 @@ void cSaveData::Normalize() {
 
 bool cSaveData::LoadFile(const std::string& path) {
   cSaveData loaded;
-  if (LoadUserRecord(loaded, path) != 1) return false;
+  if (LoadUserRecord(loaded, path, PROGRESS_FILE_MAX) != 1) return false;
   *this = loaded;
   return true;
 }

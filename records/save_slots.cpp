@@ -20,7 +20,7 @@ void ScanSaveSlots(cVector<cSaveSlotInfo>& summaries) {
     cSaveSlotInfo& summary = summaries[n];
     MakeSlotFileName(path, n);
     cSaveData slot;
-    summary.m_bUsed = LoadUserRecord(slot, path) == 1 ? 1 : 0;
+    summary.m_bUsed = LoadUserRecord(slot, path, PROGRESS_FILE_MAX) == 1 ? 1 : 0;
     summary.m_Time = summary.m_bUsed ? slot.m_SaveTime : plat::SYSTEMTIME();
   }
 }

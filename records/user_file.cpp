@@ -18,14 +18,17 @@ void MakeFolders(const std::string& path) {
   }
 }
 
-// 1 read whole, 0 no file to read, -1 damaged; reports nothing.
-int ReadStrictly(cRecord& record, const std::string& path) {
+// 1 read whole, 0 no file to read, -1 there but not taken; reports nothing.
+int ReadStrictly(cRecord& record, const std::string& path, size_t limit, std::string& fault) {
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return 0;
+  const int read = ReadUserFile(path, limit, bytes, fault);
+  if (read != 1) return read;
   cDataReader r(std::move(bytes));
   r.SetStrict(true);
   if (r.HasVersion()) record.Load(r);
-  return r.Ended() ? -1 : 1;
+  if (!r.Ended()) return 1;
+  fault = "the file is damaged or cut short";
+  return -1;
 }
 
 // The first of "<file>.damaged", "<file>.damaged2", ... that no file has yet,
@@ -43,7 +46,33 @@ std::string KeepAside(const std::string& path) {
   return std::string();
 }
 
+// The file read strictly; one that is there but not taken is kept aside
+// and named with `then` (what the caller does instead) in the report log.
+int LoadOrKeepAside(cRecord& record, const std::string& path, size_t limit, const char* then) {
+  std::string fault;
+  const int read = ReadStrictly(record, path, limit, fault);
+  if (read >= 0) return read;
+  const std::string aside = KeepAside(path);
+  if (aside.empty())
+    ReportPrintf("%s : %s; not read%s (it could not be kept aside and stays)", path.c_str(), fault.c_str(), then);
+  else
+    ReportPrintf("%s : %s; not read, kept as %s%s", path.c_str(), fault.c_str(), aside.c_str(), then);
+  return -1;
+}
+
 }  // namespace
+
+int ReadUserFile(const std::string& path, size_t limit, std::string& bytes, std::string& fault) {
+  std::string why;
+  switch (plat::ReadFileBounded(path, limit, bytes, &why)) {
+    case plat::FileRead::kRead: return 1;
+    case plat::FileRead::kMissing: return 0;
+    case plat::FileRead::kUnreadable: fault = "the file cannot be read: " + why; break;
+    case plat::FileRead::kNotAFile: fault = "the file is damaged: it is " + why + ", not a file"; break;
+    case plat::FileRead::kTooLarge: fault = "the file is damaged: it is " + why + ", more than such a file holds"; break;
+  }
+  return -1;
+}
 
 bool SaveUserRecord(cRecord& record, const std::string& path) {
   MakeFolders(path);
@@ -52,22 +81,10 @@ bool SaveUserRecord(cRecord& record, const std::string& path) {
   return false;
 }
 
-int LoadUserRecord(cRecord& record, const std::string& path) {
-  const int read = ReadStrictly(record, path);
-  if (read < 0) ReportPrintf("%s : the file is damaged or cut short; not read", path.c_str());
-  return read;
+int LoadUserRecord(cRecord& record, const std::string& path, size_t limit) {
+  return LoadOrKeepAside(record, path, limit, "");
 }
 
 int LoadSettingsRecord(cRecord& record, const std::string& path) {
-  const int read = ReadStrictly(record, path);
-  if (read >= 0) return read;
-  const std::string aside = KeepAside(path);
-  if (aside.empty())
-    ReportPrintf("%s : the file is damaged or cut short; not read, the defaults are used (it could not be "
-                 "kept aside and stays)",
-                 path.c_str());
-  else
-    ReportPrintf("%s : the file is damaged or cut short; not read, kept as %s, the defaults are used",
-                 path.c_str(), aside.c_str());
-  return -1;
+  return LoadOrKeepAside(record, path, SETTINGS_FILE_MAX, ", the defaults are used");
 }

@@ -1,9 +1,16 @@
 #pragma once
-// Writing the player's own files under user_data\ so that neither a kill nor
-// a full disk loses a save.
+// Reading and writing the player's own files under user_data\ so that
+// neither a kill, a full disk nor a damaged file loses a save.
+#include <cstddef>
 #include <string>
 
 class cRecord;
+
+// The most bytes each kind of the player's files is read to: far more than
+// any such file of the program holds. A longer one is damaged.
+constexpr size_t SETTINGS_FILE_MAX = size_t{64} << 10;  // Option.dat, Window.dat, Boot.dat, KeyConfig.dat
+constexpr size_t RANKING_FILE_MAX = size_t{16} << 20;   // 100 rows of names
+constexpr size_t PROGRESS_FILE_MAX = size_t{64} << 20;  // a story slot, Challenge.dat: the hero's flows
 
 // Makes the file's missing folders and replaces the file atomically with the
 // record (which also removes the temporary files that killed writes left).
@@ -11,17 +18,24 @@ class cRecord;
 // file then stays as it was.
 bool SaveUserRecord(cRecord& record, const std::string& path);
 
+// Reads a player's file of at most `limit` bytes: 1 when it was read whole,
+// 0 when nothing is at the path, -1 when it is there but not taken (`fault`
+// says why: it cannot be read, with the system's words, or it is damaged:
+// no regular file, larger than the limit, or, when `record` is given, cut
+// short or with a segment's counts other than the record's layout). Never
+// waits on a FIFO nor reads a device. Reports nothing.
+int ReadUserFile(const std::string& path, size_t limit, std::string& bytes, std::string& fault);
+
 // Reads a player's file strictly into `record` (a fresh one, which the
 // caller takes only on success): 1 when it read whole, 0 when it does not
-// exist or cannot be read as a file, -1 when it is damaged (cut short, or a
-// segment's counts differ from the record's layout), with a line in the
-// report log.
-int LoadUserRecord(cRecord& record, const std::string& path);
+// exist, -1 when it is there but not taken (ReadUserFile). Such a file
+// would be written over by the next save: it is kept beside as
+// "<file>.damaged" (or ".damaged2" and on when that name is taken; nothing
+// is replaced or deleted), and a line in the report log names both and why.
+int LoadUserRecord(cRecord& record, const std::string& path, size_t limit);
 
-// Reads one of the settings files that the program writes itself
-// (Option.dat, Window.dat, Boot.dat) as LoadUserRecord does. A damaged one
-// never keeps the player out: it is kept beside as "<file>.damaged" (or
-// ".damaged2" and on when that name is taken; nothing is replaced or
-// deleted), a line in the report log names both, and the caller goes on
-// with its defaults, which it saves when it saves the file anyway.
+// LoadUserRecord for the settings files that the program writes itself
+// (Option.dat, Window.dat, Boot.dat): a damaged one never keeps the player
+// out, the caller goes on with its defaults (which the report line says),
+// and saves them when it saves the file anyway.
 int LoadSettingsRecord(cRecord& record, const std::string& path);

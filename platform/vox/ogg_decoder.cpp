@@ -1,6 +1,8 @@
 #include "platform/vox/ogg_decoder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -92,11 +94,19 @@ bool OggDecoder::Open(std::vector<uint8_t> bytes) {
 
 bool OggDecoder::OpenFile(const std::string& hostPath) {
   Close();
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) return false;
+  // Opened without waiting, so that a FIFO is refused at once instead of
+  // waiting for a writer.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    std::fclose(f);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
     return false;
   }
   // The size is a hint only: the file may change while it is read.

@@ -3,6 +3,7 @@
 // exit code (1 when a file of the project is missing or damaged), the
 // shutdown that follows, and the editor told {0, 4, 0}.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -60,6 +61,15 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
       {"no default\\ to make data\\ from", [] {}, {}, {dataFolderBox}, dataFolderLine, 1},
       {"data\\ not made: answered No", [] { ASSERT_TRUE(testsupport::WriteStartProject()); }, {IDNO},
        {question, dataFolderBox}, dataFolderLine, 1},
+      {"a FIFO in default\\ while data\\ is made from it",
+       [] {
+         ASSERT_TRUE(testsupport::WriteStartProject());
+         Remove("default/System.dat");
+         ASSERT_EQ(::mkfifo("default/System.dat", 0600), 0);
+       },
+       {IDYES},
+       {question, dataFolderBox + "\ndefault\\System.dat : it is a FIFO, not a file"},
+       "default\\System.dat : it is a FIFO, not a file", 1},
       {"a database file missing",
        [] {
          ASSERT_TRUE(testsupport::WriteStartProjectWithData());

@@ -19,6 +19,7 @@
 #include "records/save_data.h"
 #include "records/save_slots.h"
 #include "records/system.h"
+#include "support/disk_full.h"
 #include "support/recording_renderer.h"
 #include "support/test_support.h"
 
@@ -165,7 +166,6 @@ TEST_F(MapMenuScreen, DecliningOrCancellingTheSaveWritesNothing) {
 
 TEST_F(MapMenuScreen, ASaveThatCannotBeWrittenChangesNothingAndSaysSo) {
   Open(7);
-  std::filesystem::create_directories(GameFolder() + "/user_data/story/Story01.dat");
   Choose(MAPMENU_SAVE);
   for (int i = 0; i < 10; ++i) Tap(VK_UP);  // slot 1
   ASSERT_EQ(MenuCursor.Cur()->nRow, 0);
@@ -173,7 +173,10 @@ TEST_F(MapMenuScreen, ASaveThatCannotBeWrittenChangesNothingAndSaysSo) {
   Frame();
   Tap(VK_UP);
   TakeSounds();
-  Press('Z');
+  {
+    DiskFullAfter full(64);  // the slot is longer
+    Press('Z');
+  }
   EXPECT_EQ(TakeSounds(), std::vector<int>{3});
   EXPECT_EQ(PlayData.m_nSlot, 7);
   EXPECT_EQ(SlotSummary.At(0).m_bUsed, 0);

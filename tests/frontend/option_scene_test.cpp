@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -120,6 +121,10 @@ TEST_F(OptionScreen, EachValueWrapsBothWaysAndKeepsWhatWasConfirmed) {
       {OPTION_MUSIC, 1, VK_UP, 0},         {OPTION_MUSIC, 0, VK_DOWN, 1},      {OPTION_VOLUME, 10, VK_UP, 0},
       {OPTION_VOLUME, 0, VK_DOWN, 10},     {OPTION_VOLUME, 7, VK_DOWN, 6},     {OPTION_RANKING_MODE, 3, VK_UP, 0},
       {OPTION_RANKING_MODE, 0, VK_DOWN, 3},
+      // Out of range, as an edited file may hold them: the ends of the int
+      // range step without wrapping, past the range as the range's ends do.
+      {OPTION_VOLUME, INT32_MAX, VK_UP, 0},           {OPTION_RANKING_MODE, INT32_MIN, VK_DOWN, 3},
+      {OPTION_PALETTE, INT32_MAX, VK_DOWN, 0},        {OPTION_MUSIC, INT32_MIN, VK_UP, 1},
   };
   int32_t* const values[] = {&OptionData.m_nPalette, &OptionData.m_bBgm, &OptionData.m_nSeVolume,
                              &OptionData.m_nRankingMode};
@@ -290,6 +295,35 @@ TEST_F(OptionScreen, ValuesFromAnEditedFileShowAsTheNearestOnes) {
   EXPECT_EQ(nine, shown(3));
   EXPECT_NE(nine, shown(2));
   EXPECT_EQ(shown(-4), shown(0));
+}
+
+// Start-up brings what an edited or damaged Option.dat holds into the ranges
+// of the options screen, the nearest end of each, and names each value it
+// changed; editing goes on from there.
+TEST_F(OptionScreen, ValuesOutOfRangeInOptionDatAreBroughtIntoRangeAndNamed) {
+  Start start;
+  start.optionsFile = true;
+  start.options = OptionDat(-1, 2, INT32_MAX, INT32_MIN, "abc");
+  Open(start);
+  EXPECT_EQ(std::vector<int32_t>({OptionData.m_nPalette, OptionData.m_bBgm, OptionData.m_nSeVolume,
+                                  OptionData.m_nRankingMode}),
+            std::vector<int32_t>({0, 1, 10, 0}));
+  const std::string report = Report();
+  const std::pair<const char*, const char*> named[] = {
+      {"palette number -1 is out of 0..23", "0"},
+      {"music switch 2 is out of 0..1", "1"},
+      {"sound-effect volume 2147483647 is out of 0..10", "10"},
+      {"ranking registration mode -2147483648 is out of 0..3", "0"},
+  };
+  for (const auto& [value, used] : named) {
+    const std::string line = std::string("user_data\\Option.dat : the ") + value +
+                             " (the file is damaged or was edited); " + used + " is used\r\n";
+    EXPECT_NE(report.find(line), std::string::npos) << line << report;
+  }
+  GoToRow(OPTION_VOLUME);
+  Tap('Z');
+  Tap(VK_UP);
+  EXPECT_EQ(OptionData.m_nSeVolume, 0);
 }
 
 TEST_F(OptionScreen, CancelOrTheBackRowLeaveForTheTitle) {

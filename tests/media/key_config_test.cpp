@@ -1,12 +1,16 @@
 // KeyConfig.dat: 12 entries of {int32 device, u16 code, u16 unused}, then
 // int32 nKeys, nJoysticks, bAssign; 108 bytes, little-endian, no version.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "media/key_config.h"
 #include "platform/virtual_keys.h"
+#include "records/user_file.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -139,4 +143,40 @@ TEST(KeyConfig, AMissingFileIsNotRead) {
   KEYCONFIG config = Marked();
   EXPECT_EQ(LoadKeyConfig("user_data\\KeyConfig.dat", config), 0);
   EXPECT_EQ(config.nKeys, 7);
+}
+
+// The game never writes KeyConfig.dat: whatever is there is only named. A
+// FIFO would keep a plain read waiting for a writer and /dev/zero would
+// never end: neither is read, and each says why.
+TEST(KeyConfig, WhatIsNoRegularFileOrTooLargeIsNotReadAndSaysWhy) {
+  ScopedWorkDir dir;
+  dir.WriteFile("whole.dat", kAssigned);
+  dir.WriteFile("large.dat", kAssigned + std::string(SETTINGS_FILE_MAX, '\0'));
+  dir.WriteFile("folder/inner", "x");
+  ASSERT_EQ(::mkfifo((dir.Path() + "/fifo.dat").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir.Path() + "/zero.dat").c_str()), 0);
+  struct Case {
+    const char* file;
+    int result;
+    std::string fault;
+  } const cases[] = {
+      {"whole.dat", 1, ""},
+      {"missing.dat", 0, ""},
+      {"fifo.dat", 0, "the file is damaged: it is a FIFO, not a file"},
+      {"zero.dat", 0, "the file is damaged: it is a device, not a file"},
+      {"folder", 0, "the file is damaged: it is a folder, not a file"},
+      {"large.dat", 0,
+       "the file is damaged: it is larger than " + std::to_string(SETTINGS_FILE_MAX) +
+           " bytes, more than such a file holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    KEYCONFIG config = Marked();
+    std::string fault;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadKeyConfig(c.file, config, &fault), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(fault, c.fault);
+    EXPECT_EQ(config.nKeys, c.result ? 12 : 7);
+  }
 }

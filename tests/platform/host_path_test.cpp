@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -141,4 +144,59 @@ TEST(RenameNoReplace, MovesAFileOnlyToANameNothingHas) {
   // Nothing to move.
   EXPECT_FALSE(plat::RenameNoReplace("user_data\\Option.dat", "user_data\\Option.dat.new"));
   EXPECT_FALSE(dir.Exists("user_data/Option.dat.new"));
+}
+
+// What is not a regular file is never opened for reading: a FIFO without a
+// writer would wait for ever, a device such as /dev/zero never ends. A
+// bounded read takes no more than its limit and says in words what stopped
+// it; nothing there at all is told apart from what cannot be read.
+TEST(ReadFileBounded, OnlyARegularFileUpToItsLimitIsRead) {
+  ScopedWorkDir dir;
+  dir.WriteFile("whole.dat", "0123456789");
+  dir.WriteFile("folder/inner", "x");
+  const std::string at = dir.Path() + "/";
+  ASSERT_EQ(::mkfifo((at + "fifo.dat").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (at + "zero.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (at + "dangling.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("loop.dat", (at + "loop.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("whole.dat", (at + "link.dat").c_str()), 0);
+  struct Case {
+    const char* path;
+    size_t limit;
+    plat::FileRead result;
+    const char* why;    // "" when read
+    const char* bytes;  // what was read
+  } const cases[] = {
+      {"whole.dat", 10, plat::FileRead::kRead, "", "0123456789"},
+      {"link.dat", 64, plat::FileRead::kRead, "", "0123456789"},
+      {"whole.dat", 9, plat::FileRead::kTooLarge, "larger than 9 bytes", ""},
+      {"missing.dat", 64, plat::FileRead::kMissing, "", ""},
+      {"nofolder\\missing.dat", 64, plat::FileRead::kMissing, "", ""},
+      {"fifo.dat", 64, plat::FileRead::kNotAFile, "a FIFO", ""},
+      {"zero.dat", 64, plat::FileRead::kNotAFile, "a device", ""},
+      {"folder", 64, plat::FileRead::kNotAFile, "a folder", ""},
+      {"dangling.dat", 64, plat::FileRead::kUnreadable, "a link to nothing", ""},
+      {"loop.dat", 64, plat::FileRead::kUnreadable, "Too many levels of symbolic links", ""},
+      {"whole.dat\\below", 64, plat::FileRead::kUnreadable, "Not a directory", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string out = "old";
+    std::string why = "old";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(plat::ReadFileBounded(c.path, c.limit, out, &why), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(out, c.bytes);
+    // OpenFile for reading takes what a bounded read takes, and writes as before.
+    FILE* f = plat::OpenFile(c.path, "rb");
+    EXPECT_EQ(f != nullptr, c.result == plat::FileRead::kRead || c.result == plat::FileRead::kTooLarge);
+    if (f) std::fclose(f);
+    std::string whole;
+    EXPECT_EQ(plat::ReadWholeFile(c.path, whole), f != nullptr);
+  }
+  FILE* w = plat::OpenFile("new.dat", "wb");
+  ASSERT_NE(w, nullptr);
+  std::fclose(w);
+  EXPECT_TRUE(dir.Exists("new.dat"));
 }

@@ -1,14 +1,18 @@
 // The path table, the creation of data\ from default\ and the working folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "base/boxes.h"
 #include "platform/host_path.h"
 #include "records/data_folder.h"
 #include "records/path_table.h"
+#include "support/disk_full.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -133,6 +137,72 @@ TEST_F(DataFolder, ACopyThatFailsHalfWayLeavesNoDataFolder) {
   // ...and what it made of data\ is gone again.
   EXPECT_FALSE(m_dir.Exists("data"));
   EXPECT_EQ(m_dir.ReadFile("default/System.dat"), "system");
+}
+
+// A file of default\ that cannot be copied stops the copy at once (a FIFO is
+// never waited on, a device never read), and the fault names it and why in
+// the system's words; what was made of data\ is gone again.
+TEST_F(DataFolder, AFileThatCannotBeCopiedIsNamedWithWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& host)> make;  // in place of default/stg4/b.stg4_000
+    const char* fault;
+  } const cases[] = {
+      {"a FIFO", [](const std::string& host) { ASSERT_EQ(::mkfifo(host.c_str(), 0600), 0); },
+       "default\\stg4\\b.stg4_000 : it is a FIFO, not a file"},
+      {"a link to /dev/zero", [](const std::string& host) { ASSERT_EQ(::symlink("/dev/zero", host.c_str()), 0); },
+       "default\\stg4\\b.stg4_000 : it is a device, not a file"},
+      {"a link to nothing", [](const std::string& host) { ASSERT_EQ(::symlink("nowhere", host.c_str()), 0); },
+       "default\\stg4\\b.stg4_000 : it is a link to nothing"},
+      {"a loop of links", [](const std::string& host) { ASSERT_EQ(::symlink("b.stg4_000", host.c_str()), 0); },
+       "default\\stg4\\b.stg4_000 : it cannot be read: Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDir dir;
+    dir.WriteFile("default/System.dat", "system");
+    dir.WriteFile("default/stg4/a.stg4_000", "stage");
+    c.make(dir.Path() + "/default/stg4/b.stg4_000");
+    ScriptedBoxes boxes({IDYES});
+    std::string fault;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(fault, c.fault);
+    EXPECT_FALSE(dir.Exists("data"));
+  }
+  // Unreadable for want of permission, where the tests do not run as root.
+  if (::geteuid() != 0) {
+    ScopedWorkDir dir;
+    dir.WriteFile("default/System.dat", "system");
+    ASSERT_EQ(::chmod((dir.Path() + "/default/System.dat").c_str(), 0), 0);
+    ScriptedBoxes boxes({IDYES});
+    std::string fault;
+    EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
+    EXPECT_EQ(fault, "default\\System.dat : it cannot be read: Permission denied");
+  }
+}
+
+// A disk that fills during the copy names the file being written.
+TEST_F(DataFolder, AFullDiskNamesTheFileBeingWritten) {
+  MakeDefault();
+  m_dir.WriteFile("default/System.dat", std::string(4096, 's'));
+  ScriptedBoxes boxes({IDYES});
+  std::string fault;
+  {
+    DiskFullAfter full(1024);
+    EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
+  }
+  EXPECT_EQ(fault, "data\\System.dat : it cannot be written: File too large");
+  EXPECT_FALSE(m_dir.Exists("data"));
+  // A device that is full, as a disk is: the system's own words for it.
+  ASSERT_TRUE(plat::CreateDirectory("probe"));
+  ASSERT_EQ(::symlink("/dev/full", (m_dir.Path() + "/probe/System.dat").c_str()), 0);
+  plat::COPYFAULT failed;
+  EXPECT_FALSE(plat::CopyTree("default", "probe", &failed));
+  EXPECT_EQ(failed.strFile, "System.dat");
+  EXPECT_TRUE(failed.bWriting);
+  EXPECT_EQ(failed.strWhy, "it cannot be written: No space left on device");
 }
 
 TEST_F(DataFolder, AFileNamedDataIsNotDeleted) {

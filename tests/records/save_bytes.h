@@ -2,8 +2,6 @@
 // Story slots, Challenge.dat and ranking files written by hand, field by
 // field from their layouts, and the fixture their tests share.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +14,7 @@
 #include "records/save_slots.h"
 #include "records/stage.h"
 #include "records/world_map.h"
+#include "support/disk_full.h"
 
 // The progress record's numbers in file order (# 1..32), each a 4-byte
 // field with the first version that stores it, and the slot fixture's values:
@@ -168,29 +167,6 @@ inline std::string OldRankingFile() {
   return b.s;
 }
 
-// No file of this process may grow past `bytes` while the object lives, as
-// on a full disk: a write past it fails (the signal is ignored meanwhile).
-class DiskFullAfter {
- public:
-  explicit DiskFullAfter(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_saved);
-    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~DiskFullAfter() {
-    setrlimit(RLIMIT_FSIZE, &m_saved);
-    signal(SIGXFSZ, m_oldHandler);
-  }
-  DiskFullAfter(const DiskFullAfter&) = delete;
-  DiskFullAfter& operator=(const DiskFullAfter&) = delete;
-
- private:
-  rlimit m_saved{};
-  sighandler_t m_oldHandler = nullptr;
-};
-
 // The definitions' fixture with a project for the progress record: a world
 // map of 20 x 15 starting at (9, 7), three challenge stages, finite lives,
 // the report log open and no close request; everything restored afterwards.
@@ -232,14 +208,15 @@ class SaveTest : public DefinitionTest {
   static bool NoCloseRequest() { return plat::CloseRequestCount() == 0; }
   // Calls load(length) with the file (a path below the working folder)
   // holding the first `length` bytes of `bytes`, for every length shorter
-  // than the whole, longest first.
+  // than the whole, longest first. A load that refuses the file keeps it
+  // aside as <file>.damaged, which goes before the next cut.
   template <class F>
   void ForEveryCut(const std::string& relative, const std::string& bytes, F&& load) {
-    m_dir.WriteFile(relative, bytes);
     const std::string host = m_dir.Path() + "/" + relative;
     for (size_t length = bytes.size(); length-- > 0;) {
-      ASSERT_EQ(::truncate(host.c_str(), static_cast<off_t>(length)), 0);
+      m_dir.WriteFile(relative, bytes.substr(0, length));
       load(length);
+      ::unlink((host + ".damaged").c_str());
     }
   }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +58,43 @@ class SetStageTest : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // A fresh stage of that size and those dots, read from `path`, with the
+  // hero placed at 0, 0 and the scene `fresh` running it.
+  void NewStage(cSceneStage& fresh, const std::string& path, int32_t width, int32_t height, int32_t widthDots,
+                int32_t heightDots) {
+    CurStage = &fresh;
+    Stage.Reset();
+    Stage.m_strPath = path;
+    Stage.m_nWidth = width;
+    Stage.m_nHeight = height;
+    Stage.m_nWidthDots = widthDots;
+    Stage.m_nHeightDots = heightDots;
+    Stage.m_vPlacedChara.push_back(CharaDef().PlayerOperated());
+  }
+
+  // The stage as loaded, no map or hero yet, and the damage box expected
+  // when there is a fault.
+  void ReadyToSetUp(const char* fault) {
+    StageCopy.CopySettingsFrom(Stage);
+    MapCell.clear();
+    MapCell.shrink_to_fit();
+    Player.clear();
+    world.events.Clear();
+    world.events.AllowCloseRequests(true);
+    world.events.ExpectBoxes(*fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
+  }
+
+  // The set-up ended with the box and the report line that name the file
+  // and what is wrong; no claim of short memory, no map, and one close.
+  void ExpectRefused(const cSceneStage& fresh, const std::string& path, const char* fault) {
+    EXPECT_EQ(world.events.Texts(EventKind::Box),
+              std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + fault});
+    EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + fault), std::string::npos);
+    EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
+    EXPECT_EQ(fresh.m_bFailed, 1);
+    EXPECT_TRUE(MapCell.empty());
   }
 
   plat::FakeClock clock{12345};
@@ -557,8 +596,8 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
       {"width -1", -1, 2, 0, 1, 1, "its width -1"},
       {"no width", 0, 2, 0, 1, 1, "its width 0"},
       {"no height", 10, 0, 0, 1, 1, "its height 0"},
-      {"over 2^24 cells with the padding", 30000, 600, 0, 1, 1,
-       "its size 30000 x 600, which makes 20316160 cells, more than 16777216"},
+      {"over 2^18 cells with the padding", 30000, 600, 0, 1, 1,
+       "its size 30000 x 600, which makes 20316160 cells, more than 262144"},
       {"a block at the last column", 20, 2, 19, 1, 1, ""},
       {"a block one past the last column", 20, 2, 20, 1, 1, "the block at 20, 1, off the map of 20 x 2"},
       {"a block below the last row", 20, 2, 3, 2, 1, "the block at 3, 2, off the map of 20 x 2"},
@@ -570,13 +609,9 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cSceneStage fresh;
-    CurStage = &fresh;
-    Stage.Reset();
-    Stage.m_strPath = path;
-    Stage.m_nWidth = c.width;
-    Stage.m_nHeight = c.height;
-    cEdChara hero = CharaDef().PlayerOperated();
-    Stage.m_vPlacedChara.push_back(hero);
+    // The dots as the editor writes them beside the size (as an int32 holds them).
+    NewStage(fresh, path, c.width, c.height, static_cast<int32_t>(int64_t{c.width} * 32),
+             static_cast<int32_t>(int64_t{c.height} * 32));
     cEdChara enemy = CharaDef();
     enemy.m_nX = static_cast<int16_t>(c.charaX);
     Stage.m_vPlacedChara.push_back(enemy);
@@ -584,12 +619,7 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
     block.m_nX = static_cast<int16_t>(c.blockX);
     block.m_nY = static_cast<int16_t>(c.blockY);
     Stage.m_vPlacedBlock.push_back(block);
-    StageCopy.CopySettingsFrom(Stage);
-    MapCell.clear();
-    Player.clear();
-    world.events.Clear();
-    world.events.AllowCloseRequests(true);
-    world.events.ExpectBoxes(*c.fault ? std::vector<int>{plat::BOX_OK} : std::vector<int>{});
+    ReadyToSetUp(c.fault);
     fresh.SetStage(0, 1);
     if (*c.fault == 0) {
       EXPECT_EQ(fresh.m_bFailed, 0);
@@ -599,14 +629,8 @@ TEST_F(SetStageTest, ADamagedSizeOrPlacementEndsTheSetUpNamingTheFileAndWhatIsWr
       EXPECT_EQ(MapCell[at].Block.m_nHit, BLOCKHIT_SOLID);
       EXPECT_EQ(CharaList.size(), 1u);
     } else {
-      // The box and the report line name the file and what is wrong; no
-      // claim of short memory, nothing made, and one close.
-      EXPECT_EQ(world.events.Texts(EventKind::Box),
-                std::vector<std::string>{Sjis("ステージファイル ") + path + Sjis(" が破損しています！") + "\n" + c.fault});
-      EXPECT_NE(ReportLog().find(path + " : the stage file is damaged: " + c.fault), std::string::npos);
-      EXPECT_EQ(world.events.Texts(EventKind::Close).size(), 1u);
-      EXPECT_EQ(fresh.m_bFailed, 1);
-      EXPECT_TRUE(MapCell.empty());
+      // Nothing made.
+      ExpectRefused(fresh, path, c.fault);
       EXPECT_TRUE(Player.empty());
       EXPECT_TRUE(CharaList.empty());
     }
@@ -620,13 +644,13 @@ TEST_F(SetStageTest, TheLargestMapTheSetUpHoldsHasNoFaultAndOneCellMoreHasOne) {
     int32_t width, height;
     bool holds;
   } const cases[] = {
-      {1004, 16364, true},       // 1024 x 16384 = 2^24 cells
-      {1004, 16365, false},      // a row more
-      {1005, 16364, false},      // the pitch doubles
-      {524268, 1, true},         // the widest: 2^19 x 21 cells
-      {524269, 1, false},        // pitch 2^20
-      {1, 524268, true},         // the highest: 32 x 524288 cells
-      {1, 524269, false},
+      {1004, 236, true},         // 1024 x 256 = 2^18 cells
+      {1004, 237, false},        // a row more
+      {1005, 236, false},        // the pitch doubles
+      {8172, 1, true},           // the widest: 2^13 x 21 cells
+      {8173, 1, false},          // pitch 2^14
+      {1, 8172, true},           // the highest: 32 x 8192 cells
+      {1, 8173, false},
       {0x3FFFFFEC, 1, false},    // the widest with a row pitch, far too many cells
   };
   for (const Case& c : cases) {
@@ -635,6 +659,54 @@ TEST_F(SetStageTest, TheLargestMapTheSetUpHoldsHasNoFaultAndOneCellMoreHasOne) {
   }
   EXPECT_EQ(MapRowShift(0x3FFFFFEC), 30);
   EXPECT_EQ(MapRowShift(0x3FFFFFED), -1);
+}
+
+// The editor writes the size in dots beside the size in cells: a size that
+// they do not agree on, or a map larger than a stage can sensibly hold, is a
+// damaged file, refused before anything is made from it. The largest map
+// that is let through sets up in well under a second.
+TEST_F(SetStageTest, ASizeItsDotsDoNotGiveOrAMapTooLargeIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    int32_t width, height, widthDots, heightDots;
+    const char* fault;  // "" when the stage sets up
+  } const cases[] = {
+      {"byte 21 of a height of 15 made 0xFF", 60, 0xFF0F, 1920, 480,
+       "its height 65295 against its height in dots 480 (15 cells)"},
+      {"the most rows 2^24 cells held at this width", 60, 131052, 1920, 480,
+       "its height 131052 against its height in dots 480 (15 cells)"},
+      {"the widest int height", 60, 0x7FFFFFFF, 1920, 480,
+       "its height 2147483647 against its height in dots 480 (15 cells)"},
+      {"a width a column wider than its dots", 61, 15, 1920, 480,
+       "its width 61 against its width in dots 1920 (60 cells)"},
+      {"dots that are no whole cell", 60, 15, 1920, 481, "its height 15 against its height in dots 481 (15 cells)"},
+      {"no dots at all", 60, 15, 0, 0, "its width 60 against its width in dots 0 (0 cells)"},
+      {"agreeing dots, one row more than 2^18 cells", 60, 2029, 1920, 2029 * 32,
+       "its size 60 x 2029, which makes 262272 cells, more than 262144"},
+      {"agreeing dots, 2^24 cells", 60, 131052, 1920, 131052 * 32,
+       "its size 60 x 131052, which makes 16777216 cells, more than 262144"},
+      {"the largest map of this width: 128 x 2048 cells", 60, 2028, 1920, 2028 * 32, ""},
+  };
+  const std::string path = "data\\stg4\\c02-1.stg4_000";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cSceneStage fresh;
+    NewStage(fresh, path, c.width, c.height, c.widthDots, c.heightDots);
+    ReadyToSetUp(c.fault);
+    const auto start = std::chrono::steady_clock::now();
+    fresh.SetStage(0, 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    if (*c.fault == 0) {
+      EXPECT_EQ(fresh.m_bFailed, 0);
+      EXPECT_EQ(MapCell.size(), static_cast<size_t>(MAP_MAX_CELLS));
+    } else {
+      ExpectRefused(fresh, path, c.fault);
+    }
+    CurStage = &scene;
+  }
+  MapCell.clear();
+  MapCell.shrink_to_fit();
 }
 
 TEST_F(SetStageTest, AHeroStartCellFromACommandIsNotTakenForDamageOnARestart) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,50 +326,38 @@ TEST_F(StageLoadWhileReading, AQuitDuringTheReadEndsTheWaitAndJoinsTheWorker) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
-// A pipe gives its bytes to one reader only: a load that opened its file
-// again after the trailer test would find nothing the second time.
+// The trailer test and the load read the same bytes: the file is opened
+// once (each open shows as an event of the system's file watch).
 TEST_F(StageLoadTest, TheFileIsOpenedAndReadOnce) {
   ASSERT_TRUE(plat::CreateDirectory("data"));
   ASSERT_TRUE(plat::CreateDirectory("data\\stg4"));
-  const std::string pipe = m_dir.Path() + "/data/stg4/p.stg4_000";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const std::string bytes = StageBytes("piped");
-  std::atomic<bool> done{false};
-  std::atomic<bool> released{false};
-  std::thread writer([&] {
-    // The first reader gets the bytes.
-    int fd = -1;
-    while (fd < 0 && !done.load()) {
-      fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader has the pipe open
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (fd < 0) return;
-    ::fcntl(fd, F_SETFL, 0);
-    for (size_t written = 0; written < bytes.size();) {
-      const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    // A second reader would wait for a writer for ever: after a while it is
-    // let go with an empty read, and the test fails instead of hanging.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (std::chrono::steady_clock::now() < deadline) continue;
-      fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        released = true;
-        ::close(fd);
-      }
-    }
-  });
+  m_dir.WriteFile("data/stg4/p.stg4_000", StageBytes("once"));
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (m_dir.Path() + "/data/stg4/p.stg4_000").c_str(), IN_OPEN), 0);
   ScriptedBoxes boxes;
   const int loaded = LoadStage("data\\stg4\\p.stg4_000", 0, &StageCopy);
-  done = true;
-  writer.join();
+  int opens = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+      if (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) ++opens;
+  ::close(watch);
   EXPECT_EQ(loaded, 1);
-  EXPECT_EQ(Stage.m_strName, "piped");
-  EXPECT_FALSE(released.load()) << "the file was opened again";
+  EXPECT_EQ(Stage.m_strName, "once");
+  EXPECT_EQ(opens, 1);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A FIFO in place of a stage file is refused at once with the read-failure
+// box, without waiting for a writer that never comes.
+TEST_F(StageLoadTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  ASSERT_TRUE(plat::CreateDirectory("data"));
+  ASSERT_TRUE(plat::CreateDirectory("data\\stg4"));
+  ASSERT_EQ(::mkfifo((m_dir.Path() + "/data/stg4/p.stg4_000").c_str(), 0600), 0);
+  ScriptedBoxes boxes({plat::BOX_OK});
+  EXPECT_EQ(LoadStage("data\\stg4\\p.stg4_000", 0, &StageCopy), 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, ReadFailed("data\\stg4\\p.stg4_000"));
+  ExpectStageUntouched();
 }
