@@ -1,5 +1,5 @@
 // The stage set-up at a start or restart (SetStage), on the sample's first
-// stage and on a large stage: 2,000 × 100 cells all holding a block, 1,000
+// stage and on a large stage: 2,000 × 200 cells all holding a block, 1,000
 // characters with their flows and 1,000 items, made from the sample stage's
 // own placements. Each run reports the milliseconds of one start and per
 // megabyte of the stage's file, for a restart (the map's memory kept) and a
@@ -30,9 +30,9 @@
 
 namespace {
 
-// Near the most cells a map may have (MAP_MAX_CELLS): 2,048 x 120 with the
+// Near the most cells a map may have (MAP_MAX_CELLS): 2,048 x 220 with the
 // border and the row padding.
-constexpr int kBigW = 2000, kBigH = 100;
+constexpr int kBigW = 2000, kBigH = 200;
 constexpr int kBigCharas = 1000, kBigItems = 1000;
 
 struct Project {
@@ -108,7 +108,7 @@ double MakeBigStage() {
   for (int i = 0; i < kBigItems; ++i) {
     Stage.m_vPlacedItem.push_back(item);
     Stage.m_vPlacedItem.back().m_nX = static_cast<int16_t>(3 + (i * 2) % (kBigW - 6));
-    Stage.m_vPlacedItem.back().m_nY = static_cast<int16_t>(50 + (i / ((kBigW - 6) / 2)) * 4);
+    Stage.m_vPlacedItem.back().m_nY = static_cast<int16_t>(100 + (i / ((kBigW - 6) / 2)) * 4);
   }
   const std::string path = "big.stg4";
   if (!Stage.SaveToFile(path)) std::fprintf(stderr, "the large stage was not saved\n");

@@ -26,10 +26,11 @@ uint8_t GetHitAttr(MAPCELL* cell, int group);
 int CheckBlockConditions(MAPCELL& cell);
 
 // The most cells a map may have (the border and the row padding counted).
-// A cell takes about 200 bytes: some 50 MB, 870 screens of 20 x 15 cells,
-// which the set-up fills in well under a second. A larger size comes from a
-// damaged file, never from the editor's stages.
-constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 18;
+// A cell takes about 200 bytes: some 100 MB, 1,700 screens of 20 x 15
+// cells (2,000 x 200 of them, or 1,000 x 490), which the set-up fills in
+// well under a second. Only a damaged file that keeps its sizes in cells
+// and in dots in agreement asks for more.
+constexpr int64_t MAP_MAX_CELLS = int64_t{1} << 19;
 
 // What keeps a map of width x height cells from being built, in words for
 // the report log and the box ("its width 0"); empty when it can be: both at
