@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/kept_sample.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
-#include "tools/sample/sample_project.h"
 
 extern char** environ;
 
@@ -85,7 +85,7 @@ TEST(ScriptedRun, TheGameGoesThroughTheTitleAndOptionsAsScripted) {
   testsupport::ScopedWorkDir dir;
   const std::string folder = dir.Path() + "/game";
   std::string error;
-  ASSERT_TRUE(WriteSampleProject(folder, error)) << error;
+  ASSERT_TRUE(testsupport::CopySampleProject(folder, error)) << error;
   dir.WriteFile("script.txt", kTitleToOptions);
   ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
@@ -112,7 +112,7 @@ TEST(ScriptedRun, AMissedStepEndsTheGameWithCode3) {
   testsupport::ScopedWorkDir dir;
   const std::string folder = dir.Path() + "/game";
   std::string error;
-  ASSERT_TRUE(WriteSampleProject(folder, error)) << error;
+  ASSERT_TRUE(testsupport::CopySampleProject(folder, error)) << error;
   dir.WriteFile("script.txt", "expect 600 scene 0\nexpect 20 scene 4\n");
   ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};

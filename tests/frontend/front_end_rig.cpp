@@ -21,8 +21,8 @@
 #include "records/started_by_editor.h"
 #include "records/system_ini.h"
 #include "records/user_settings.h"
+#include "support/kept_sample.h"
 #include "support/start_project.h"
-#include "tools/sample/sample_project.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +64,7 @@ bool ScriptedDialogs::OpenFile(plat::WindowHandle, char path[REQUEST_PATH_SIZE],
 
 void FrontEnd::StartProgram(const Start& start) {
   std::string error;
-  ASSERT_TRUE(WriteSampleProject(GameFolder(), error)) << error;
+  ASSERT_TRUE(testsupport::CopySampleProject(GameFolder(), error)) << error;
   fs::current_path(GameFolder());
   fs::copy("default", "data", fs::copy_options::recursive);
   testsupport::StartIni ini;

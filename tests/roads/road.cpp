@@ -17,7 +17,7 @@
 
 #include "platform/bmp_image.h"
 #include "platform/text_encoding.h"
-#include "tools/sample/sample_project.h"
+#include "support/kept_sample.h"
 
 extern char** environ;
 
@@ -41,7 +41,7 @@ std::string ReadHostFile(const std::string& path) {
 Road::Road(const char* name) : m_name(name) {
   m_game = m_dir.Path() + "/game";
   std::string error;
-  m_ok = WriteSampleProject(m_game, error);
+  m_ok = testsupport::CopySampleProject(m_game, error);
   if (!m_ok) m_failure = "road " + m_name + ": the sample was not written: " + error;
 }
 
@@ -195,14 +195,9 @@ namespace {
 // What makes a kept run stale: the game and the test program (which writes
 // the sample and holds the scripts), each by its file's identity and time.
 std::string ProgramsStamp() {
-  std::string stamp;
-  for (const char* program : {GAME_FILE, "/proc/self/exe"}) {
-    struct stat st;
-    if (stat(program, &st) != 0) return "";
-    stamp += std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
-             std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "\n";
-  }
-  return stamp;
+  const std::string game = testsupport::FileStamp(GAME_FILE);
+  const std::string self = testsupport::FileStamp("/proc/self/exe");
+  return game.empty() || self.empty() ? "" : game + self;
 }
 
 }  // namespace
@@ -213,8 +208,7 @@ std::unique_ptr<Road> SharedRun(const std::string& name, const std::function<std
   const std::string stamp = ProgramsStamp();
   // The folder is named for the programs, so the tests of one build never
   // remove what another of them keeps; those of earlier builds go.
-  char hash[32];
-  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(stamp));
+  const std::string hash = testsupport::StampHash(stamp);
   const std::string prefix = "kept-" + name + "-";
   const std::string kept = std::string(ROADS_OUT_DIR) + "/" + prefix + hash;
   if (!stamp.empty() && ReadHostFile(kept + "/" + kKeptStamp) == stamp)
@@ -227,14 +221,7 @@ std::unique_ptr<Road> SharedRun(const std::string& name, const std::function<std
   if (stamp.empty()) return road;
   std::error_code ec;
   fs::create_directories(ROADS_OUT_DIR, ec);
-  for (fs::directory_iterator it(ROADS_OUT_DIR, ec), end; !ec && it != end; it.increment(ec)) {
-    // Another run's name may begin with this one's: the stamp's figures follow
-    // the prefix.
-    const std::string entry = it->path().filename().string();
-    const std::string rest = entry.rfind(prefix, 0) == 0 ? entry.substr(prefix.size(), 16) : "";
-    if (rest.size() == 16 && rest.find_first_not_of("0123456789abcdef") == std::string::npos && rest != hash)
-      fs::remove_all(it->path(), ec);
-  }
+  testsupport::RemoveOtherStamps(ROADS_OUT_DIR, prefix, hash);
   // Kept whole under a name of its own, then renamed into place: a test
   // beside this one sees no folder or the whole of one.
   const std::string building = kept + ".tmp" + std::to_string(getpid());

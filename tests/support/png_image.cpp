@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace testsupport {
 namespace {
@@ -72,8 +72,12 @@ bool WritePng(const std::string& path, const RgbImage& image) {
 }
 
 bool ReadPng(const std::string& path, RgbImage& image) {
+  // Read whole: a character at a time is most of a road's own time in a
+  // build of the tests without optimisation.
   std::ifstream in(path, std::ios::binary);
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  const std::string file = whole.str();
   const auto* d = reinterpret_cast<const uint8_t*>(file.data());
   if (file.size() < 8 || std::memcmp(d, kSignature, 8) != 0) return false;
   size_t pos = 8;

@@ -32,9 +32,9 @@
 #include "records/stage_load.h"
 #include "records/system.h"
 #include "stage/scene_stage.h"
+#include "support/kept_sample.h"
 #include "support/start_project.h"
 #include "tools/sample/sample_files.h"
-#include "tools/sample/sample_project.h"
 #include "threads/wait_until.h"
 #include "tools/sample/sample_stages.h"
 
@@ -43,26 +43,6 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sample is written once per test program and copied for each runner.
-const fs::path& SampleFolder() {
-  static const fs::path folder = [] {
-    std::string templ = (fs::temp_directory_path() / "stage_runner_XXXXXX").string();
-    const char* made = mkdtemp(templ.data());
-    fs::path root = made ? fs::path(made) : fs::path();
-    std::string error;
-    if (made && !WriteSampleProject((root / "sample").string(), error)) ADD_FAILURE() << error;
-    // The folder's name outlives the static path, which is gone by the
-    // time the exit handler runs.
-    static const std::string* const remove = new std::string(root.string());
-    std::atexit([] {
-      std::error_code ec;
-      if (!remove->empty()) fs::remove_all(*remove, ec);
-    });
-    return root / "sample";
-  }();
-  return folder;
-}
 
 void CopyInto(const fs::path& from) {
   std::error_code ec;
@@ -172,13 +152,10 @@ StageRunner::~StageRunner() {
 
 void StageRunner::WriteProject(Project project) {
   if (project == Project::Sample) {
-    // The sample's writer resets a world map that already has cells, which
-    // the debug log's box reports; neither the box nor the writer's lines
-    // belong to the run.
-    m_world->events.ExpectBoxes({plat::BOX_OK});
-    const fs::path& sample = SampleFolder();
-    m_world->events.ExpectBoxes({});
-    m_world->events.Clear();
+    // Written once for the build by mkproject and copied for each runner.
+    std::string error;
+    const std::string& sample = KeptSampleFolder(error);
+    ASSERT_FALSE(sample.empty()) << error;
     CopyInto(sample);
     ASSERT_TRUE(plat::CopyTree("default", "data"));
     ASSERT_TRUE(Database.LoadAll());

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,19 @@ struct PrivateRuntimeDir {
     if (!path.empty()) fs::remove_all(path, ec);
   }
 } g_runtimeDir;
+
+// CTest runs a suite in one process: a run whose every test skipped says so,
+// so that it shows as skipped, while a run where some tests passed beside a
+// skipped one shows as passed.
+class AllSkippedLine : public ::testing::EmptyTestEventListener {
+  void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+    if (unit.skipped_test_count() > 0 && unit.successful_test_count() == 0 && unit.failed_test_count() == 0)
+      std::printf("[ ALL SKIPPED ] %d tests\n", unit.skipped_test_count());
+  }
+};
+struct AllSkippedLineAdded {
+  AllSkippedLineAdded() { ::testing::UnitTest::GetInstance()->listeners().Append(new AllSkippedLine); }
+} g_allSkippedLine;
 }  // namespace
 
 namespace testsupport {
