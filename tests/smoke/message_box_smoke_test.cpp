@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <csignal>
 #include <string>
@@ -83,10 +84,19 @@ class MessageBoxSmoke : public ::testing::Test {
     return false;
   }
 
-  // Runs this program's child test in `mode` under the server.
+  // Runs this program's child test in `mode` under the server. Its error
+  // output (a sanitizer's report, the window system's complaints) is shown
+  // when the test fails.
   bool StartChild(smoke::Child& child, const std::string& mode) {
+    m_childErrors = std::string(SMOKE_OUT_DIR) + "/message_box_child_" + mode + "_stderr.txt";
     return child.Start({"/proc/self/exe", "--gtest_filter=MessageBoxChild.*"},
-                       smoke::XEnvironment(m_server.Display(), {"MESSAGE_BOX_CHILD=" + mode}));
+                       smoke::XEnvironment(m_server.Display(), {"MESSAGE_BOX_CHILD=" + mode}), m_childErrors);
+  }
+
+  void TearDown() override {
+    if (!HasFailure() || m_childErrors.empty()) return;
+    std::ifstream in(m_childErrors, std::ios::binary);
+    std::cerr << "The child's error output:\n" << in.rdbuf() << "\n";
   }
 
   // The child's error box shown before any window; where it is.
@@ -98,6 +108,7 @@ class MessageBoxSmoke : public ::testing::Test {
   }
 
   smoke::XServer m_server;
+  std::string m_childErrors;
 };
 
 }  // namespace
