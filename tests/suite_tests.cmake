@@ -6,12 +6,15 @@
 # saves most of that. Like gtest_discover_tests, the program lists its tests
 # after each link.
 #
-#   suite_tests(test_game LABEL game MS_PER_TEST 50)
+#   suite_tests(test_game LABEL game MS_PER_TEST 50 GROUP_MS 3000)
 #
 # MS_PER_TEST is about what a test of the program takes, in milliseconds: a
 # suite's COST is its tests times that, so that on a fresh build tree, before
 # CTest has timed them, the longer suites start first. TIMEOUT_PER_TEST
-# bounds a suite at that many seconds a test.
+# bounds a suite at that many seconds a test. With GROUP_MS, neighbouring
+# suites run in one process until their cost reaches it, as one CTest test
+# named <label>/<Suite>,<Suite>,...: for programs of many short suites that
+# leave the program's state as they found it.
 #
 # Run as a script (-P) after the link, it writes the CTest file.
 
@@ -44,24 +47,48 @@ if(CMAKE_SCRIPT_MODE_FILE)
       endif()
     endif()
   endforeach()
-  set(script "")
+  # Neighbouring short suites share a process until their cost reaches
+  # GROUP_MS: a group is named for all its suites, so that -R finds each.
+  set(groups "")
+  set(group "")
+  set(group_count 0)
   foreach(suite IN LISTS suites)
     if(count_${suite} EQUAL 0)
       continue()
     endif()
-    set(name "${LABEL}/${suite}")
-    math(EXPR timeout "${count_${suite}} * ${TIMEOUT_PER_TEST}")
+    list(APPEND group "${suite}")
+    math(EXPR group_count "${group_count} + ${count_${suite}}")
+    math(EXPR group_ms "${group_count} * ${MS_PER_TEST}")
+    if(group_ms GREATER_EQUAL GROUP_MS)
+      string(REPLACE ";" "," joined "${group}")
+      list(APPEND groups "${joined}")
+      set(count_group_${joined} ${group_count})
+      set(group "")
+      set(group_count 0)
+    endif()
+  endforeach()
+  if(group)
+    string(REPLACE ";" "," joined "${group}")
+    list(APPEND groups "${joined}")
+    set(count_group_${joined} ${group_count})
+  endif()
+  set(script "")
+  foreach(joined IN LISTS groups)
+    set(count ${count_group_${joined}})
+    set(name "${LABEL}/${joined}")
+    string(REPLACE "," ".*:" filter "${joined}.*")
+    math(EXPR timeout "${count} * ${TIMEOUT_PER_TEST}")
     # In seconds with three decimals: the milliseconds, a thousand added so
     # that there are four digits or more, the point set, the thousand taken off.
-    math(EXPR cost_ms "${count_${suite}} * ${MS_PER_TEST} + 1000")
+    math(EXPR cost_ms "${count} * ${MS_PER_TEST} + 1000")
     string(REGEX REPLACE "^([0-9]+)([0-9][0-9][0-9])$" "\\1.\\2" cost "${cost_ms}")
     math(EXPR cost_whole "${cost_ms} / 1000 - 1")
     string(REGEX REPLACE "^[0-9]+" "${cost_whole}" cost "${cost}")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] TIMEOUT ${timeout}"
       " COST ${cost} WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-      # A suite whose every test skipped is shown as skipped (the support
+      # A group whose every test skipped is shown as skipped (the support
       # library prints the line); one skip among tests that ran is not.
       " SKIP_REGULAR_EXPRESSION [==[\\[ ALL SKIPPED \\]]==])\n")
   endforeach()
@@ -72,12 +99,15 @@ endif()
 set(SUITE_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
 function(suite_tests target)
-  cmake_parse_arguments(arg "" "LABEL;MS_PER_TEST;TIMEOUT_PER_TEST" "" ${ARGN})
+  cmake_parse_arguments(arg "" "LABEL;MS_PER_TEST;TIMEOUT_PER_TEST;GROUP_MS" "" ${ARGN})
   if(NOT arg_TIMEOUT_PER_TEST)
     set(arg_TIMEOUT_PER_TEST 120)
   endif()
   if(NOT arg_MS_PER_TEST)
     set(arg_MS_PER_TEST 1000)
+  endif()
+  if(NOT arg_GROUP_MS)
+    set(arg_GROUP_MS 0)
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
@@ -90,6 +120,7 @@ function(suite_tests target)
             -D "LABEL=${arg_LABEL}"
             -D "TIMEOUT_PER_TEST=${arg_TIMEOUT_PER_TEST}"
             -D "MS_PER_TEST=${arg_MS_PER_TEST}"
+            -D "GROUP_MS=${arg_GROUP_MS}"
             -P "${SUITE_TESTS_SCRIPT}"
     VERBATIM)
   file(WRITE "${include_file}"

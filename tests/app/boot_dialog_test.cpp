@@ -33,7 +33,7 @@ int Checked(const plat::DialogShown& shown, int id) {
   return -1;
 }
 
-std::string Le32(uint32_t v) {
+std::string BootLe32(uint32_t v) {
   std::string s(4, '\0');
   for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return s;
@@ -41,7 +41,7 @@ std::string Le32(uint32_t v) {
 
 // Boot.dat: data version 734, two fields, the mode, the box, no strings.
 std::string BootBytes(uint32_t mode, uint32_t noAsk) {
-  return Le32(734) + Le32(2) + Le32(mode) + Le32(noAsk) + Le32(0);
+  return BootLe32(734) + BootLe32(2) + BootLe32(mode) + BootLe32(noAsk) + BootLe32(0);
 }
 
 }  // namespace

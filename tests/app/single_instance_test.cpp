@@ -23,7 +23,7 @@ using testsupport::Sjis;
 
 namespace {
 
-const std::string kName = Sjis("ゲーム");
+const std::string kGameName = Sjis("ゲーム");
 const std::string kLockFile = "ゲーム.lock";
 
 // A test folder that is also the runtime folder of the lock.
@@ -47,7 +47,7 @@ TEST(SingleInstance, AFreeLockIsTakenWithoutAQuestion) {
 
 TEST(SingleInstance, AnsweredNoEndsThisStartBeforeAnyWindow) {
   Place place;
-  LockHolder copy(kName, LockHolder::OnTerm::kEndInOrder);
+  LockHolder copy(kGameName, LockHolder::OnTerm::kEndInOrder);
   ASSERT_TRUE(copy.Ready());
   ScriptedBoxes boxes({IDNO});
   MainWindow.m_bCreated = 0;
@@ -69,7 +69,7 @@ TEST(SingleInstance, AnsweredNoEndsThisStartBeforeAnyWindow) {
 
 TEST(SingleInstance, AnsweredYesEndsTheRunningCopyInOrderAndGoesOn) {
   Place place;
-  LockHolder copy(kName, LockHolder::OnTerm::kEndInOrder);
+  LockHolder copy(kGameName, LockHolder::OnTerm::kEndInOrder);
   ASSERT_TRUE(copy.Ready());
   ScriptedBoxes boxes({IDYES});
 
@@ -94,7 +94,7 @@ TEST(SingleInstance, ACopyThatCannotBeFoundIsLeftAloneAndStartUpGoesOn) {
     int filePid;
   } cases[] = {{"stale PID", stale}, {"another program's PID", other}};
   for (const Case& c : cases) {
-    LockHolder copy(kName, LockHolder::OnTerm::kEndInOrder, c.filePid);
+    LockHolder copy(kGameName, LockHolder::OnTerm::kEndInOrder, c.filePid);
     ASSERT_TRUE(copy.Ready()) << c.what;
     ScriptedBoxes boxes({IDYES});
     EXPECT_EQ(TakeSingleInstance(), 1) << c.what;

@@ -13,12 +13,12 @@ using namespace charadraw;
 
 namespace {
 
-struct Layer {
+struct CharaLayer {
   bool d3d;
   int bpp;
   const char* name;
 };
-const Layer kLayers[] = {{false, 8, "chara_dd8"}, {false, 16, "chara_dd16"}, {true, 32, "chara3d_32"}};
+const CharaLayer kCharaLayers[] = {{false, 8, "chara_dd8"}, {false, 16, "chara_dd16"}, {true, 32, "chara3d_32"}};
 
 // One entry per kind 1..16 (entry n is kind n), each 2 tenths long, so
 // that 6 frames in it stands half-way.
@@ -65,7 +65,7 @@ class CharaGolden : public CharaSheetTest {
 };
 
 TEST_F(CharaGolden, SeventeenKindsPlainAndTinted) {
-  for (const Layer& layer : kLayers) {
+  for (const CharaLayer& layer : kCharaLayers) {
     ASSERT_TRUE(StartLayer(layer.d3d, layer.bpp)) << layer.name;
     DDFillRect(&BackBuffer, 0, 0, 640, 480, Cube(1, 1, 2));
     DDFillRect(&BackBuffer, 0, 240, 640, 240, Cube(2, 2, 1));
@@ -76,7 +76,7 @@ TEST_F(CharaGolden, SeventeenKindsPlainAndTinted) {
 }
 
 TEST_F(CharaGolden, SeventeenKindsAtScaleTwo) {
-  for (const Layer& layer : kLayers) {
+  for (const CharaLayer& layer : kCharaLayers) {
     ASSERT_TRUE(StartLayer(layer.d3d, layer.bpp)) << layer.name;
     DDFillRect(&BackBuffer, 0, 0, 640, 480, Cube(1, 1, 2));
     DrawKinds(2, false, 0, 128, 120, 5, 32, 28);
@@ -89,7 +89,7 @@ TEST_F(CharaGolden, GaugesAndOverlayIcons) {
     SystemData.m_vStatusItems[item].m_nLowLevel = 30;
     SystemData.m_vStatusItems[item].m_bLowPercent = 1;
   }
-  for (const Layer& layer : kLayers) {
+  for (const CharaLayer& layer : kCharaLayers) {
     ASSERT_TRUE(StartLayer(layer.d3d, layer.bpp)) << layer.name;
     DDFillRect(&BackBuffer, 0, 0, 640, 480, Cube(1, 1, 2));
     // HP and SP gains and losses, one of them low; then half-way through

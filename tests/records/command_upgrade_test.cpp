@@ -11,25 +11,25 @@
 
 namespace {
 
-using Params = std::vector<int32_t>;
+using ParamList = std::vector<int32_t>;
 
 // first, first + 1, ... (n values)
-Params Seq(int n, int first = 1) {
-  Params p(n);
+ParamList Seq(int n, int first = 1) {
+  ParamList p(n);
   std::iota(p.begin(), p.end(), first);
   return p;
 }
 
 // n values of `fill` with some set by index.
-Params Filled(int n, int32_t fill, std::initializer_list<std::pair<int, int32_t>> set = {}) {
-  Params p(n, fill);
+ParamList Filled(int n, int32_t fill, std::initializer_list<std::pair<int, int32_t>> set = {}) {
+  ParamList p(n, fill);
   for (auto [i, v] : set) p[i] = v;
   return p;
 }
 
 // A status operation: changed value (p0 kind, p3 subject, p4 status) and
 // operand (p6 kind, p12 subject, p13 status).
-Params StatusOp(int32_t subject, int32_t status, int32_t operandSubject, int32_t operandStatus) {
+ParamList StatusOp(int32_t subject, int32_t status, int32_t operandSubject, int32_t operandStatus) {
   return Filled(18, 0, {{0, 0}, {3, subject}, {4, status}, {6, 2}, {12, operandSubject}, {13, operandStatus}});
 }
 
@@ -40,9 +40,9 @@ struct UpgradeCase {
   int version;
   int item;
   int type;
-  Params in;
+  ParamList in;
   int wantType;
-  Params want;
+  ParamList want;
 };
 
 std::ostream& operator<<(std::ostream& os, const UpgradeCase& c) {
@@ -170,7 +170,7 @@ TEST(CommandUpgrade, EveryRowJustBelowAndAtItsVersion) {
     cmd.m_vParams.assign(c.in.begin(), c.in.end());
     cmd.Upgrade(c.version);
     EXPECT_EQ(cmd.m_nType, c.wantType) << c;
-    EXPECT_EQ(Params(cmd.m_vParams.begin(), cmd.m_vParams.end()), c.want) << c;
+    EXPECT_EQ(ParamList(cmd.m_vParams.begin(), cmd.m_vParams.end()), c.want) << c;
   }
 }
 
@@ -216,9 +216,9 @@ using CommandUpgradeOnLoad = BehaviourTest;
 TEST_F(CommandUpgradeOnLoad, OldCommandsReadFromFilesEndUpgradedAndNormalised) {
   struct Case {
     int version, item, type;
-    Params in;
+    ParamList in;
     int wantType;
-    Params want;
+    ParamList want;
   } cases[] = {
       {700, A, 37, {11, 12, 0, 0, 0}, 38, {11, 19, 0, 0, 0}},
       {725, A, 37, {3, 4, 5, 6, 7, 8}, 38, {11, 7, 5, 6, 7}},
@@ -235,6 +235,6 @@ TEST_F(CommandUpgradeOnLoad, OldCommandsReadFromFilesEndUpgradedAndNormalised) {
     PutPlainCommand(b, c.item, c.type, c.in);
     cEdCommand cmd = LoadOne<cEdCommand>(b.s);
     EXPECT_EQ(cmd.m_nType, c.wantType) << c.version << " type " << c.type;
-    EXPECT_EQ(Params(cmd.m_vParams.begin(), cmd.m_vParams.end()), c.want) << c.version << " type " << c.type;
+    EXPECT_EQ(ParamList(cmd.m_vParams.begin(), cmd.m_vParams.end()), c.want) << c.version << " type " << c.type;
   }
 }

@@ -24,7 +24,7 @@ class Patterns : public ::testing::Test {
   void TearDown() override { Database.Reset(); }
 };
 
-struct Case {
+struct PatternCase {
   const char* what;
   std::vector<F> frames;     // of the entry at `index`
   int index;
@@ -32,7 +32,7 @@ struct Case {
   std::vector<S> effect;     // the pattern of an effect with these frames
 };
 
-const Case kCases[] = {
+const PatternCase kPatternCases[] = {
     {"entry 0 loops locked zero-time steps", {{3, 5, 0}, {4, 9, 1}}, 0,
      {{3, 0, 1}, {4, 0, 1}, {-2, 0, 1}},
      {{3, 0, 1}, {4, 0, 1}, {-2, 0, 1}}},
@@ -51,7 +51,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(Patterns, AnimationsAndEffects) {
-  for (const Case& c : kCases) {
+  for (const PatternCase& c : kPatternCases) {
     SCOPED_TRACE(c.what);
     Database.m_vAnime.resize(3);
     Database.m_vEffect.resize(3);
