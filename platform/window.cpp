@@ -13,6 +13,7 @@
 
 #include "platform/d3d_device.h"
 #include "platform/display_loss.h"
+#include "platform/x_errors.h"
 #include "platform/input_devices.h"
 #include "platform/input_state.h"
 #include "platform/message_box.h"
@@ -189,7 +190,10 @@ bool StartWindowSystem() {
   SetWindowSystemEnvironment();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) detail::WatchDisplayLoss();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    detail::WatchDisplayLoss();
+    detail::WatchXErrors();
+  }
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
     detail::SetSystemDesktopBpp(static_cast<int>(SDL_BITSPERPIXEL(desktop.format)));

@@ -4,7 +4,8 @@
 // the default; an error box of two lines shown before any window; a box
 // shown from another thread while the main thread pumps, over the main
 // window, which gets the focus back when it closes; on a screen of 256
-// colours, a box in its own colours. The boxes are found on screenshots by
+// colours, a box in its own colours; an event sent to a window that is gone
+// does not end the program. The boxes are found on screenshots by
 // the text layer's own drawing of their strings; keys go through the
 // server's test extension. The screenshots are kept as PNG files in the
 // build folder.
@@ -235,6 +236,18 @@ TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainT
   EXPECT_EQ(child.ExitCode(), 0);
 }
 
+// SDL wakes the main thread from other threads with an event sent to one of
+// the program's windows, which may have closed a moment before (a box): the
+// server's BadWindow for it must not end the program, as Xlib's own handler
+// would.
+TEST_F(MessageBoxSmoke, AnEventSentToAWindowThatIsGoneDoesNotEndTheProgram) {
+  smoke::Child child;
+  ASSERT_TRUE(StartChild(child, "gone"));
+  EXPECT_EQ(child.WaitLine("sent ", 120000), "sent 1");
+  ASSERT_TRUE(child.WaitExit(120000));
+  EXPECT_EQ(child.ExitCode(), 0);
+}
+
 // The boxes' program, started by the tests above with MESSAGE_BOX_CHILD set.
 // It prints where each box shows and what it answered.
 TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
@@ -259,6 +272,12 @@ TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
     return;
   }
   ASSERT_TRUE(plat::StartWindowSystem());
+  if (std::string(mode) == "gone") {
+    std::printf("sent %d\n", smoke::SendToNoWindow(std::getenv("DISPLAY")) ? 1 : 0);
+    std::fflush(stdout);
+    plat::StopWindowSystem();
+    return;
+  }
   plat::WindowLayout layout;
   layout.x = 120;
   layout.y = 90;

@@ -308,6 +308,35 @@ bool XServer::PressKeyAt(int x, int y, unsigned long keysym, int holdMs) {
   return link.key(link.connection, code, 0, 0) != 0;
 }
 
+bool SendToNoWindow(const std::string& display) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return false;
+  using Open = void* (*)(const char*);
+  using CloseFn = int (*)(void*);
+  using SendFn = int (*)(void*, unsigned long, int, long, void*);
+  using SyncFn = int (*)(void*, int);
+  auto open = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"));
+  auto closeDisplay = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
+  auto send = reinterpret_cast<SendFn>(dlsym(x11, "XSendEvent"));
+  auto sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
+  void* connection = open && closeDisplay && send && sync ? open(display.c_str()) : nullptr;
+  if (!connection) {
+    dlclose(x11);
+    return false;
+  }
+  // An XEvent is 24 longs: a client message (type 33, format 32 at byte 48)
+  // to a window no client has.
+  long event[24] = {};
+  reinterpret_cast<int*>(event)[0] = 33;
+  reinterpret_cast<int*>(event)[12] = 32;
+  constexpr unsigned long kNoSuchWindow = 0x1fffff0;
+  send(connection, kNoSuchWindow, 0, 0, event);
+  sync(connection, 0);  // the error comes back here
+  closeDisplay(connection);
+  dlclose(x11);
+  return true;
+}
+
 bool XServer::ClickAt(int x, int y) {
   XLink link(m_display);
   return link.ok() && link.motion(link.connection, -1, x, y, 0) && link.button(link.connection, 1, 1, 0) &&

@@ -120,6 +120,11 @@ bool WriteStartedSample(const std::string& mkproject, const std::string& folder)
 // lock of the one running copy; empty when it cannot be written.
 std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject);
 
+// Sends an event to a window id the server has never given, on a connection
+// of its own in this process, and waits for the server's answer (BadWindow):
+// whether the process is still here afterwards.
+bool SendToNoWindow(const std::string& display);
+
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the
 // end), HOME, and the extra entries given.
