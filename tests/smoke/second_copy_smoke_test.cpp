@@ -121,9 +121,14 @@ class SecondCopySmoke : public ::testing::Test {
     noY += m_no.height / 2;
   }
 
-  // A key of the keyboard pressed in the running copy's window moves its
-  // hand to the second entry within a second.
+  // The running copy's window takes the keyboard within a second (a key
+  // pressed before it has it would go to the window that had it), and a key
+  // pressed then moves its hand to the second entry within a second.
   void ExpectTheKeyTaken() {
+    const auto bound = Clock::now() + std::chrono::seconds(1);
+    while (m_screen.InputFocus() != m_game.id && Clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(m_screen.InputFocus(), m_game.id) << "the running copy's window did not take the keyboard within a second";
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", Clock::now() + std::chrono::seconds(1), [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);

@@ -234,6 +234,7 @@ struct XLink {
   using Motion = int (*)(void*, int, int, int, unsigned long);
   using KeyFn = int (*)(void*, unsigned, int, unsigned long);
   using ButtonFn = int (*)(void*, unsigned, int, unsigned long);
+  using FocusFn = int (*)(void*, unsigned long*, int*);
   // Xlib's window attributes, member for member.
   struct Attributes {
     int x, y, width, height, border_width, depth;
@@ -263,10 +264,12 @@ struct XLink {
     tree = reinterpret_cast<TreeFn>(dlsym(x11, "XQueryTree"));
     freeData = reinterpret_cast<FreeFn>(dlsym(x11, "XFree"));
     attributes = reinterpret_cast<AttributesFn>(dlsym(x11, "XGetWindowAttributes"));
+    focus = reinterpret_cast<FocusFn>(dlsym(x11, "XGetInputFocus"));
     motion = reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"));
     key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
     button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
-    if (open && closeDisplay && toCode && sync && root && tree && freeData && attributes && motion && key && button)
+    if (open && closeDisplay && toCode && sync && root && tree && freeData && attributes && focus && motion && key &&
+        button)
       connection = open(display.c_str());
   }
   ~XLink() {
@@ -291,6 +294,7 @@ struct XLink {
   TreeFn tree = nullptr;
   FreeFn freeData = nullptr;
   AttributesFn attributes = nullptr;
+  FocusFn focus = nullptr;
   Motion motion = nullptr;
   KeyFn key = nullptr;
   ButtonFn button = nullptr;
@@ -341,6 +345,14 @@ bool XServer::ClickAt(int x, int y) {
   XLink link(m_display);
   return link.ok() && link.motion(link.connection, -1, x, y, 0) && link.button(link.connection, 1, 1, 0) &&
          link.button(link.connection, 1, 0, 0);
+}
+
+unsigned long XServer::InputFocus() {
+  XLink link(m_display);
+  unsigned long window = 0;
+  int revert = 0;
+  if (link.ok()) link.focus(link.connection, &window, &revert);
+  return window;
 }
 
 std::vector<XServer::TopWindow> XServer::TopLevelWindows() {

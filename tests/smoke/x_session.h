@@ -83,6 +83,8 @@ class XServer {
     bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
   };
   std::vector<TopWindow> TopLevelWindows();
+  // The window that has the keyboard (0 for none, 1 for the pointer's).
+  unsigned long InputFocus();
 
  private:
   Child m_server;
