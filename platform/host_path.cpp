@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/dead_temps.h"
+#include "platform/regular_file.h"
 #include "platform/script_run.h"
 #include "platform/text_encoding.h"
 
@@ -200,27 +201,13 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-// A regular file opened for reading: a FIFO opens at once without waiting
-// for a writer, and is refused with everything else that is not a regular
-// file (`kind` then names it, errno is EISDIR or EINVAL). -1 on failure.
+// A regular file opened for reading (OpenRegularFile); `kind` names what the
+// path is instead when it is no regular file. -1 on failure.
 int OpenRegular(const std::string& hostPath, const char** kind) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    if (kind) *kind = KindOf(st.st_mode);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return -1;
-  }
-  // A regular file's reads wait for the disk as they always do.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bool notAFile = false;
+  const int fd = OpenRegularFile(hostPath, st, notAFile);
+  if (fd < 0 && notAFile && kind) *kind = KindOf(st.st_mode);
   return fd;
 }
 

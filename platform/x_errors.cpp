@@ -1,10 +1,10 @@
 #include "platform/x_errors.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <atomic>
+
+#include "platform/xlib_calls.h"
 
 namespace plat::detail {
 namespace {
@@ -26,16 +26,12 @@ int OnXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void WatchXErrors() {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!x11) return;
-  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
-  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
-    // Null puts Xlib's own handler back; setting the next one hands it over.
-    set(nullptr);
-    const ErrorHandler xlibDefault = set(OnXError);
-    if (xlibDefault && xlibDefault != OnXError) g_xlibDefault.store(xlibDefault);
-  }
-  dlclose(x11);  // SDL keeps it loaded
+  const XlibCalls* x = Xlib();
+  if (!x) return;
+  // Null puts Xlib's own handler back; setting the next one hands it over.
+  x->setErrorHandler(nullptr);
+  const ErrorHandler xlibDefault = x->setErrorHandler(OnXError);
+  if (xlibDefault && xlibDefault != OnXError) g_xlibDefault.store(xlibDefault);
 }
 
 }  // namespace plat::detail

@@ -26,7 +26,8 @@ const XlibCalls* Xlib() {
           Find(x11, "XSetWindowColormap", calls.setColormap) && Find(x11, "XAllocColor", calls.allocColor) &&
           Find(x11, "XQueryColors", calls.queryColors) && Find(x11, "XSelectInput", calls.selectInput) &&
           Find(x11, "XGetInputFocus", calls.getInputFocus) && Find(x11, "XInternAtom", calls.internAtom) &&
-          Find(x11, "XGetWindowProperty", calls.getProperty) && Find(x11, "XFree", calls.free);
+          Find(x11, "XGetWindowProperty", calls.getProperty) && Find(x11, "XFree", calls.free) &&
+          Find(x11, "XSetErrorHandler", calls.setErrorHandler);
   dlclose(x11);  // SDL keeps it loaded
   return ready ? &calls : nullptr;
 }

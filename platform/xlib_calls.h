@@ -23,6 +23,7 @@ struct XlibCalls {
   decltype(&XInternAtom) internAtom = nullptr;
   decltype(&XGetWindowProperty) getProperty = nullptr;
   decltype(&XFree) free = nullptr;
+  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
 };
 
 // The entries, or null where SDL runs on no X display.

@@ -21,9 +21,8 @@ bool SaveUserRecord(cRecord& record, const std::string& path);
 // Reads a player's file of at most `limit` bytes: 1 when it was read whole,
 // 0 when nothing is at the path, -1 when it is there but not taken (`fault`
 // says why: it cannot be read, with the system's words, or it is damaged:
-// no regular file, larger than the limit, or, when `record` is given, cut
-// short or with a segment's counts other than the record's layout). Never
-// waits on a FIFO nor reads a device. Reports nothing.
+// no regular file, or larger than the limit). Never waits on a FIFO nor
+// reads a device. Reports nothing.
 int ReadUserFile(const std::string& path, size_t limit, std::string& bytes, std::string& fault);
 
 // Reads a player's file strictly into `record` (a fresh one, which the

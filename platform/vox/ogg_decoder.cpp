@@ -1,7 +1,5 @@
 #include "platform/vox/ogg_decoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -9,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/regular_file.h"
 
 namespace plat {
 
@@ -94,16 +94,15 @@ bool OggDecoder::Open(std::vector<uint8_t> bytes) {
 
 bool OggDecoder::OpenFile(const std::string& hostPath) {
   Close();
-  // Opened without waiting, so that a FIFO is refused at once instead of
-  // waiting for a writer.
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  // A FIFO is refused at once instead of waiting for a writer.
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+  bool notAFile = false;
+  const int fd = plat::OpenRegularFile(hostPath, st, notAFile);
+  if (fd < 0) return false;
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
     ::close(fd);
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     ::close(fd);
