@@ -17,7 +17,8 @@ extern std::atomic<int> bWndReady;    // start-up succeeded
 int WinMain(const std::string& commandLine, int showState);
 
 // The executable's entry: the arguments joined into the command line, normal
-// show state, and termination signals taken as close requests.
+// show state, and termination signals taken as close requests (and ignored
+// once WinMain has returned, so that the exit code is WinMain's).
 int GameMain(int argc, char** argv);
 
 // Starts thGame with GameLoop and posts it WM_GAME_START. False (reported)

@@ -1,7 +1,8 @@
 // The game executable started by the editor for a test play, headless, in
 // the small project of tests/support/start_project.h: the editor's socket
 // hears the start and the end, SIGTERM ends it in order, and a project that
-// cannot start says so on stderr and tells the editor.
+// cannot start says so on stderr and tells the editor. Signals that keep
+// coming while it ends leave its exit code as it set it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -47,15 +48,20 @@ class GameProcess {
   }
   bool Started() const { return m_pid > 0; }
   void Signal(int sig) { kill(m_pid, sig); }
-  // Its exit code once it ended within timeoutMs; -1 otherwise.
-  int WaitForExit(int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+  // Its exit code once it ended within timeoutMs (128 + the signal, as the
+  // shell has it, when a signal ended it); -1 otherwise.
+  int WaitForExit(int timeoutMs) { return SignalUntilExit(0, timeoutMs); }
+  // The same, sending `sig` every millisecond until it has ended.
+  int SignalUntilExit(int sig, int timeoutMs) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() <= bound) {
       int status = 0;
       if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_bReaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (sig != 0) kill(m_pid, sig);
+      std::this_thread::sleep_for(std::chrono::milliseconds(sig != 0 ? 1 : 10));
     }
     return -1;
   }
@@ -120,4 +126,29 @@ TEST(GameProcess, WithoutSystemDatItShowsItsBoxOnStderrAndTellsTheEditorItFailed
   EXPECT_EQ(run.editor.TakeAll(), (std::vector<std::string>{Notice(1, 1), Notice(0, 0)}));
   EXPECT_EQ(run.dir.ReadFile("stderr.txt"), "[エラー] data\\System.dat の読み込みに失敗…\n");
   EXPECT_FALSE(run.dir.Exists("user_data/Window.dat"));
+}
+
+TEST(GameProcess, SigtermsThatKeepComingWhileItEndsLeaveItsExitCode) {
+  const struct {
+    const char* name;
+    const char* removed;  // a file of the project taken away, or null
+    const char* firstAt;  // the first signal once the report log holds this
+    int code;
+  } cases[] = {
+      {"ended in order by the first", nullptr, "\r\nBpp : 32\r\n", 0},
+      {"a start that fails", "data/System.dat", "App : ver 734\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun run;
+    ASSERT_TRUE(testsupport::WriteStartProjectWithData());
+    if (c.removed) ASSERT_EQ(std::remove(c.removed), 0);
+    GameProcess game(run.dir.Path());
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(WaitForFileText(run.dir, "Report_Game.txt", c.firstAt, 60000))
+        << run.dir.ReadFile("Report_Game.txt");
+    // Through the end of its threads, its shutdown, its static objects and
+    // the leak check.
+    EXPECT_EQ(game.SignalUntilExit(SIGTERM, 60000), c.code) << run.dir.ReadFile("stderr.txt");
+  }
 }
