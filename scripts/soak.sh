@@ -6,9 +6,13 @@
 # side, each in its own copy of the sample and its own runtime folder, with
 # the dummy video and audio drivers. Each start gets a random script (its
 # seed printed; SOAK_SEED=n repeats a soak): taps, holds and waits over the
-# arrows and the buttons, with dialogs and boxes answered at random. A run
-# that ends in order (exit 0, also through Escape or the title's exit entry) is
-# started again; one whose script has ended is closed by SIGTERM first.
+# arrows and the buttons, with dialogs and boxes answered at random; the
+# first start's question whether to make data\ from default\ is answered
+# Yes. A run that ends in order (exit 0, also through Escape or the title's
+# exit entry) is started again; one whose script has ended, or that runs at
+# the soak's end, is closed by SIGTERM first (once its trace shows it past
+# its start, so that it takes the signal as a close request) and is judged
+# by its own exit code, as any run is.
 #
 # It fails on a crash, a non-zero exit, a sanitizer report, an "err V[" or
 # "err L[" line in the report log, a run still going after 15 minutes, or
@@ -50,7 +54,7 @@ status=0
 end=$(( $(date +%s) + minutes * 60 ))
 start_time=$(date +%s)
 
-# script <seed> <file>: a random script of about 1500 steps.
+# script <seed>: a random script of about 1500 steps, on stdout.
 script() {
   awk -v seed="$1" 'BEGIN {
     srand(seed);
@@ -72,7 +76,7 @@ script() {
         printf "hold 1 27\n";  # Escape: the program closes in order
       }
     }
-  }' > "$2"
+  }'
 }
 
 # side <name> <build>: runs the game of that build again and again until
@@ -85,18 +89,23 @@ side() {
   while [ "$(date +%s)" -lt "$end" ]; do
     n=$((n + 1))
     local s=$((seed * 100 + n))
-    script "$s" "$dir/script.txt"
+    # Without data\ the start asks to make it: the first box takes Yes.
+    { [ -d "$dir/game/data" ] || echo "answer 6"; script "$s"; } > "$dir/script.txt"
     echo "$name: start $n, script seed $s"
     : > "$dir/trace.txt"
     (cd "$dir/game" && XDG_RUNTIME_DIR="$dir/run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
        TAVRIK_EDITOR_SOCKET= TAVRIK_SCRIPT="$dir/script.txt" TAVRIK_TRACE="$dir/trace.txt" \
        ASAN_OPTIONS=detect_leaks=1 exec "$bin" 2>"$dir/stderr.txt") &
-    local pid=$! begun
+    local pid=$! begun termed=
     begun=$(date +%s)
     echo "$pid $n" > "$dir/pid"
     while kill -0 "$pid" 2>/dev/null; do
-      if grep -q "^script end" "$dir/trace.txt" 2>/dev/null || [ "$(date +%s)" -ge "$end" ]; then
+      # A run whose trace holds no line past the script's start may not
+      # take signals yet.
+      if grep -q "^script end" "$dir/trace.txt" 2>/dev/null ||
+         { [ "$(date +%s)" -ge "$end" ] && grep -qv "^script start" "$dir/trace.txt" 2>/dev/null; }; then
         kill -TERM "$pid" 2>/dev/null
+        termed=" (closed by the soak's SIGTERM)"
         break
       fi
       if [ $(( $(date +%s) - begun )) -gt 900 ]; then
@@ -111,7 +120,9 @@ side() {
     rm -f "$dir/pid"
     if [ -s "$dir/failed" ]; then return; fi
     if [ "$rc" -ne 0 ]; then
-      { echo "$name: start $n (seed $s) ended with exit code $rc"; tail -5 "$dir/trace.txt"; tail -20 "$dir/stderr.txt"; } > "$dir/failed"
+      local how="exit code $rc"
+      [ "$rc" -gt 128 ] && how="signal $((rc - 128))"
+      { echo "$name: start $n (seed $s) ended with $how$termed"; tail -5 "$dir/trace.txt"; tail -20 "$dir/stderr.txt"; } > "$dir/failed"
       return
     fi
     if grep -aqE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$dir/stderr.txt"; then
