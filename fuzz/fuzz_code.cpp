@@ -1,9 +1,10 @@
 // Any text run as code by a character of a small stage: it never crashes,
 // hangs or asks to close the program, and afterwards every status of both
 // characters, every common and stage variable and every value of the stage
-// and the run is inside its range. The first byte chooses the set-up: bit 0
-// infinite lives, bit 1 the running character has no target, bit 2 the hero
-// runs the code; the rest is the text.
+// and the run is inside its range (HP and SP inside the highest maximum).
+// The first byte chooses the set-up: bit 0 infinite lives, bit 1 the
+// running character has no target, bit 2 the hero runs the code; the rest
+// is the text.
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,10 @@ void CheckChara(const cCharaBase& chara) {
   for (int i = 0; i < STATUS_FIELD_COUNT; ++i) {
     int32_t lo, hi;
     StatusFieldRange(chara, i, lo, hi);
+    // HP and SP keep the range their word had when it was read: a maximum
+    // lowered later in the same text may leave them above it, never above
+    // the highest maximum there is.
+    if (i == STATUSFIELD_HP || i == STATUSFIELD_SP) hi = StatusFieldTable[STATUSFIELD_MHP].nMax;
     Check(InRange(GetStatusField(chara, i), lo, hi));
   }
 }

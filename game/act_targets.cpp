@@ -39,7 +39,7 @@ cCharaBase* FindTarget(cCharaBase& chara, const cEdCommand& command) {
     case SETTARGET_SELF:
       return &chara;
     case SETTARGET_NEAREST: {
-      if (chara.m_nController == 1) chara.UpdateScreenRect();
+      // From the centre of the rectangle the character was last shown in.
       if (!search.allGroups) return search.Nearest(chara, stage.m_CharaGroups.At(search.group));
       // The nearest of each group, then the nearest of those.
       cList<cCharaBase*> nearest;

@@ -76,7 +76,9 @@ int cCharaBase::CheckDistanceCondition(const cEdCondition& c) {
   const int r = SaturateToInt(static_cast<int64_t>(c.m_nConst) * 16 + c.m_nOperandIndex);
   const cCharaBase* other = c.m_nSubject == 0 ? Hero() : c.m_nSubject == 1 ? Target() : nullptr;
   if (!other) return 0;
-  UpdateScreenRect();
+  // The rectangle every object has, the hero's too: its own drawing cuts
+  // its position and the view's as one value and may stand a dot left of it.
+  cGameObject::UpdateScreenRect();
   const IRECT& own = m_rcScreen;
   const IRECT& them = other->m_rcScreen;
   int back = r, front = r, inRange = 0;

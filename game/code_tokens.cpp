@@ -174,12 +174,10 @@ int Assign(const CODETOKEN& left, const CODETOKEN& right, cCharaBase& chara, COD
   // Only a variable, a status or a system value has a place to store to.
   if (left.nKind != CODETOKEN_VARIABLE && left.nKind != CODETOKEN_STATUS && left.nKind != CODETOKEN_SYSTEM)
     return CodeFailBox("%s", kCodeVariableError);
-  int32_t lo = left.nMin, hi = left.nMax;
-  // HP and SP are kept within the maximum as it is now (an earlier
-  // assignment may have changed it).
-  if (left.nKind == CODETOKEN_STATUS) StatusFieldRange(*left.lpOwner, left.nStatus, lo, hi);
+  // The range the word had when it was read: a maximum that an earlier
+  // assignment of the same text changed does not move it.
   int value = right.nValue;
-  ClampInt(value, lo, hi);
+  ClampInt(value, left.nMin, left.nMax);
   Store(left.lpData, left.nWidth, value);
   if (left.nKind == CODETOKEN_STATUS) {
     for (const STATUSAFTER& after : StatusAfter)

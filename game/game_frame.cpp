@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/script_run.h"
 #include "platform/thread.h"
+#include "records/stage.h"
 #include "records/system_ini.h"
 
 namespace {
@@ -50,9 +51,10 @@ void cGame::Present() {
     if (!FrameDrawing->Present(m_nFps, 0, nullptr)) plat::Send(hWndMain.load(), WM_GAME_RESTOREDEVICE, 0, 0);
     return;
   }
-  // A stage faster than the display must not wait for its refresh. While
-  // the stage scene exists, m_nFps is the stage's own rate.
-  const bool fastStage = (m_pStage && m_nFps > 60) || plat::ScriptRunning();
+  // A stage faster than the display must not wait for its refresh. Its own
+  // rate counts, not m_nFps: the stage puts that back at 60 in the frame
+  // its fade-out ends, and that frame is still the stage's.
+  const bool fastStage = (m_pStage && Stage.m_nFps > 60) || plat::ScriptRunning();
   if (FrameDrawing->IsWindowed())
     FrameDrawing->ShowFrame(fastStage ? 0 : 1);
   else

@@ -55,6 +55,11 @@ int cBgm::Init(int channels, BGMOGGNAME* oggNames, BGMMIDINAME* midiNames, int s
   // returns at once and touches nothing here.
   if (!m_Vox.Init()) {
     DebugLogPrintf("%s %s", kVoxInitFailed, m_Vox.LastError().c_str());
+    // Started all the same, with no channel and no slot: the options screen
+    // does not start it again, and its box is not shown again, each time the
+    // player leaves it with music on.
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bInit = 1;
     return 0;
   }
   SetChannelsLocked(channels);

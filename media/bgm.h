@@ -10,8 +10,10 @@
 // scene (Init, UnInit) on the game thread. A lock keeps those apart, so a
 // close request never meets the options' switch half-way.
 //
-// While the manager is not initialised (before Init, after a failed Init or
-// UnInit) every operation but Init does nothing and returns 1.
+// While the manager is not initialised (before Init or after UnInit) every
+// operation but Init does nothing and returns 1. A failed Init leaves it
+// initialised with no channel and no slot: SetFile and Play then find every
+// slot outside their tables, and nothing plays until UnInit and a new Init.
 #include <cstdint>
 #include <mutex>
 
@@ -36,7 +38,7 @@ class cBgm {
   // Every slot starts undetermined: OGG name first, then MIDI name. A running
   // manager is ended first. 0 when the plug-in does not load (the box, and
   // "m_Vox.Init失敗！" with the reason in the debug log); the manager then
-  // stays uninitialised.
+  // counts as initialised, with no channel and no slot.
   int Init(int channels, BGMOGGNAME* oggNames, BGMMIDINAME* midiNames, int slots);
   // Ends what plays and makes n channels. 1.
   int SetChannels(int n);

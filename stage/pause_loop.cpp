@@ -61,8 +61,10 @@ int cSceneStage::PauseLoop() {
       --m_Wait.nDelay;
     } else if (m_Wait.bWaitKey) {
       // A press is button 1 down now and not in the frame before. The
-      // history starts empty, so a button held into a wait without delay
-      // ends it on its first frame.
+      // history starts empty, and a look further back than it holds comes
+      // round to its newest entry: a button held into the wait counts as
+      // down in the frame before, so it must be let go and pressed again,
+      // delay or none.
       if ((first.m_wButton & 1) && !(first.GetHistory(1, 1) & 1)) {
         PlaySe(m_Wait.nMode == 1 ? 12 : 1);
         m_bButtonLock = 1;

@@ -80,7 +80,7 @@ void FrontEnd::StartProgram(const Start& start) {
   plat::ResetD3DHooks();
   plat::SetDesktopBpp(start.bpp == 8 ? 32 : start.bpp);
   plat::SetAudioTestMode(plat::AudioTestMode::kPulledByHand);
-  SetVoxLibraryPath(VOX_LIBRARY_FILE);
+  SetVoxLibraryPath(start.oggPlugIn ? VOX_LIBRARY_FILE : "/nonexistent/libvox.so");
   ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
   ASSERT_TRUE(plat::StartWindowSystem());
   ASSERT_TRUE(MainWindow.Create());
@@ -114,6 +114,7 @@ void FrontEnd::TearDown() {
   }
   plat::StopWindowSystem();
   plat::SetAudioTestMode(plat::AudioTestMode::kOff);
+  SetVoxLibraryPath(VOX_LIBRARY_FILE);
   plat::ClearDisplayFailures();
   plat::ResetD3DHooks();
   plat::ResetCloseRequests();

@@ -51,6 +51,7 @@ class FrontEnd : public ::testing::Test {
     bool optionsFile = false;  // user_data\Option.dat written before start-up
     std::string options;
     std::string freeStage;  // System.ini's start stage
+    bool oggPlugIn = true;  // false: the OGG plug-in is missing
   };
   // Copies the sample here, writes System.ini and starts the program.
   void StartProgram(const Start& start);

@@ -94,6 +94,18 @@ class OptionScreen : public frontendtest::FrontEnd {
     for (int i = 0; i < 6 && MenuCursor.Cur()->nRow != id; ++i) Tap(VK_DOWN);
     ASSERT_EQ(MenuCursor.Cur()->nRow, id);
   }
+  // Enters the screen again after leaving it, its fade-in over.
+  void Reenter() {
+    Game.m_nScene = SCENE_OPTION;
+    ASSERT_TRUE(RunUntilPhase(1));
+  }
+  // Steps the music switch with `key` and confirms it.
+  void SwitchMusic(int key) {
+    GoToRow(OPTION_MUSIC);
+    Tap('Z');
+    Tap(key);
+    Tap('Z');
+  }
   // Leaves by cancel and runs the fade-out.
   void Leave() {
     Tap('X');
@@ -237,21 +249,14 @@ TEST_F(OptionScreen, LeavingKeepsOptionDatAsTheFormatLaysItOut) {
 TEST_F(OptionScreen, MusicOffEndsTheMusicManagerAndOnStartsItAgain) {
   Open();
   ASSERT_EQ(Bgm.m_bInit, 1);
-  GoToRow(OPTION_MUSIC);
-  Tap('Z');
-  Tap(VK_DOWN);
-  Tap('Z');
+  SwitchMusic(VK_DOWN);
   EXPECT_EQ(Bgm.m_bInit, 1) << "the switch acts when the screen is left";
   Leave();
   EXPECT_EQ(Bgm.m_bInit, 0);
   EXPECT_EQ(Game.m_nBgm, 0);
 
-  Game.m_nScene = SCENE_OPTION;
-  ASSERT_TRUE(RunUntilPhase(1));
-  GoToRow(OPTION_MUSIC);
-  Tap('Z');
-  Tap(VK_UP);
-  Tap('Z');
+  Reenter();
+  SwitchMusic(VK_UP);
   Leave();
   EXPECT_EQ(Bgm.m_bInit, 1);
   EXPECT_EQ(Game.m_nBgm, 0) << "the next screen starts its music";
@@ -260,6 +265,34 @@ TEST_F(OptionScreen, MusicOffEndsTheMusicManagerAndOnStartsItAgain) {
   Frame();
   EXPECT_EQ(TakeRequests(), std::vector<std::string>{"music 0 0"}) << "the title asks for its music";
   EXPECT_NE(Bgm.m_vActive.At(0), 0) << "and it plays";
+}
+
+TEST_F(OptionScreen, WithoutTheOggPlugInTheMusicManagerStillCountsAsStarted) {
+  // One box at start-up; leaving the screen with music on leaves the
+  // manager be. Switching music off and on again starts it anew.
+  Start start;
+  start.oggPlugIn = false;
+  Open(start);
+  const std::string failed = Sjis("oggの初期化に失敗！");
+  ASSERT_EQ(m_boxes.shown.size(), 1u);
+  EXPECT_EQ(m_boxes.shown[0].text, failed);
+  EXPECT_EQ(Bgm.m_bInit, 1);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    if (visit > 0) Reenter();
+    Leave();
+    EXPECT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(Bgm.m_bInit, 1);
+  }
+  for (int music : {0, 1}) {
+    Reenter();
+    SwitchMusic(VK_UP);
+    ASSERT_EQ(OptionData.m_bBgm, music);
+    Leave();
+    EXPECT_EQ(Bgm.m_bInit, music);
+  }
+  ASSERT_EQ(m_boxes.shown.size(), 2u);
+  EXPECT_EQ(m_boxes.shown[1].text, failed);
 }
 
 TEST_F(OptionScreen, AnOptionDatThatCannotBeWrittenIsReportedAndTheOldOneStays) {

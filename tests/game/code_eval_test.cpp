@@ -323,15 +323,41 @@ TEST_F(Code, HitPointStoresAndTheirGauges) {
   EXPECT_EQ(me->m_Def.m_nMaxHp, 1);
   EXPECT_EQ(me->m_nHp, 1);
   EXPECT_EQ(me->m_nSp, 4);
-  // HP stays under a maximum lowered earlier in the same text.
-  me->m_Def.m_nMaxHp = 25;
-  EXPECT_EQ(Run("mhp = 5 hp = 20"), 1);
-  EXPECT_EQ(me->m_nHp, 5);
   // An error shows no gauge.
+  me->m_Def.m_nMaxHp = 25;
   me->m_HpGauge = GAUGESTATE();
   EXPECT_EQ(Run("hp = 2 C0 = (1 / 0)", 1), 0);
   EXPECT_EQ(me->m_nHp, 2);
   EXPECT_EQ(me->m_HpGauge.nTimer, 0);
+}
+
+TEST_F(Code, AnAssignmentKeepsTheRangeItsStatusHadWhenTheWordWasRead) {
+  // The running character has 25 of 25 HP and 10 of 10 SP, the hero 30 of
+  // 30 HP. A maximum changed earlier in the same text does not move the
+  // range of an HP or SP word read before the change was made.
+  struct Case {
+    const char* code;
+    int maxHp, hp, maxSp, sp, heroMaxHp, heroHp;
+  };
+  const Case cases[] = {
+      {"my.mhp = 50 my.hp = 40", 50, 25, 10, 10, 30, 30},
+      {"mhp = 5 hp = 20", 5, 20, 10, 10, 30, 30},
+      {"hp = 40 mhp = 30", 30, 25, 10, 10, 30, 30},
+      {"msp = 20 sp = 15", 25, 25, 20, 10, 30, 30},
+      {"pl.mhp = 99 pl.hp = 50", 25, 25, 10, 10, 99, 30},
+  };
+  for (const Case& k : cases) {
+    me->m_Def.m_nMaxHp = me->m_nHp = 25;
+    me->m_Def.m_nMaxSp = me->m_nSp = 10;
+    hero->m_Def.m_nMaxHp = hero->m_nHp = 30;
+    EXPECT_EQ(Run(k.code), 1) << k.code;
+    EXPECT_EQ(me->m_Def.m_nMaxHp, k.maxHp) << k.code;
+    EXPECT_EQ(me->m_nHp, k.hp) << k.code;
+    EXPECT_EQ(me->m_Def.m_nMaxSp, k.maxSp) << k.code;
+    EXPECT_EQ(me->m_nSp, k.sp) << k.code;
+    EXPECT_EQ(hero->m_Def.m_nMaxHp, k.heroMaxHp) << k.code;
+    EXPECT_EQ(hero->m_nHp, k.heroHp) << k.code;
+  }
 }
 
 TEST_F(Code, SightOfAPlayerRemakesTheWorkSurfaces) {

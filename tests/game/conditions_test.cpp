@@ -409,6 +409,52 @@ TEST_F(Conditions, DistancesByAxisAndFacing) {
   EXPECT_EQ(Check(distance(DISTAXIS_HORIZONTAL, 2, 0, 1)), 0);
 }
 
+TEST_F(Conditions, TheHerosDistanceIsMeasuredFromTheScreenRectangleEveryObjectHas) {
+  // The hero's graphic starts 8 dots left of and 8 above its hit box. At x
+  // 400.3 with the view at 0.5 that graphic's left edge is 392 (the view's
+  // position cut to a whole dot first), not 391 as the hero's own drawing
+  // takes it; likewise its top at y 300.3. With a reach of one half block
+  // the window is 376..440 across and 276..340 down; the target's 20-dot
+  // box starts 6 dots into its graphic.
+  hero->m_nTargetId = other->m_nId;
+  world.Scene().m_ScrollX.m_dPos = 0.5;
+  world.Scene().m_ScrollY.m_dPos = 0.5;
+  struct Case {
+    const char* what;
+    int axis;
+    double otherX, otherY;
+    int expected;
+  };
+  const Case cases[] = {
+      {"to the right, at the reach's end", DISTAXIS_HORIZONTAL, 440, 300, 1},
+      {"to the right, a dot past it", DISTAXIS_HORIZONTAL, 441, 300, 0},
+      {"to the left, at the reach's end", DISTAXIS_HORIZONTAL, 357, 300, 1},
+      {"to the left, a dot past it", DISTAXIS_HORIZONTAL, 356, 300, 0},
+      {"below, at the reach's end", DISTAXIS_VERTICAL, 400, 340, 1},
+      {"below, a dot past it", DISTAXIS_VERTICAL, 400, 341, 0},
+      {"above, at the reach's end", DISTAXIS_VERTICAL, 400, 257, 1},
+      {"above, a dot past it", DISTAXIS_VERTICAL, 400, 256, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    hero->m_rcHit.dLeft = 400.3;
+    hero->m_rcHit.dTop = 300.3;
+    hero->ClampX(-1);
+    hero->ClampY(-1);
+    other->m_rcHit.dLeft = k.otherX;
+    other->m_rcHit.dTop = k.otherY;
+    other->ClampX(-1);
+    other->ClampY(-1);
+    world.UpdatePresence();
+    cEdCondition within = Cond(CONDTYPE_DISTANCE, [&](cEdCondition& c) {
+      c.m_nSubject = 1;
+      c.m_nAxis = static_cast<uint8_t>(k.axis);
+      c.m_nConst = 1;
+    });
+    EXPECT_EQ(CheckCondition(within, hero), k.expected);
+  }
+}
+
 TEST_F(Conditions, VariableTypesAndLists) {
   PlayData.m_vCommonVar[3] = -9;
   world.Scene().m_vStageVars[4] = 10;

@@ -5,6 +5,7 @@
 #include "base/window_messages.h"
 #include "game/game_test_env.h"
 #include "platform/messages.h"
+#include "records/stage.h"
 
 using gametest::FrameLoop;
 using gametest::SceneScript;
@@ -26,24 +27,31 @@ class FramePieces : public FrameLoop {
 }  // namespace
 
 TEST_F(FramePieces, PresentPacesAndShowsAsTheBackEndAsks) {
+  // fps is the loop's rate, stageFps the running stage's own. The stage
+  // puts the loop back at 60 in the frame its fade-out ends, which is still
+  // shown as that stage's frames are.
   struct Case {
     const char* what;
     int direct3D, windowed, timerPacing;
     bool stage;
-    int fps;
+    int fps, stageFps;
     Calls calls;
   };
   const Case cases[] = {
-      {"Direct3D presents at the frame rate", 1, 1, 0, false, 60, {"DDPresent 60 0"}},
-      {"Direct3D in a fast stage", 1, 0, 0, true, 120, {"DDPresent 120 0"}},
-      {"window: wait for the blank, then copy", 0, 1, 0, false, 60, {"DDShowFrame 1"}},
-      {"window, stage at 60", 0, 1, 0, true, 60, {"DDShowFrame 1"}},
-      {"window, stage at 61: no wait", 0, 1, 0, true, 61, {"DDShowFrame 0"}},
-      {"window, 61 outside a stage still waits", 0, 1, 0, false, 61, {"DDShowFrame 1"}},
-      {"full screen flips", 0, 0, 0, false, 60, {"DDShowFrame 1"}},
-      {"full screen paced by the timer copies", 0, 0, 1, false, 60, {"DDShowFrame 0"}},
-      {"full screen, stage at 61 copies", 0, 0, 0, true, 61, {"DDShowFrame 0"}},
+      {"Direct3D presents at the frame rate", 1, 1, 0, false, 60, 60, {"DDPresent 60 0"}},
+      {"Direct3D in a fast stage", 1, 0, 0, true, 120, 120, {"DDPresent 120 0"}},
+      {"Direct3D as the fast stage ends", 1, 1, 0, true, 60, 120, {"DDPresent 60 0"}},
+      {"window: wait for the blank, then copy", 0, 1, 0, false, 60, 60, {"DDShowFrame 1"}},
+      {"window, stage at 60", 0, 1, 0, true, 60, 60, {"DDShowFrame 1"}},
+      {"window, stage at 61: no wait", 0, 1, 0, true, 61, 61, {"DDShowFrame 0"}},
+      {"window, a stage at 120 as it ends: no wait", 0, 1, 0, true, 60, 120, {"DDShowFrame 0"}},
+      {"window, 61 outside a stage still waits", 0, 1, 0, false, 61, 61, {"DDShowFrame 1"}},
+      {"full screen flips", 0, 0, 0, false, 60, 60, {"DDShowFrame 1"}},
+      {"full screen paced by the timer copies", 0, 0, 1, false, 60, 60, {"DDShowFrame 0"}},
+      {"full screen, stage at 61 copies", 0, 0, 0, true, 61, 61, {"DDShowFrame 0"}},
+      {"full screen, a stage at 120 as it ends copies", 0, 0, 0, true, 60, 120, {"DDShowFrame 0"}},
   };
+  const int32_t savedStageFps = Stage.m_nFps;
   for (const Case& c : cases) {
     Game.DeleteScenes();
     if (c.stage) MakeStage();
@@ -52,9 +60,11 @@ TEST_F(FramePieces, PresentPacesAndShowsAsTheBackEndAsks) {
     DDFrameStandIn.bWindowed = c.windowed;
     bTimerPacing = c.timerPacing;
     Game.m_nFps = c.fps;
+    Stage.m_nFps = c.stageFps;
     Game.Present();
     EXPECT_EQ(TakeDrawCalls(), c.calls) << c.what;
   }
+  Stage.m_nFps = savedStageFps;
 }
 
 TEST_F(FramePieces, ALostDeviceAsksTheMainWindowToResetItBeforeTheFrameGoesOn) {

@@ -93,6 +93,30 @@ TEST(SetTargetCommand, TheTargetIsFoundByKindGroupAndFiltersAndTheTargetedByList
   }
 }
 
+TEST(SetTargetCommand, TheNearestIsSoughtFromWhereTheSeekerWasLastShown) {
+  // The seeker has moved to (10, 5), beside B on (11, 5), since its screen
+  // rectangle was last taken; A on (7, 5) is nearer to where it was shown.
+  struct Case {
+    const char* name;
+    bool hero;
+    int cellsMoved;
+    char target;
+  } cases[] = {
+      {"a computer character", false, 5, 'A'},
+      {"the hero", true, 8, 'A'},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Cast cast;
+    cCharaBase& seeker = t.hero ? static_cast<cCharaBase&>(*cast.hero) : *cast.x;
+    seeker.m_rcHit.dLeft += t.cellsMoved * 32;
+    seeker.ClampX(-1);
+    cEdCommand command = SetTarget({2, 1});
+    CmdSetTarget(seeker, command);
+    EXPECT_EQ(cast.Name(seeker.m_nTargetId), t.target);
+  }
+}
+
 TEST(SetTargetCommand, AFlowSetsTheNearestOfAGroupAsItsTarget) {
   for (int level : {1, 3}) {
     Cast cast(level);

@@ -299,18 +299,22 @@ TEST_F(Music, WithoutThePlugInOneBoxAndNothingAfterwards) {
     EXPECT_EQ(bgm.Init(1, m_names.ogg, m_names.midi, kSlots), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, Sjis("oggの初期化に失敗！"));
-    EXPECT_EQ(bgm.m_bInit, 0);
+    // Started, with no channel and no slot.
+    EXPECT_EQ(bgm.m_bInit, 1);
+    EXPECT_EQ(bgm.m_vActive.Size(), 0);
+    EXPECT_EQ(bgm.m_vKind.Size(), 0);
     const std::string log = m_dir.ReadFile("EC_Game.txt");
     EXPECT_NE(log.find(Sjis("m_Vox.Init失敗！ ")), std::string::npos) << log;
     EXPECT_NE(log.find("/nonexistent/libvox.so"), std::string::npos) << log;
 
-    EXPECT_EQ(bgm.SetFile(0, "bgm\\b.mid"), 1);
+    EXPECT_EQ(bgm.SetFile(0, "bgm\\b.mid"), 0);
     EXPECT_STREQ(m_names.midi[0], "bgm\\Title.mid");
-    EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+    EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 0);
     EXPECT_EQ(bgm.Stop(), 1);
     EXPECT_TRUE(bgm.m_MidiSet.m_vPlayers.empty());
     EXPECT_EQ(bgm.m_nCurrentSlot, -1);
     EXPECT_EQ(bgm.UnInit(), 1);
+    EXPECT_EQ(bgm.m_bInit, 0);
     EXPECT_EQ(boxes.shown.size(), 1u);
   }
   EXPECT_TRUE(Silent(Render(1024)));
