@@ -257,7 +257,8 @@ FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string&
     // Up to one byte past the limit, for a file that grows while it is read.
     char chunk[65536];
     while (result == FileRead::kRead && out.size() <= limit) {
-      const size_t want = std::min(sizeof chunk, limit - out.size() + 1);
+      const size_t room = limit - out.size();  // limit + 1 overflows when there is none
+      const size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
       const ssize_t n = ::read(fd, chunk, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {

@@ -71,10 +71,10 @@ enum class FileRead {
 };
 
 // Reads a regular file of at most `limit` bytes whole (OpenFile's rule), and
-// never more than limit + 1 bytes of it. `out` is empty unless it was read;
-// `why` gets what is wrong in words: the system's error text, "a link to
-// nothing", what the path is instead of a file ("a FIFO"), or "larger than
-// N bytes".
+// never more than limit + 1 bytes of it (SIZE_MAX: no limit). `out` is
+// empty unless it was read; `why` gets what is wrong in words: the system's
+// error text, "a link to nothing", what the path is instead of a file ("a
+// FIFO"), or "larger than N bytes".
 FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string& out, std::string* why = nullptr);
 
 // The system's text for an error number (strerror), on any thread.

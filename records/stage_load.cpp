@@ -1,5 +1,6 @@
 #include "records/stage_load.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/messages.h"
 #include "records/data_file.h"
 #include "records/path_table.h"
+#include "records/user_file.h"
 
 namespace {
 
@@ -104,7 +106,11 @@ int LoadStage(const char* name, int bNumbered, cEdStage* target) {
   // The file is read once: the trailer is tested on its bytes, which the
   // loader then reads from.
   STAGELOAD load;
-  if (!plat::ReadWholeFile(file, load.strBytes)) {
+  std::string fault;
+  const int read = ReadUserFile(file, SIZE_MAX, load.strBytes, fault);
+  if (read != 1) {
+    // What is there but no file to read is named as the player's files are.
+    ReportPrintf("%s : %s; not read", file.c_str(), read == 0 ? "the file cannot be opened" : fault.c_str());
     ErrorBoxPrintf(kReadFailed, path.c_str());
     return 0;
   }

@@ -17,7 +17,9 @@
 //
 // 0 on any failure, and then Stage and the target are as they were: no
 // numbered file (no message), a damaged file (message, close request), a
-// file that cannot be read whole (message; the program goes on), no hero
+// file that cannot be read whole (message, and a report line saying why in
+// the player's files' words, "it is a FIFO, not a file"; the program goes
+// on), no hero
 // (message, close request), or a quit message to the calling thread
 // (passed on to the caller's own loop; the worker is joined).
 int LoadStage(const char* name, int bNumbered, cEdStage* target);
