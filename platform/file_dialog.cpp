@@ -367,14 +367,21 @@ class FileDialog {
 
   bool DefaultExtUsable() const { return !m_req.defaultExt.empty() && !HasWildcard(m_req.defaultExt); }
 
+  // Something other than a folder is at the path: a file, or what the load
+  // that opens it will name (a FIFO, a device, a loop of links, a link to
+  // nothing); the list shows these too, and none of them is "not found".
+  static bool IsThere(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec)) && !fs::is_directory(path, ec);
+  }
+
   // An existing file for an open, the default extension tried for a missing name.
   bool FindFile(const std::string& name, fs::path& found) const {
-    std::error_code ec;
     found = Resolve(name);
-    if (fs::is_regular_file(found, ec)) return true;
+    if (IsThere(found)) return true;
     if (!DefaultExtUsable()) return false;
     fs::path withExt = Resolve(name + "." + m_req.defaultExt);
-    if (!fs::is_regular_file(withExt, ec)) return false;
+    if (!IsThere(withExt)) return false;
     found = withExt;
     return true;
   }

@@ -27,7 +27,9 @@ struct FileDialogRequest {
   WindowHandle owner;
   bool save = false;
   bool multiSelect = false;      // open: several files of the folder shown
-  bool mustExist = false;        // open: a name must name an existing file
+  // Open: a name must name something other than a folder that is there (a
+  // FIFO or a link to nothing too, which the caller's load names).
+  bool mustExist = false;
   bool overwritePrompt = false;  // save: an existing file asks Yes/No first
   bool english = false;          // the dialog's own texts in English
   std::string title;             // Shift-JIS

@@ -257,7 +257,8 @@ FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string&
     // Up to one byte past the limit, for a file that grows while it is read.
     char chunk[65536];
     while (result == FileRead::kRead && out.size() <= limit) {
-      const size_t want = std::min(sizeof chunk, limit - out.size() + 1);
+      const size_t room = limit - out.size();  // limit + 1 overflows when there is none
+      const size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
       const ssize_t n = ::read(fd, chunk, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
@@ -409,7 +410,8 @@ bool CopyHostFile(const std::string& from, const std::string& to, const std::str
 }
 
 // `below`: the UTF-8 path of `from` below the tree's top, '\' between folders.
-bool CopyHostTree(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault) {
+bool CopyHostTree(const std::string& from, const std::string& to, const std::string& below, COPYFAULT* fault,
+                  const std::function<void(const std::string&)>& onFolder) {
   if (::mkdir(to.c_str(), 0777) != 0) {
     const int error = errno;
     struct stat st;
@@ -432,7 +434,8 @@ bool CopyHostTree(const std::string& from, const std::string& to, const std::str
       return CopyFailed(fault, entry, false,
                         error == ENOENT ? "it is a link to nothing" : "it cannot be read: " + ErrorText(error));
     }
-    const bool copied = S_ISDIR(st.st_mode) ? CopyHostTree(source, target, entry, fault)
+    if (S_ISDIR(st.st_mode) && onFolder) onFolder(Utf8ToCp932(entry));
+    const bool copied = S_ISDIR(st.st_mode) ? CopyHostTree(source, target, entry, fault, onFolder)
                                             : CopyHostFile(source, target, entry, fault);
     if (!copied) return false;
   }
@@ -441,8 +444,9 @@ bool CopyHostTree(const std::string& from, const std::string& to, const std::str
 
 }  // namespace
 
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault) {
-  return CopyHostTree(HostPath(sjisFrom), HostPath(sjisTo), std::string(), fault);
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault,
+              const std::function<void(const std::string&)>& onFolder) {
+  return CopyHostTree(HostPath(sjisFrom), HostPath(sjisTo), std::string(), fault, onFolder);
 }
 
 }  // namespace plat

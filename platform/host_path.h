@@ -4,6 +4,7 @@
 // of that character). Each part is converted to UTF-8 and matched against the
 // folder's listing without regard to ASCII case, as project files expect.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,10 @@ enum class FileRead {
 };
 
 // Reads a regular file of at most `limit` bytes whole (OpenFile's rule), and
-// never more than limit + 1 bytes of it. `out` is empty unless it was read;
-// `why` gets what is wrong in words: the system's error text, "a link to
-// nothing", what the path is instead of a file ("a FIFO"), or "larger than
-// N bytes".
+// never more than limit + 1 bytes of it (SIZE_MAX: no limit). `out` is
+// empty unless it was read; `why` gets what is wrong in words: the system's
+// error text, "a link to nothing", what the path is instead of a file ("a
+// FIFO"), or "larger than N bytes".
 FileRead ReadFileBounded(const std::string& sjisPath, size_t limit, std::string& out, std::string* why = nullptr);
 
 // The system's text for an error number (strerror), on any thread.
@@ -108,7 +109,10 @@ struct COPYFAULT {
 // Copies a folder tree, following links, file by file; only folders and
 // regular files are copied (OpenFile's rule: a FIFO or a device is never
 // read). False at the first thing that failed, which `fault` names; what
-// was copied stays (the caller decides whether to remove it).
-bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault = nullptr);
+// was copied stays (the caller decides whether to remove it). `onFolder`,
+// when given, is told of each folder below the top before it is copied
+// (its Shift-JIS path below the top, as COPYFAULT names a file).
+bool CopyTree(const std::string& sjisFrom, const std::string& sjisTo, COPYFAULT* fault = nullptr,
+              const std::function<void(const std::string&)>& onFolder = nullptr);
 
 }  // namespace plat

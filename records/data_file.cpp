@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text_format.h"
 #include "platform/host_path.h"
 
 int CurVersion = DATA_VERSION;
@@ -21,10 +22,12 @@ bool cDataReader::Open(const std::string& path) {
 void cDataReader::TakeVersion() {
   m_pos = 0;
   m_ended = false;
+  m_endKind = EndKind::kNone;
+  m_part = nullptr;
   if (m_bytes.size() < 4) {
     m_version = CurVersion;
     m_hasVersion = false;
-    m_ended = true;
+    EndAt(EndKind::kCut, m_bytes.size());
     FileVersion = m_version;
     return;
   }
@@ -38,7 +41,7 @@ size_t cDataReader::ReadBytes(void* out, size_t size) {
   size_t n = size < Remaining() ? size : Remaining();
   if (n) std::memcpy(out, m_bytes.data() + m_pos, n);
   m_pos += n;
-  if (n < size) m_ended = true;
+  if (n < size) EndAt(EndKind::kCut, m_pos);
   return n;
 }
 
@@ -68,7 +71,8 @@ bool cDataReader::ReadString(std::string& out) {
     return true;
   }
   if (len > Remaining()) {
-    End();  // a length the file cannot hold: damaged, end as a short file
+    // A length the file cannot hold: damaged, end as a short file.
+    EndAt(EndKind::kLength, m_pos - 4, len);
     return false;
   }
   std::string bytes(len, '\0');
@@ -81,10 +85,38 @@ uint32_t cDataReader::ReadCount(size_t minBytesEach) {
   uint32_t count = ReadU32();
   if (minBytesEach == 0) minBytesEach = 1;
   if (count > Remaining() / minBytesEach) {
-    End();
+    EndAt(EndKind::kCount, m_pos - 4, count);
     return 0;
   }
   return count;
+}
+
+void cDataReader::EndAt(EndKind kind, size_t at, uint32_t number) {
+  if (m_ended) return;
+  m_ended = true;
+  m_endKind = kind;
+  m_endAt = at;
+  m_endNumber = number;
+  m_endPart = m_part;
+  m_endPartAt = m_partAt;
+}
+
+std::string cDataReader::EndWords() const {
+  const std::string in = m_endPart ? std::string(" in its ") + m_endPart : std::string();
+  switch (m_endKind) {
+    case EndKind::kNone: break;
+    case EndKind::kCount:
+      if (m_endPart && m_endAt == m_endPartAt)
+        return FormatText("the count of its %s, %u at byte %zu, is more than the file holds", m_endPart,
+                          m_endNumber, m_endAt);
+      return FormatText("a count %u at byte %zu%s is more than the file holds", m_endNumber, m_endAt, in.c_str());
+    case EndKind::kLength:
+      return FormatText("a text length %u at byte %zu%s is more than the file holds", m_endNumber, m_endAt,
+                        in.c_str());
+    case EndKind::kCut: return FormatText("the file ends at byte %zu%s", m_endAt, in.c_str());
+    case EndKind::kStopped: return FormatText("the read stops at byte %zu%s", m_endAt, in.c_str());
+  }
+  return std::string();
 }
 
 cDataWriter::cDataWriter() { WriteU32(static_cast<uint32_t>(CurVersion)); }

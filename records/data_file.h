@@ -50,7 +50,21 @@ class cDataReader {
   // Bytes read so far, the version word included.
   size_t Offset() const { return m_pos; }
   // Stops the read: every later read yields nothing.
-  void End() { m_ended = true; }
+  void End() { EndAt(EndKind::kStopped, m_pos); }
+
+  // Names the part of the file that the reads from here on belong to
+  // ("placed characters", a static text; null: none), for EndWords.
+  void SetPart(const char* part) {
+    m_part = part;
+    m_partAt = m_pos;
+  }
+  // Why the read ended before the file did, in words, with the part it was
+  // in: "the count of its placed characters, 2147483647 at byte 672, is more
+  // than the file holds", "a text length 4096 at byte 700 in its texts is
+  // more than the file holds", "the file ends at byte 80 in its settings",
+  // "the read stops at byte 96 in its placed blocks" (a count the record's
+  // layout does not have). Empty while the read has not ended.
+  std::string EndWords() const;
 
   // A strict read (the player's own files): a record segment whose counts
   // differ from the record's registration for the file's version is damage.
@@ -82,6 +96,11 @@ class cDataReader {
   uint32_t ReadCount(size_t minBytesEach);
 
  private:
+  // What ended the read: the file's end, a count or a text length it cannot
+  // hold, or a stop by the record being read.
+  enum class EndKind : uint8_t { kNone, kCut, kCount, kLength, kStopped };
+  // Ends the read; the first end is the one EndWords tells of.
+  void EndAt(EndKind kind, size_t at, uint32_t number = 0);
   void TakeVersion();
   std::string m_bytes;
   size_t m_pos = 0;
@@ -90,6 +109,13 @@ class cDataReader {
   bool m_ended = false;
   bool m_strict = false;
   bool m_quiet = false;
+  const char* m_part = nullptr;
+  size_t m_partAt = 0;
+  EndKind m_endKind = EndKind::kNone;
+  size_t m_endAt = 0;         // where the end came: the number's offset, or the file's end
+  uint32_t m_endNumber = 0;   // the count or length
+  const char* m_endPart = nullptr;
+  size_t m_endPartAt = 0;
 };
 
 class cDataWriter {

@@ -1,9 +1,11 @@
 #include "records/data_folder.h"
 
+#include <cctype>
 #include <string>
 
 #include "base/boxes.h"
 #include "base/path_util.h"
+#include "base/report_log.h"
 #include "platform/host_path.h"
 #include "records/path_table.h"
 
@@ -25,6 +27,24 @@ std::string FullFolderPath(const char* entry) {
   MakeAbsolutePath(path);
   while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
   return path;
+}
+
+// A name the project gives its files: a stage file ("a.stg4_000"), a .dat
+// file or the common palette's .cplt4, whatever the case of its letters.
+bool NamedAsProjectFile(std::string below) {
+  StripDirectory(below);
+  std::string ext;
+  if (!GetExtension(ext, below)) return false;
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "dat" || ext == ExtTable[0] || ext.rfind(std::string(ExtTable[1]) + "_", 0) == 0;
+}
+
+// A folder of default\ in place of such a file copies as any folder does,
+// and is named as a file that stops the copy is: the game cannot read it.
+void NameFolderInPlaceOfAFile(const std::string& below) {
+  if (NamedAsProjectFile(below))
+    ReportPrintf("%s%s : it is a folder, not a file; copied as it is, the game cannot read it", PathTable[1],
+                 below.c_str());
 }
 
 }  // namespace
@@ -49,7 +69,7 @@ int PrepareDataFolder(void* owner, std::string* fault) {
   // Something named data that is no folder is not ours to delete.
   const bool existed = plat::PathExists(to);
   plat::COPYFAULT failed;
-  if (plat::CopyTree(from, to, &failed)) return 1;
+  if (plat::CopyTree(from, to, &failed, NameFolderInPlaceOfAFile)) return 1;
   if (!existed) plat::RemoveTree(to);
   if (fault) {
     std::string name = std::string(PathTable[failed.bWriting ? 0 : 1]) + failed.strFile;

@@ -9,7 +9,9 @@
 // copy failed (the partial data\ is removed again). Shows no error itself;
 // a failed copy names the file that stopped it and why in `fault`
 // ("default\stg4\a.stg4_000 : it is a FIFO, not a file", "data\System.dat :
-// it cannot be written: No space left on device").
+// it cannot be written: No space left on device"). A folder in place of a
+// file of the project (a stage file, a .dat or .cplt4 file) is copied as it
+// is and named so in the report log.
 int PrepareDataFolder(void* owner, std::string* fault = nullptr);
 
 // The 22 working folders, created after PrepareDataFolder at every start;

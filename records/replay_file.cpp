@@ -3,15 +3,13 @@
 // attempt's start. A file is read whole and checked before anything takes
 // it, so a damaged one changes nothing and a playback's restart, which sets
 // the stage up again from the same bytes, cannot fail.
-#include <cstdio>
-
 #include "base/boxes.h"
 #include "base/report_log.h"
-#include "platform/host_path.h"
 #include "records/data_file.h"
 #include "records/replay_input.h"
 #include "records/save_data.h"
 #include "records/stage.h"
+#include "records/user_file.h"
 
 namespace {
 
@@ -46,27 +44,6 @@ const char* ReadParts(const std::string& bytes, cReplayInput& replay, cEdStage& 
     if (r.Ended()) return "the progress record is cut short or damaged";
   }
   return nullptr;
-}
-
-// Reads a whole file of at most `limit` bytes. Null when read, else the fault.
-const char* ReadBounded(const std::string& path, size_t limit, std::string& out) {
-  const std::string name = path.empty() ? "err" : path;
-  // A folder opens too, and has no size to read.
-  if (plat::IsDirectory(name)) return "the file cannot be read";
-  FILE* f = plat::OpenFile(name, "rb");
-  if (!f) return "the file cannot be opened";
-  const char* fault = nullptr;
-  if (std::fseek(f, 0, SEEK_END) != 0) fault = "the file cannot be read";
-  const long size = fault ? -1 : std::ftell(f);
-  if (!fault && size < 0) fault = "the file cannot be read";
-  if (!fault && static_cast<unsigned long>(size) > limit) fault = "the file is larger than 256 MiB";
-  if (!fault && std::fseek(f, 0, SEEK_SET) != 0) fault = "the file cannot be read";
-  if (!fault) {
-    out.assign(static_cast<size_t>(size), '\0');
-    if (size > 0 && std::fread(out.data(), 1, out.size(), f) != out.size()) fault = "the file cannot be read";
-  }
-  std::fclose(f);
-  return fault;
 }
 
 }  // namespace
@@ -108,16 +85,24 @@ const char* cReplayInput::LoadBytes(const std::string& bytes, cEdStage& stage, c
 }
 
 int cReplayInput::LoadFile(const std::string& path, cEdStage& stage, cEdStage& copy, cSaveData& progress) {
-  std::string bytes;
-  const char* fault = ReadBounded(path, REPLAY_FILE_MAX, bytes);
-  if (!fault) fault = LoadBytes(bytes, stage, copy, progress);
-  if (fault) {
-    ReportPrintf("%s : the replay is not read: %s", path.c_str(), fault);
-    ErrorBoxPrintf(kRefused, path.c_str(), fault);
-    return 0;
+  const std::string name = path.empty() ? "err" : path;
+  std::string bytes, fault;
+  const int read = ReadUserFile(name, REPLAY_FILE_MAX, bytes, fault);
+  const char* refused =
+      read == 1 ? LoadBytes(bytes, stage, copy, progress) : read == 0 ? "the file cannot be opened" : nullptr;
+  if (read == 1 && !refused) {
+    m_strFile = std::move(bytes);
+    return 1;
   }
-  m_strFile = std::move(bytes);
-  return 1;
+  if (refused) fault = refused;
+  // What is there but no file to read is named as the player's files are,
+  // and in their folder kept beside as they are.
+  if (read < 0 && InPlayersFolder(name))
+    KeepRefusedFile(name, fault);
+  else
+    ReportPrintf("%s : %s; not read", name.c_str(), fault.c_str());
+  ErrorBoxPrintf(kRefused, path.c_str(), fault.c_str());
+  return 0;
 }
 
 int cReplayInput::Reload(cEdStage& stage, cEdStage& copy, cSaveData& progress) {

@@ -67,9 +67,11 @@ class cReplayInput : public cRecord {
   // Reads a replay file whole (REPLAY_FILE_MAX bytes at most) into this
   // record, the stage, the stage copy (its settings, without palettes and
   // placements) and, from a file above version 172, the progress record,
-  // and keeps its bytes in m_strFile. 1 read. 0 when it does not open, is
-  // too large or is refused by LoadBytes: then an error box names the file
-  // and the fault, and nothing changed.
+  // and keeps its bytes in m_strFile. 1 read. 0 when it is missing, no
+  // regular file, cannot be read, is too large (each named as the player's
+  // files are, and in user_data\ kept beside as they are) or is refused by
+  // LoadBytes: then an error box and a report line name the file and the
+  // fault, and nothing changed.
   int LoadFile(const std::string& path, cEdStage& stage, cEdStage& copy, cSaveData& progress);
   // The same from a replay file's bytes, checked whole before anything
   // changes: the version 1 to 734, the stage part whole and ending in its

@@ -4,23 +4,30 @@
 // and the trailer word (from version 173).
 #include "records/stage.h"
 
+// Each part is named to the reader, for the words of a read that ends in it.
 void cEdStage::Load(cDataReader& r) {
   cStagePaletteScope scope(this);
+  r.SetPart("settings");
   cRecord::Load(r);
   LoadTail(r);
   const int version = r.Version();
+  r.SetPart("trailer word");
   if (version > 172) r.ReadU32();  // the trailer, tested before the load
   if (version < DATA_VERSION) Upgrade(version);
   Normalise();
 }
 
 void cEdStage::LoadTail(cDataReader& r) {
+  r.SetPart("ranking switches");
   LoadIntList(m_vRanked, r);
+  r.SetPart("off-screen rules");
   for (cEdOffScreenRule* rule : {&m_RuleChara, &m_RuleBlockChara, &m_RuleItem, &m_RuleHeroShot,
                                  &m_RuleCharaShot})
     rule->Load(r);
   LoadDefinitions(r);
+  r.SetPart("backgrounds");
   LoadRecordList(m_vBackground, r);
+  r.SetPart("texts");
   LoadRecordList(m_vText, r);
 }
 

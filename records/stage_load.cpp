@@ -1,5 +1,6 @@
 #include "records/stage_load.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/messages.h"
 #include "records/data_file.h"
 #include "records/path_table.h"
+#include "records/user_file.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ bool PumpWhileLoading() {
   return true;
 }
 
+void ReportDamage(const std::string& name, const std::string& fault) {
+  ReportPrintf("%s : the stage file is damaged: %s", name.c_str(), fault.c_str());
+}
+
 }  // namespace
 
 // The trailer test on a file's bytes: 1 when they may be loaded.
@@ -61,8 +67,7 @@ int CheckStageBytes(const std::string& bytes, const std::string& name) {
   if (bytes.size() >= 4 && WordAt(bytes, 0) < kFirstCheckedVersion) return 1;
   // A file too short for its version word and its trailer cannot be a stage.
   if (bytes.size() >= 8 && WordAt(bytes, bytes.size() - 4) == STAGE_FILE_TRAILER) return 1;
-  ReportPrintf("%s : the stage file is damaged: %s", name.c_str(),
-               bytes.size() < 8 ? "it is too short to be a stage" : "it does not end in its trailer word");
+  ReportDamage(name, bytes.size() < 8 ? "it is too short to be a stage" : "it does not end in its trailer word");
   ErrorBoxPrintf(kDamaged, name.c_str());
   PostCloseMessage(hWndMain.load());
   return 0;
@@ -70,7 +75,7 @@ int CheckStageBytes(const std::string& bytes, const std::string& name) {
 
 void ReportDamagedStage(const std::string& path, const std::string& fault) {
   const std::string name = path.empty() ? "err" : path;
-  ReportPrintf("%s : the stage file is damaged: %s", name.c_str(), fault.c_str());
+  ReportDamage(name, fault);
   ErrorBox((FormatText(kDamaged, name.c_str()) + "\n" + fault).c_str());
 }
 
@@ -84,10 +89,12 @@ int CheckStageFile(const char* path) {
 unsigned LoadStageWorker(void* arg) {
   STAGELOAD& load = *static_cast<STAGELOAD*>(arg);
   cDataReader r(std::move(load.strBytes));
-  if (!r.HasVersion()) return 0;
-  load.pStage->Load(r);
+  if (r.HasVersion()) load.pStage->Load(r);
   // A count or length that the file cannot hold ended the read early.
-  if (r.Ended()) return 0;
+  if (r.Ended()) {
+    load.strFault = r.EndWords();
+    return 0;
+  }
   load.pStage->m_bLoaded = 1;
   return 1;
 }
@@ -104,7 +111,11 @@ int LoadStage(const char* name, int bNumbered, cEdStage* target) {
   // The file is read once: the trailer is tested on its bytes, which the
   // loader then reads from.
   STAGELOAD load;
-  if (!plat::ReadWholeFile(file, load.strBytes)) {
+  std::string fault;
+  const int read = ReadUserFile(file, SIZE_MAX, load.strBytes, fault);
+  if (read != 1) {
+    // What is there but no file to read is named as the player's files are.
+    ReportPrintf("%s : %s; not read", file.c_str(), read == 0 ? "the file cannot be opened" : fault.c_str());
     ErrorBoxPrintf(kReadFailed, path.c_str());
     return 0;
   }
@@ -115,9 +126,11 @@ int LoadStage(const char* name, int bNumbered, cEdStage* target) {
   loading->m_strPath = path;
   loading->m_bLoaded = 0;
   load.pStage = loading.get();
+  load.strFault = "the loading thread did not start";
   if (thLoad.Start(LoadStageWorker, &load) && !PumpWhileLoading()) return 0;
 
   if (!loading->m_bLoaded) {
+    ReportDamage(file, load.strFault);
     ErrorBoxPrintf(kReadFailed, path.c_str());
     return 0;
   }

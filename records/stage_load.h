@@ -17,19 +17,24 @@
 //
 // 0 on any failure, and then Stage and the target are as they were: no
 // numbered file (no message), a damaged file (message, close request), a
-// file that cannot be read whole (message; the program goes on), no hero
+// file that cannot be read whole (message, and a report line saying why:
+// in the player's files' words, "it is a FIFO, not a file", or the list and
+// the count the file cannot hold; the program goes on), no hero
 // (message, close request), or a quit message to the calling thread
 // (passed on to the caller's own loop; the worker is joined).
 int LoadStage(const char* name, int bNumbered, cEdStage* target);
 
-// A stage file's bytes (read once by LoadStage) and the stage they load into.
+// A stage file's bytes (read once by LoadStage), the stage they load into,
+// and why they did not load.
 struct STAGELOAD {
   std::string strBytes;
   cEdStage* pStage = nullptr;
+  std::string strFault;
 };
 
 // The body of thLoad: loads the bytes of a STAGELOAD into its stage (its
-// bytes are taken) and sets the stage's m_bLoaded when they read whole.
+// bytes are taken) and sets the stage's m_bLoaded when they read whole;
+// else strFault names where the read ended and why (cDataReader::EndWords).
 unsigned LoadStageWorker(void* load);
 
 // 1 when the file may be read (also when it does not open: the load reports

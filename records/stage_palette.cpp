@@ -81,14 +81,20 @@ const cRecord* cEdStage::Entry(int list, int index) const {
 // the palette entries read so far (later ones count as class defaults) and,
 // for placements, against the whole palette.
 void cEdStage::LoadDefinitions(cDataReader& r) {
+  r.SetPart("block palette");
   LoadPaletteList(m_vPaletteBlock, r, m_anReading[PALETTELIST_BLOCK]);
+  r.SetPart("character palette");
   LoadPaletteList(m_vPaletteChara, r, m_anReading[PALETTELIST_CHARA]);
+  r.SetPart("item palette");
   LoadPaletteList(m_vPaletteItem, r, m_anReading[PALETTELIST_ITEM]);
   ResetFirst(m_vPaletteBlock);
   ResetFirst(m_vPaletteChara);
   ResetFirst(m_vPaletteItem);
+  r.SetPart("placed blocks");
   LoadPlaced(m_vPlacedBlock, r);
+  r.SetPart("placed characters");
   LoadPlaced(m_vPlacedChara, r);
+  r.SetPart("placed items");
   LoadPlaced(m_vPlacedItem, r);
 }
 

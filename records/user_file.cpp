@@ -1,5 +1,10 @@
 #include "records/user_file.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "base/path_util.h"
 #include "base/report_log.h"
 #include "platform/host_path.h"
 #include "records/record.h"
@@ -51,13 +56,8 @@ std::string KeepAside(const std::string& path) {
 int LoadOrKeepAside(cRecord& record, const std::string& path, size_t limit, const char* then) {
   std::string fault;
   const int read = ReadStrictly(record, path, limit, fault);
-  if (read >= 0) return read;
-  const std::string aside = KeepAside(path);
-  if (aside.empty())
-    ReportPrintf("%s : %s; not read%s (it could not be kept aside and stays)", path.c_str(), fault.c_str(), then);
-  else
-    ReportPrintf("%s : %s; not read, kept as %s%s", path.c_str(), fault.c_str(), aside.c_str(), then);
-  return -1;
+  if (read < 0) KeepRefusedFile(path, fault, then);
+  return read;
 }
 
 }  // namespace
@@ -72,6 +72,25 @@ int ReadUserFile(const std::string& path, size_t limit, std::string& bytes, std:
     case plat::FileRead::kTooLarge: fault = "the file is damaged: it is " + why + ", more than such a file holds"; break;
   }
   return -1;
+}
+
+bool InPlayersFolder(const std::string& path) {
+  std::string relative = path;
+  if (!MakeRelativePath(relative)) return false;
+  std::vector<std::string> parts = plat::SplitPath(relative);
+  while (!parts.empty() && parts.front() == ".") parts.erase(parts.begin());
+  if (parts.size() < 2 || std::find(parts.begin(), parts.end(), "..") != parts.end()) return false;
+  std::string first = parts.front();
+  for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return first == "user_data";
+}
+
+void KeepRefusedFile(const std::string& path, const std::string& fault, const char* then) {
+  const std::string aside = KeepAside(path);
+  if (aside.empty())
+    ReportPrintf("%s : %s; not read%s (it could not be kept aside and stays)", path.c_str(), fault.c_str(), then);
+  else
+    ReportPrintf("%s : %s; not read, kept as %s%s", path.c_str(), fault.c_str(), aside.c_str(), then);
 }
 
 bool SaveUserRecord(cRecord& record, const std::string& path) {

@@ -3,8 +3,11 @@
 // list shows, the path that comes back, the names refused, the overwrite
 // question, several files at once, and palette entry 0 of an 8-bit display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,40 @@ TEST_F(FileDialogsTest, AMissingNameIsRefusedWithABoxAndTheDialogStays) {
   EXPECT_EQ(boxes.shown[0].text,
             "nothere\n" + Sjis("ファイルが見つかりません。\nファイル名を確認してください。"));
   EXPECT_EQ(boxes.shown[0].caption, "Open");
+}
+
+// What the list shows is there even when it is no file to read (a FIFO, a
+// link to /dev/zero, a loop of links, a link to nothing): it is chosen as
+// any file is, and the load that opens it says what it is; only a name
+// with nothing behind it is "not found".
+TEST_F(FileDialogsTest, AnEntryThatIsNoFileIsChosenForItsLoadToName) {
+  const struct {
+    const char* what;
+    std::function<int(const std::string& host)> make;
+  } things[] = {
+      {"a FIFO", [](const std::string& host) { return ::mkfifo(host.c_str(), 0600); }},
+      {"a link to /dev/zero", [](const std::string& host) { return ::symlink("/dev/zero", host.c_str()); }},
+      {"a loop of links", [](const std::string& host) { return ::symlink("odd.rpl4_1", host.c_str()); }},
+      {"a link to nothing", [](const std::string& host) { return ::symlink("nowhere", host.c_str()); }},
+  };
+  const std::string host = m_dir.Path() + "/user_data/rpl4/odd.rpl4_1";
+  for (const auto& thing : things) {
+    SCOPED_TRACE(thing.what);
+    ASSERT_EQ(thing.make(host), 0);
+    ScriptedBoxes boxes;
+    const int result = Open(
+        [](const plat::DialogShown& s) {
+          plat::PushTextInput(s.windowId, "odd.rpl4_1");
+          plat::PushKeyStroke(s.windowId, VK_RETURN);
+        },
+        "user_data\\rpl4", kReplayFilter, "rpl4_*");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Path(), "user_data\\rpl4\\odd.rpl4_1");
+    EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text);
+    ASSERT_FALSE(m_lists.empty());
+    EXPECT_EQ(m_lists.back(), (std::vector<std::string>{"[..]", "odd.rpl4_1", "old.rpl4_1"}));
+    ASSERT_EQ(::unlink(host.c_str()), 0);
+  }
 }
 
 TEST_F(FileDialogsTest, TheDialogsOwnTextsAreEnglishWithTheEnglishSwitch) {

@@ -4,9 +4,12 @@
 // fallback from Direct3D; the start-up dialog's choice; the window's place;
 // input, sound and the start stage; and shutdown after any start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -486,6 +489,38 @@ TEST_F(StartUpTest, AStageWithoutANumberedVersionEndsStartUpWithALine) {
   m_dir.WriteFile("default/stg4/plain.stg4", StageBytes("plain"));
   EXPECT_FALSE(Start(StartIni(), "data\\stg4\\plain.stg4"));
   EXPECT_TRUE(ReportHas(Sjis("「data\\stg4\\plain.stg4」の読み込みに失敗しました！")));
+}
+
+// A start stage that is there but no file to read ends start-up as a stage
+// that cannot be read does, never waiting on it; the report log says what
+// it is.
+TEST_F(StartUpTest, AStartStageThatIsNoFileIsNamedForWhatItIs) {
+  const struct {
+    const char* what;
+    std::function<int(const std::string& host)> make;
+    const char* fault;
+  } things[] = {
+      {"a FIFO", [](const std::string& host) { return ::mkfifo(host.c_str(), 0600); },
+       "the file is damaged: it is a FIFO, not a file"},
+      {"a link to /dev/zero", [](const std::string& host) { return ::symlink("/dev/zero", host.c_str()); },
+       "the file is damaged: it is a device, not a file"},
+  };
+  for (const auto& thing : things) {
+    SCOPED_TRACE(thing.what);
+    testsupport::ScopedWorkDir dir;
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    dir.WriteFile("odd/keep", "");
+    ASSERT_EQ(thing.make(dir.Path() + "/odd/x.stg4_000"), 0);
+    m_boxes.shown.clear();
+    EXPECT_FALSE(Start(StartIni(), "odd\\x.stg4_000"));
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text, Sjis("ステージファイル odd\\x.stg4_000 の読み込みに失敗しました！"));
+    const std::string report = dir.ReadFile("Report_Game.txt");
+    for (const std::string& line : {std::string("odd\\x.stg4_000 : ") + thing.fault + "; not read\r\n",
+                                   Sjis("「odd\\x.stg4_000」の読み込みに失敗しました！\r\n")})
+      EXPECT_NE(report.find(line), std::string::npos) << line << report;
+    UnInitGame();
+  }
 }
 
 TEST_F(StartUpTest, ShutdownIsSafeAfterAPartialStartAndASecondTime) {

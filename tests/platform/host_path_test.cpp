@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -168,6 +169,7 @@ TEST(ReadFileBounded, OnlyARegularFileUpToItsLimitIsRead) {
     const char* bytes;  // what was read
   } const cases[] = {
       {"whole.dat", 10, plat::FileRead::kRead, "", "0123456789"},
+      {"whole.dat", SIZE_MAX, plat::FileRead::kRead, "", "0123456789"},
       {"link.dat", 64, plat::FileRead::kRead, "", "0123456789"},
       {"whole.dat", 9, plat::FileRead::kTooLarge, "larger than 9 bytes", ""},
       {"missing.dat", 64, plat::FileRead::kMissing, "", ""},

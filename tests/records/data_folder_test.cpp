@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/boxes.h"
+#include "base/report_log.h"
 #include "platform/host_path.h"
 #include "records/data_folder.h"
 #include "records/path_table.h"
@@ -180,6 +181,45 @@ TEST_F(DataFolder, AFileThatCannotBeCopiedIsNamedWithWhy) {
     std::string fault;
     EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
     EXPECT_EQ(fault, "default\\System.dat : it cannot be read: Permission denied");
+  }
+}
+
+// A folder where the project has its files (a stage file, a database file,
+// the common palette) is copied as it is, as the copy does any folder, and
+// named in the report log as a file that stops the copy is; the project's
+// own folders are not named.
+TEST_F(DataFolder, AFolderInPlaceOfAFileOfTheProjectIsNamed) {
+  const struct {
+    const char* folder;  // under default/
+    const char* line;    // "" none
+  } cases[] = {
+      {"stg4/b.stg4_000", "default\\stg4\\b.stg4_000 : it is a folder, not a file; copied as it is, the game cannot "
+                          "read it\r\n"},
+      {"stg4/old_ver/B.STG4_001", "default\\stg4\\old_ver\\B.STG4_001 : it is a folder, not a file; copied as it is, "
+                                  "the game cannot read it\r\n"},
+      {"database/Sound.dat", "default\\database\\Sound.dat : it is a folder, not a file; copied as it is, the game "
+                             "cannot read it\r\n"},
+      {"CommonPalette.cplt4", "default\\CommonPalette.cplt4 : it is a folder, not a file; copied as it is, the game "
+                              "cannot read it\r\n"},
+      {"stg4/old_ver", ""},
+      {"stg4/notes.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ScopedWorkDir dir;
+    ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
+    dir.WriteFile("default/System.dat", "system");
+    dir.WriteFile(std::string("default/") + c.folder + "/inner", "inner");
+    ScriptedBoxes boxes({IDYES});
+    std::string fault;
+    EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 1);
+    EXPECT_EQ(fault, "");
+    EXPECT_EQ(dir.ReadFile(std::string("data/") + c.folder + "/inner"), "inner");
+    const std::string report = dir.ReadFile("Report_Game.txt");
+    if (*c.line)
+      EXPECT_NE(report.find(c.line), std::string::npos) << c.line << report;
+    else
+      EXPECT_EQ(report.find("not a file"), std::string::npos) << report;
   }
 }
 

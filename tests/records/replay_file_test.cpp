@@ -3,6 +3,12 @@
 // start), the round trip, the versions without a progress record, and the
 // files that are refused whole, with their reason, changing nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -236,10 +242,69 @@ TEST_F(ReplayFileTest, ARefusedOrMissingFileIsNamedInABox) {
   EXPECT_EQ(Targets(), before);
   EXPECT_TRUE(m_outReplay.m_strFile.empty());
   ASSERT_EQ(m_boxes.shown.size(), 3u);
-  EXPECT_NE(m_boxes.shown[2].text.find("the file cannot be read"), std::string::npos);
+  EXPECT_NE(m_boxes.shown[2].text.find("the file is damaged: it is a folder, not a file"), std::string::npos);
   EXPECT_NE(m_boxes.shown[0].text.find("bad.rpl4_734"), std::string::npos);
   EXPECT_NE(m_boxes.shown[0].text.find("the stage part is cut short or damaged"), std::string::npos);
   EXPECT_NE(m_boxes.shown[1].text.find("the file cannot be opened"), std::string::npos);
+  EXPECT_EQ(plat::CloseRequestCount(), 0u);
+}
+
+// What is at the path but no file to read (a FIFO, a link to /dev/zero, a
+// loop of links, a link to nothing, a folder) is refused at once and named
+// as the player's files are, in the box and the report log; in the
+// player's folder user_data\ it is kept beside as <name>.damaged, as they
+// are, and elsewhere it stays where it is.
+TEST_F(ReplayFileTest, WhatIsNoFileIsNamedAsThePlayersFilesAndKeptBesideInTheirFolder) {
+  struct Thing {
+    const char* what;
+    std::function<int(const std::string& host)> make;
+    const char* fault;
+  } const things[] = {
+      {"a FIFO", [](const std::string& host) { return ::mkfifo(host.c_str(), 0600); },
+       "the file is damaged: it is a FIFO, not a file"},
+      {"a link to /dev/zero", [](const std::string& host) { return ::symlink("/dev/zero", host.c_str()); },
+       "the file is damaged: it is a device, not a file"},
+      {"a loop of links", [](const std::string& host) { return ::symlink("odd.rpl4_734", host.c_str()); },
+       "the file cannot be read: Too many levels of symbolic links"},
+      {"a link to nothing", [](const std::string& host) { return ::symlink("nowhere", host.c_str()); },
+       "the file cannot be read: a link to nothing"},
+      {"a folder", [](const std::string& host) { return ::mkdir(host.c_str(), 0700); },
+       "the file is damaged: it is a folder, not a file"},
+  };
+  m_dir.WriteFile("user_data/rpl4/keep", "");
+  m_dir.WriteFile("elsewhere/keep", "");
+  const std::string before = Targets();
+  const struct {
+    std::string path;
+    const char* host;  // below the working folder
+    bool players;
+  } places[] = {{"user_data\\rpl4\\odd.rpl4_734", "user_data/rpl4/odd.rpl4_734", true},
+                {"elsewhere\\odd.rpl4_734", "elsewhere/odd.rpl4_734", false}};
+  for (const auto& [path, below, players] : places) {
+    const std::string host = m_dir.Path() + "/" + below;
+    for (const Thing& thing : things) {
+      SCOPED_TRACE(path + ", " + thing.what);
+      ASSERT_EQ(thing.make(host), 0);
+      const size_t boxes = m_boxes.shown.size();
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(m_outReplay.LoadFile(path, m_outStage, m_outCopy, m_outProgress), 0);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      ASSERT_EQ(m_boxes.shown.size(), boxes + 1);
+      EXPECT_EQ(m_boxes.shown.back().text,
+                testsupport::Sjis("リプレイファイル ") + path + testsupport::Sjis(" の読み込みに失敗しました！\n") +
+                    thing.fault);
+      const std::string line =
+          path + " : " + thing.fault + "; not read" + (players ? ", kept as " + path + ".damaged" : "") + "\r\n";
+      EXPECT_NE(Report().find(line), std::string::npos) << line << Report();
+      struct stat st;
+      EXPECT_EQ(::lstat(host.c_str(), &st) == 0, !players);
+      EXPECT_EQ(::lstat((host + ".damaged").c_str(), &st) == 0, players);
+      std::filesystem::remove_all(host);
+      std::filesystem::remove_all(host + ".damaged");
+    }
+  }
+  EXPECT_EQ(Targets(), before);
+  EXPECT_TRUE(m_outReplay.m_strFile.empty());
   EXPECT_EQ(plat::CloseRequestCount(), 0u);
 }
 

@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "base/report_log.h"
+#include "base/text_format.h"
 #include "base/thread.h"
 #include "platform/close_request.h"
 #include "platform/host_path.h"
 #include "platform/messages.h"
 #include "records/common_palette.h"
+#include "records/stage_bytes.h"
 #include "records/stage_load.h"
 #include "support/test_support.h"
 #include "threads/wait_until.h"
@@ -207,6 +209,82 @@ TEST_F(StageLoadTest, AFileCutInsideItsListsIsAFailedRead) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, ReadFailed("data\\stg4\\f.stg4_000"));
   ExpectStageUntouched();
+}
+
+// A count or a text length that the rest of the file cannot hold ends the
+// read as a cut file does; the report line names the list it was read in,
+// the number and where, beside the read-failure box. A cut file is named
+// with where it ends.
+TEST_F(StageLoadTest, ACountTheFileCannotHoldIsNamedWithItsList) {
+  constexpr uint32_t kHuge = 0x7FFFFFFF;
+  // A stage by hand: its settings, five ranking switches, five rules, then
+  // every list empty but the texts, which hold one text of `text` bytes.
+  auto stage = [](const std::string& huge, uint32_t text, size_t& at) {
+    Bytes b = stagefile::Segment(734, [](int) { return 0.0; });
+    auto count = [&](const std::string& list, uint32_t n) {
+      if (list == huge) at = b.s.size();
+      b.u32(list == huge ? kHuge : n);
+    };
+    count("ranking switches", 5);
+    for (int i = 0; i < 5; ++i) b.i32(1);
+    for (int i = 0; i < 5; ++i) stagefile::Rule(b, 734, 1, 1, 1, 1, 10);
+    for (const char* list : {"block palette", "character palette", "item palette", "placed blocks",
+                             "placed characters", "placed items", "backgrounds"})
+      count(list, 0);
+    count("texts", 1);
+    b.u32(0).u32(1);  // the text's segment: no numbers, one string
+    if (text == kHuge) at = b.s.size();
+    b.u32(text);
+    if (text != kHuge) b.s.append(text, 'x');
+    return b.u32(STAGE_FILE_TRAILER).s;
+  };
+  struct Case {
+    std::string huge;  // the list whose count is huge; none: the text's length
+    const char* words;  // "%zu": where the number lies
+  } const cases[] = {
+      {"ranking switches", "the count of its ranking switches, 2147483647 at byte %zu, is more than the file holds"},
+      {"block palette", "the count of its block palette, 2147483647 at byte %zu, is more than the file holds"},
+      {"character palette",
+       "the count of its character palette, 2147483647 at byte %zu, is more than the file holds"},
+      {"item palette", "the count of its item palette, 2147483647 at byte %zu, is more than the file holds"},
+      {"placed blocks", "the count of its placed blocks, 2147483647 at byte %zu, is more than the file holds"},
+      {"placed characters",
+       "the count of its placed characters, 2147483647 at byte %zu, is more than the file holds"},
+      {"placed items", "the count of its placed items, 2147483647 at byte %zu, is more than the file holds"},
+      {"backgrounds", "the count of its backgrounds, 2147483647 at byte %zu, is more than the file holds"},
+      {"texts", "the count of its texts, 2147483647 at byte %zu, is more than the file holds"},
+      {"", "a text length 2147483647 at byte %zu in its texts is more than the file holds"},
+  };
+  size_t unused = 0;
+  m_dir.WriteFile("data/stg4/whole.stg4_000", stage("none", 3, unused));
+  ScriptedBoxes boxes;
+  ASSERT_EQ(LoadStage("data\\stg4\\whole.stg4_000", 0, nullptr), 0) << "whole, but without a hero";
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, NoHero());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.huge);
+    size_t at = 0;
+    m_dir.WriteFile("data/stg4/g.stg4_000", stage(c.huge, c.huge.empty() ? kHuge : 3, at));
+    ScriptedBoxes refused;
+    EXPECT_EQ(LoadStage("data\\stg4\\g.stg4", 1, &StageCopy), 0);
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_EQ(refused.shown[0].text, ReadFailed("data\\stg4\\g.stg4_000"));
+    const std::string line =
+        "data\\stg4\\g.stg4_000 : the stage file is damaged: " + FormatText(c.words, at) + "\r\n";
+    EXPECT_NE(m_dir.ReadFile("Report_Game.txt").find(line), std::string::npos)
+        << line << m_dir.ReadFile("Report_Game.txt");
+    ExpectStageUntouched();
+  }
+  // A file of version 173, whose last word nothing tests, cut in its settings.
+  m_dir.WriteFile("data/stg4/g.stg4_000", stagefile::Segment(173, [](int) { return 0.0; }).s.substr(0, 100));
+  ScriptedBoxes cut;
+  EXPECT_EQ(LoadStage("data\\stg4\\g.stg4_000", 0, &StageCopy), 0);
+  EXPECT_NE(m_dir.ReadFile("Report_Game.txt")
+                .find("data\\stg4\\g.stg4_000 : the stage file is damaged: the file ends at byte 100 in its "
+                      "settings\r\n"),
+            std::string::npos)
+      << m_dir.ReadFile("Report_Game.txt");
+  EXPECT_EQ(plat::CloseRequestCount(), 1u) << "only the stage without a hero";
 }
 
 // The worker is held inside its read: the common palette's answer, which
