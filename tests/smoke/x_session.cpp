@@ -493,9 +493,13 @@ std::string FreshSampleFolder(const std::string& outDir, const std::string& mkpr
 }
 
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra) {
+  // No session bus: without an address SDL's look for one starts a helper
+  // from a fork of the program, which now and then never answers (the
+  // start hangs reading its pipe) and otherwise costs a second a start.
   std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                   "ASAN_OPTIONS=detect_leaks=0",
-                                  "HOME=" + std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp")};
+                                  "HOME=" + std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp"),
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/session-bus"};
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }

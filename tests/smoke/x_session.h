@@ -129,7 +129,7 @@ bool SendToNoWindow(const std::string& display);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the
-// end), HOME, and the extra entries given.
+// end), HOME, no session bus, and the extra entries given.
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra = {});
 
 }  // namespace smoke
