@@ -70,3 +70,5 @@ bool ChooseDisplayMode() {
   ErrorBox(kBadScreenMode);
   return false;
 }
+
+void RefuseScreenMode() { ErrorBox(kBadScreenMode); }

@@ -13,3 +13,7 @@ extern int nColorBits;
 // main window resizable. A depth the back end cannot show, or a window whose
 // depth is not the desktop's, is refused with its error box: false.
 bool ChooseDisplayMode();
+
+// The screen-mode box of a screen that cannot show the game in the mode
+// chosen (the drawing layer found it so); start-up then fails.
+void RefuseScreenMode();

@@ -177,18 +177,17 @@ bool StartDrawingLayer(bool& maximized) {
     return DDInit(SystemIni.nDirect3D, hWndMain.load(), 640, 480, nColorBits, vsync, bWindowMode, 1, 60, vsync,
                   SurfaceTable, SurfaceDefs, SURFACE_TABLE_SIZE, 0);
   };
+  auto fail = [] {
+    ReportPrintfDebug("%s", kDDInitFailed);
+    if (bScreenRefused) RefuseScreenMode();
+    return false;
+  };
   if (!start()) {
-    if (!SystemIni.nDirect3D) {
-      ReportPrintfDebug("%s", kDDInitFailed);
-      return false;
-    }
+    if (!SystemIni.nDirect3D) return fail();
     DDRelease();
     SystemIni.nDirect3D = 0;
     plat::ShowAppWindow(hWndMain.load());
-    if (!start()) {
-      ReportPrintfDebug("%s", kDDInitFailed);
-      return false;
-    }
+    if (!start()) return fail();
   }
   if (lpDTCon) {
     lpDTCon->strTextureAdvice = kTextureAdvice;

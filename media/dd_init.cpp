@@ -1,5 +1,6 @@
 // Start and release of the back ends, dialog mode and the full-screen box.
 #include <bit>
+#include <string>
 
 #include "base/boxes.h"
 #include "base/report_log.h"
@@ -34,6 +35,7 @@ int BackBufferChannels[8] = {};
 std::shared_ptr<plat::DDPalette> DDPalette;
 std::shared_ptr<plat::DDClipper> DDClipper;
 int nDesktopBpp = 0;
+int bScreenRefused = 0;
 
 namespace {
 
@@ -251,6 +253,7 @@ bool DDInit(int bD3D, plat::WindowHandle hWnd, int width, int height, int bpp, i
   lpSurfaceTable = surfaceTable;
   lpSurfaceDefs = surfaceDefs;
   nSurfaceCount = surfaceCount;
+  bScreenRefused = 0;
   ReportPrintfDebug("VSync : %d", bVSync);
 
   if (!bD3D) {
@@ -260,6 +263,14 @@ bool DDInit(int bD3D, plat::WindowHandle hWnd, int width, int height, int bpp, i
     if (!DDCheckCreateError(code)) return false;
   } else {
     if (!DDCreateD3D(hWnd, width, height, bpp)) return false;
+  }
+  // Asked once here: a screen that cannot show the frames ends the start
+  // instead of a window that stays black.
+  std::string why;
+  if (!plat::PresenterCanShow(hWnd, &why)) {
+    ReportPrintfDebug("Display : this screen cannot show the game (%s)", why.c_str());
+    bScreenRefused = 1;
+    return false;
   }
   bDDReady = 1;
   bDDEverInited = 1;

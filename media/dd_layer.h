@@ -95,6 +95,9 @@ extern int BackBufferChannels[8];
 extern std::shared_ptr<plat::DDPalette> DDPalette;
 extern std::shared_ptr<plat::DDClipper> DDClipper;
 extern int nDesktopBpp;
+// The last DDInit failed because this screen cannot show the game's frames
+// (its report line says why); start-up shows the screen-mode box for it.
+extern int bScreenRefused;
 
 // Starts the back end. Start-up passes (System.ini Direct3D, the main
 // window, 640, 480, Bpp, VSync, WindowMode, 1, 60, VSync, SurfaceTable,

@@ -3,10 +3,10 @@
 // knows nothing of what those cells show: every colour came out as the one
 // cell it maps all of them to. So the dialogs take cells for their colours
 // in the map that shows the window, and draw with the nearest of those.
-#include <string>
 #include <vector>
 
 #include "platform/dialog_internal.h"
+#include "platform/screen_visual.h"
 #include "platform/xlib_calls.h"
 
 namespace plat::detail {
@@ -25,15 +25,6 @@ Colormap g_map = None;
 uint32_t Rgb(const XColor& c) {
   return uint32_t{static_cast<uint8_t>(c.red >> 8)} << 16 | uint32_t{static_cast<uint8_t>(c.green >> 8)} << 8 |
          static_cast<uint8_t>(c.blue >> 8);
-}
-
-int Distance(uint32_t a, uint32_t b) {
-  int sum = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-    sum += d * d;
-  }
-  return sum;
 }
 
 // Each dialog colour in a cell of its own, shared with any program that
@@ -59,7 +50,7 @@ void TakeCells(const XlibCalls& x, Display* display, Colormap map) {
     }
     const XColor* best = &cells[0];
     for (const XColor& cell : cells)
-      if (Distance(Rgb(cell), rgb) < Distance(Rgb(*best), rgb)) best = &cell;
+      if (ColourDistance(Rgb(cell), rgb) < ColourDistance(Rgb(*best), rgb)) best = &cell;
     g_shown.push_back({Rgb(*best), static_cast<Uint8>(best->pixel)});
   }
   g_for = display;
@@ -68,41 +59,32 @@ void TakeCells(const XlibCalls& x, Display* display, Colormap map) {
 
 }  // namespace
 
+int ColourDistance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
 SDL_Window* CreateDialogWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
   // A dialog draws into the window system's own picture of the window. Drawn
   // through a texture, its window would become one of the 3D visual, whose
   // colours at 8 bits show only through a map of its own.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
-  const XlibCalls* xl = Xlib();
-  Display* display = nullptr;
-  Window xw = None;
-  XWindowAttributes attributes;
-  if (!window || !xl || !X11WindowOf(window, display, xw) || !xl->getAttributes(display, xw, &attributes))
-    return window;
   // SDL takes a visual of true colours where the screen has one, also at 8
   // bits: its colours show only through a map of its own, which nothing
-  // installs without a window manager. The screen's own visual shows them.
-  Visual* own = xl->defaultVisual(display, xl->defaultScreen(display));
-  if (attributes.visual == own) return window;
-  const char* before = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
-  const std::string kept = before ? before : "";
-  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(xl->visualId(own)).c_str());
-  SDL_Window* again = SDL_CreateWindow(title, x, y, w, h, flags);
-  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, kept.c_str());
-  if (!again) return window;
-  SDL_DestroyWindow(window);
-  return again;
+  // installs without a window manager.
+  return InScreenVisual(SDL_CreateWindow(title, x, y, w, h, flags), title, x, y, w, h, flags);
 }
 
-void PrepareDialogColours(SDL_Window* window, SDL_Surface* surface) {
-  SDL_Palette* palette = surface && surface->format->BitsPerPixel == 8 ? surface->format->palette : nullptr;
+bool TakeDialogColours(SDL_Window* window) {
   const XlibCalls* x = Xlib();
   Display* display = nullptr;
   Window xw = None;
-  if (!palette || !x || !X11WindowOf(window, display, xw)) return;
   XWindowAttributes attributes;
-  if (!x->getAttributes(display, xw, &attributes)) return;
+  if (!x || !X11WindowOf(window, display, xw) || !x->getAttributes(display, xw, &attributes)) return false;
   // Where no window manager installs a window's own map, the screen's map
   // shows every window: one of the screen's visual takes that map.
   Colormap map = attributes.colormap;
@@ -112,6 +94,12 @@ void PrepareDialogColours(SDL_Window* window, SDL_Surface* surface) {
     if (attributes.colormap != map) x->setColormap(display, xw, map);
   }
   if (display != g_for || map != g_map) TakeCells(*x, display, map);
+  return true;
+}
+
+void PrepareDialogColours(SDL_Window* window, SDL_Surface* surface) {
+  SDL_Palette* palette = surface && surface->format->BitsPerPixel == 8 ? surface->format->palette : nullptr;
+  if (!palette || !TakeDialogColours(window)) return;
   for (const ShownColour& shown : g_shown) {
     const SDL_Color c{static_cast<Uint8>(shown.rgb >> 16), static_cast<Uint8>(shown.rgb >> 8),
                       static_cast<Uint8>(shown.rgb), SDL_ALPHA_OPAQUE};
@@ -123,7 +111,7 @@ Uint32 DialogPixel(SDL_Surface* surface, uint32_t rgb) {
   if (surface->format->BitsPerPixel == 8 && surface->format->palette && !g_shown.empty()) {
     const ShownColour* best = &g_shown[0];
     for (const ShownColour& shown : g_shown)
-      if (Distance(shown.rgb, rgb) < Distance(best->rgb, rgb)) best = &shown;
+      if (ColourDistance(shown.rgb, rgb) < ColourDistance(best->rgb, rgb)) best = &shown;
     return best->pixel;
   }
   return SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

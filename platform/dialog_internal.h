@@ -58,6 +58,13 @@ constexpr uint32_t kDialogColours[] = {kColorFace, kColorLight,     kColorShadow
 // and the surface's palette told what those cells show (dialog_colours.cpp).
 // Nothing for other surfaces.
 void PrepareDialogColours(SDL_Window* window, SDL_Surface* surface);
+// How far apart two 0xRRGGBB colours are: the sum of the channels' squared
+// differences.
+int ColourDistance(uint32_t a, uint32_t b);
+// The dialogs' colours taken in the colour map that shows `window` unless
+// they are there already (a window of 8 bits whose frames take the cells
+// left lets them go first); false off X.
+bool TakeDialogColours(SDL_Window* window);
 // A dialog's window (SDL_CreateWindow's arguments), of the screen's own
 // visual, whose colours show where no window manager installs a window's
 // own colour map.

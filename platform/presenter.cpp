@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/colour_map_frames.h"
 #include "platform/message_box.h"
 #include "platform/prefault.h"
 #include "platform/script_run.h"
@@ -44,10 +45,15 @@ std::atomic<int> g_cursorCount{0};
 std::atomic<bool> g_presenting{false};  // a window shows the frames with vertical sync
 
 // Main thread only.
+// How the frames reach the window: tried once for each window and vertical
+// sync asked for, so that a window that cannot show them is not made anew
+// at every pump (SDL makes the window again for each renderer it tries).
+enum class Output { None, Renderer, Cells, Failed };
+Output g_output = Output::None;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 int g_textureW = 0, g_textureH = 0;
-WindowHandle g_rendererWindow;
+WindowHandle g_rendererWindow;  // the window and sync the output was made for
 bool g_rendererVsync = false;
 bool g_appliedFullScreen = false;
 bool g_appliedMinimized = false;
@@ -117,7 +123,28 @@ void DropRenderer() {
   g_renderer = nullptr;
   g_textureW = g_textureH = 0;
   g_rendererWindow = WindowHandle{};
+  g_output = Output::None;
   g_presenting = false;
+}
+
+// The window's output made: on a screen of 8 bits its colour map's cells
+// (SDL has no renderer there), else a renderer; the first that fails is
+// kept as failed.
+void MakeOutput(SDL_Window* sdl, WindowHandle window, bool vsync) {
+  g_rendererWindow = window;
+  g_rendererVsync = vsync;
+  g_output = Output::Failed;
+  if (detail::ShowsThroughCells(sdl)) {
+    if (detail::PrepareCells(sdl, nullptr)) g_output = Output::Cells;
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    g_renderer = SDL_CreateRenderer(sdl, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!g_renderer) g_renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    if (g_renderer) g_output = Output::Renderer;
+  }
+  // The cells are written at once, with no vertical sync to wait for: the
+  // drawing thread keeps to a 60 Hz clock then.
+  g_presenting = g_output == Output::Renderer && vsync && detail::WindowSystemHasDisplay();
 }
 
 // Main thread: the renderer follows the attached window and the modes asked for.
@@ -137,7 +164,7 @@ SDL_Window* ApplySettings() {
   g_appliedCursor = cursor;
 
   SDL_Window* sdl = detail::FindSdlWindow(window);
-  if (g_renderer && (g_rendererWindow != window || g_rendererVsync != vsync || !sdl)) DropRenderer();
+  if (g_output != Output::None && (g_rendererWindow != window || g_rendererVsync != vsync || !sdl)) DropRenderer();
   if (!sdl) return nullptr;
   // Leaving or taking full screen, or a minimise and its return, maps the
   // window anew above every other of the program.
@@ -181,15 +208,8 @@ SDL_Window* ApplySettings() {
       SDL_RestoreWindow(sdl);
     g_appliedMinimized = minimized;
   }
-  if (!g_renderer) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    g_renderer = SDL_CreateRenderer(sdl, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (!g_renderer) g_renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
-    if (!g_renderer) return nullptr;
-    g_rendererWindow = window;
-    g_rendererVsync = vsync;
-    g_presenting = vsync && detail::WindowSystemHasDisplay();
-  }
+  if (g_output == Output::None) MakeOutput(sdl, window, vsync);
+  if (g_output == Output::Failed) return nullptr;
   if (restacked) {
     // A dialog of the program stays above the window that owns it, and the
     // window shows its picture at its new size behind it.
@@ -217,6 +237,28 @@ void Show(const uint32_t* pixels, int w, int h) {
   SDL_RenderClear(g_renderer);
   SDL_RenderCopy(g_renderer, g_texture, nullptr, &dst);
   SDL_RenderPresent(g_renderer);
+}
+
+// The frame taken last, as it was handed over (its 32-bit pixels masked).
+FrameView TakenView() {
+  FrameView taken;
+  if (g_taken.height <= 0 || g_taken.bits.empty()) return taken;
+  taken.bits = g_taken.bits.data();
+  taken.pitch = static_cast<int>(g_taken.bits.size() / static_cast<size_t>(g_taken.height));
+  taken.width = g_taken.width;
+  taken.height = g_taken.height;
+  taken.bpp = g_taken.bpp;
+  taken.palette = g_taken.hasPalette ? g_taken.palette : nullptr;
+  return taken;
+}
+
+// The frame taken last shown in the window, the first time or again.
+void ShowTaken() {
+  if (g_output != Output::Cells) {
+    Show(g_showing, g_showingW, g_showingH);
+    return;
+  }
+  if (SDL_Window* sdl = detail::FindSdlWindow(g_rendererWindow)) detail::ShowThroughCells(sdl, TakenView());
 }
 
 // Until the frame handed over last has been shown. A scripted run waits so
@@ -287,6 +329,16 @@ bool PresenterWindowMinimized() {
   return g_minimized;
 }
 
+bool PresenterCanShow(WindowHandle window, std::string* why) {
+  if (!IsMainThread()) return true;
+  SDL_Window* sdl = detail::FindSdlWindow(window);
+  if (!sdl) return true;
+  if (detail::ShowsThroughCells(sdl)) return detail::PrepareCells(sdl, why);
+  if (SDL_GetWindowPixelFormat(sdl) != SDL_PIXELFORMAT_UNKNOWN) return true;
+  if (why) *why = "SDL knows no pixel format for the screen";
+  return false;
+}
+
 bool PresenterPump() {
   if (!IsMainThread()) return false;
   ApplySettings();
@@ -308,17 +360,11 @@ bool PresenterPump() {
   }
   if (none) {
     // No new frame comes while the drawing thread waits for a dialog.
-    if (g_redrawDue && g_showingW > 0 && g_showingH > 0) Show(g_showing, g_showingW, g_showingH);
+    if (g_redrawDue && g_showingW > 0 && g_showingH > 0) ShowTaken();
     g_redrawDue = false;
     return false;
   }
-  FrameView taken;
-  taken.bits = g_taken.bits.data();
-  taken.pitch = static_cast<int>(g_taken.bits.size() / static_cast<size_t>(h));
-  taken.width = w;
-  taken.height = h;
-  taken.bpp = g_taken.bpp;
-  taken.palette = g_taken.hasPalette ? g_taken.palette : nullptr;
+  const FrameView taken = TakenView();
   if (taken.bpp == 32 && taken.pitch == w * 4) {
     uint32_t* p = reinterpret_cast<uint32_t*>(g_taken.bits.data());
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -332,7 +378,7 @@ bool PresenterPump() {
   g_showingW = w;
   g_showingH = h;
   g_redrawDue = false;
-  Show(g_showing, w, h);
+  ShowTaken();
   if (capture) capture(g_showing, w, h);
   {
     std::lock_guard<std::mutex> lock(g_presentMutex);
@@ -351,7 +397,7 @@ bool RepaintPresenter() {
     std::lock_guard<std::mutex> lock(g_presentMutex);
     capture = g_capture;
   }
-  Show(g_showing, g_showingW, g_showingH);
+  ShowTaken();
   if (capture) capture(g_showing, g_showingW, g_showingH);
   return true;
 }
@@ -417,7 +463,10 @@ void ApplyPresenterSettings() {
 }
 
 void PresenterWindowClosing(WindowHandle window) {
-  if (g_rendererWindow == window) DropRenderer();
+  if (g_rendererWindow == window) {
+    if (g_output == Output::Cells) ReleaseCells();
+    DropRenderer();
+  }
   g_appliedFullScreen = false;
   g_appliedMinimized = false;
 }

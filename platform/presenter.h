@@ -5,9 +5,11 @@
 // one was shown replaces it. The main thread converts the newest frame to
 // 32-bit colours and shows it at each pump of its messages, scaled nearest-neighbour
 // into the window with its aspect kept (bars around it). Full screen is a
-// window the size of the desktop.
+// window the size of the desktop. On a screen of 8 bits the frame goes
+// through the cells of the screen's colour map instead.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/bmp_image.h"
 #include "platform/messages.h"
@@ -37,6 +39,12 @@ void SetPresenterFullScreen(bool on);
 // again. Applied by the main thread's next pump.
 void MinimizePresenterWindow(bool minimize);
 bool PresenterWindowMinimized();
+
+// Main thread: whether this screen can show frames in `window` (true where
+// the window system has no such window); why not, when it cannot. On a
+// screen of 8 bits it takes the cells of the screen's colour map that the
+// frames will use.
+bool PresenterCanShow(WindowHandle window, std::string* why);
 
 // Main thread, from every pump of its messages: shows the frame handed over
 // since the last call, if any; true when one was shown.

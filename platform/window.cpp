@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/presenter.h"
 #include "platform/screen_focus.h"
+#include "platform/screen_visual.h"
 #include "platform/message_numbers.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_window.h"
@@ -195,8 +196,12 @@ bool StartWindowSystem() {
     detail::WatchXErrors();
   }
   SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-    detail::SetSystemDesktopBpp(static_cast<int>(SDL_BITSPERPIXEL(desktop.format)));
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    // SDL knows no pixel format for some screens (one of 8 bits): X tells.
+    int bpp = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
+    if (bpp == 0) bpp = detail::XScreenDepth();
+    detail::SetSystemDesktopBpp(bpp);
+  }
   detail::ResetInputState();
   g_wakeEvent = SDL_RegisterEvents(1);
   if (g_wakeEvent == static_cast<Uint32>(-1)) {
@@ -233,6 +238,10 @@ WindowHandle CreateAppWindow(const WindowLayout& layout, WindowProc proc) {
   if (!IsMainThread() || !g_started) return WindowHandle{};
   Uint32 flags = SDL_WINDOW_HIDDEN | (layout.resizable ? SDL_WINDOW_RESIZABLE : 0);
   SDL_Window* sdl = SDL_CreateWindow("", layout.x, layout.y, layout.clientWidth, layout.clientHeight, flags);
+  // Where SDL has no pixel format for the visual it took, the screen's own
+  // visual shows the frames through its colour map (platform/colour_map_frames.h).
+  if (sdl && SDL_GetWindowPixelFormat(sdl) == SDL_PIXELFORMAT_UNKNOWN)
+    sdl = detail::InScreenVisual(sdl, "", layout.x, layout.y, layout.clientWidth, layout.clientHeight, flags);
   if (!sdl) return WindowHandle{};
   WindowHandle window = CreateMessageWindow(std::move(proc));
   g_windows[window.id] = sdl;

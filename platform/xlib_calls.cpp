@@ -24,7 +24,9 @@ const XlibCalls* Xlib() {
           Find(x11, "XDefaultColormap", calls.defaultColormap) &&
           Find(x11, "XGetWindowAttributes", calls.getAttributes) &&
           Find(x11, "XSetWindowColormap", calls.setColormap) && Find(x11, "XAllocColor", calls.allocColor) &&
-          Find(x11, "XQueryColors", calls.queryColors) && Find(x11, "XSelectInput", calls.selectInput) &&
+          Find(x11, "XQueryColors", calls.queryColors) && Find(x11, "XAllocColorCells", calls.allocColorCells) &&
+          Find(x11, "XStoreColors", calls.storeColors) && Find(x11, "XFreeColors", calls.freeColors) &&
+          Find(x11, "XBlackPixel", calls.blackPixel) && Find(x11, "XSelectInput", calls.selectInput) &&
           Find(x11, "XGetInputFocus", calls.getInputFocus) && Find(x11, "XInternAtom", calls.internAtom) &&
           Find(x11, "XGetWindowProperty", calls.getProperty) && Find(x11, "XFree", calls.free) &&
           Find(x11, "XSetErrorHandler", calls.setErrorHandler);

@@ -18,6 +18,10 @@ struct XlibCalls {
   decltype(&XSetWindowColormap) setColormap = nullptr;
   decltype(&XAllocColor) allocColor = nullptr;
   decltype(&XQueryColors) queryColors = nullptr;
+  decltype(&XAllocColorCells) allocColorCells = nullptr;
+  decltype(&XStoreColors) storeColors = nullptr;
+  decltype(&XFreeColors) freeColors = nullptr;
+  decltype(&XBlackPixel) blackPixel = nullptr;
   decltype(&XSelectInput) selectInput = nullptr;
   decltype(&XGetInputFocus) getInputFocus = nullptr;
   decltype(&XInternAtom) internAtom = nullptr;

@@ -32,11 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testsupport::Tap;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class DialogFocusSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,7 +62,7 @@ class DialogFocusSmoke : public ::testing::Test {
   bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when) {
     const auto end = Clock::now() + bound;
     for (;;) {
-      const std::string trace = ReadFile(m_trace);
+      const std::string trace = smoke::FileText(m_trace);
       for (size_t at = m_traceRead; at < trace.size();) {
         const size_t nl = trace.find('\n', at);
         if (nl == std::string::npos) break;
@@ -85,9 +80,9 @@ class DialogFocusSmoke : public ::testing::Test {
   }
 
   std::string Tail() const {
-    const std::string trace = ReadFile(m_trace);
+    const std::string trace = smoke::FileText(m_trace);
     return "trace ends:\n" + trace.substr(trace.size() > 800 ? trace.size() - 800 : 0) + "\nstderr:\n" +
-           ReadFile(m_folder + "/stderr.txt");
+           smoke::FileText(m_folder + "/stderr.txt");
   }
 
   void TearDown() override { End(); }

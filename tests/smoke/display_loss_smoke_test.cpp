@@ -7,8 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -18,11 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -49,7 +42,7 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
        trace.find("scene 0\n") == std::string::npos && game.Running() && std::chrono::steady_clock::now() < end;
        game.WaitExit(0)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    trace = ReadAll(dir.Path() + "/trace.txt");
+    trace = smoke::FileText(dir.Path() + "/trace.txt");
   }
   ASSERT_NE(trace.find("scene 0\n"), std::string::npos) << trace;
   ASSERT_TRUE(game.Running());
@@ -61,8 +54,8 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   EXPECT_TRUE(ended) << "still running 5 s after the display went";
   if (!ended) game.Signal(SIGKILL), game.WaitExit(60000);
   EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
-  EXPECT_EQ(game.ExitCode(), 1) << ReadAll(project + "/stderr.txt");
-  EXPECT_NE(ReadAll(project + "/Report_Game.txt").find("\r\nthe display was lost\r\n"), std::string::npos);
+  EXPECT_EQ(game.ExitCode(), 1) << smoke::FileText(project + "/stderr.txt");
+  EXPECT_NE(smoke::FileText(project + "/Report_Game.txt").find("\r\nthe display was lost\r\n"), std::string::npos);
   for (const auto& entry : fs::recursive_directory_iterator(project + "/user_data")) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();

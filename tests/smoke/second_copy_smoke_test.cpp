@@ -25,7 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned long kKeyDown = 0xFF54;
 // The title's hand on the menu's first and second entry, in the window.
 constexpr int kHandX = 204, kHandFirstY = 256, kHandSecondY = 288;
 
@@ -129,7 +128,7 @@ class SecondCopySmoke : public ::testing::Test {
     while (m_screen.InputFocus() != m_game.id && Clock::now() < bound)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(m_screen.InputFocus(), m_game.id) << "the running copy's window did not take the keyboard within a second";
-    ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, kKeyDown, 100));
+    ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", Clock::now() + std::chrono::seconds(1), [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
     })) << "the running copy did not take a key within a second: " << m_folder << "/key_taken.png";

@@ -20,37 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Point {
-  const char* what;
-  int x, y;
-};
-// The sample's title, by position in the window's client area.
-constexpr Point kPoints[] = {
-    {"sky", 20, 20},         {"ground", 20, 460},      {"trees", 600, 300},
-    {"menu frame, top", 300, 240}, {"menu frame, right", 417, 300}, {"menu frame, bottom", 300, 465},
-    {"menu inside", 200, 300}, {"hand on the first entry", 204, 256}, {"no hand on the second", 204, 288},
-};
-
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {16, 8, 0})
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) return false;
-  return true;
-}
-
-uint32_t At(const testsupport::RgbImage& image, int x, int y) {
-  return image.pixels[static_cast<size_t>(y) * image.width + x];
-}
-
 // Where the client area shows the title on the screen: its top-left corner
 // in `left`, `top`. The window manager decides where the window goes.
 bool FindTitle(const testsupport::RgbImage& shot, const testsupport::RgbImage& golden, int& left, int& top) {
   for (top = 0; top + golden.height <= shot.height; ++top)
-    for (left = 0; left + golden.width <= shot.width; ++left) {
-      bool all = true;
-      for (const Point& p : kPoints)
-        if (!(all = Near(At(shot, left + p.x, top + p.y), At(golden, p.x, p.y)))) break;
-      if (all) return true;
-    }
+    for (left = 0; left + golden.width <= shot.width; ++left)
+      if (smoke::ShowsTitleAt(shot, golden, left, top)) return true;
   return false;
 }
 

@@ -371,7 +371,71 @@ std::vector<XServer::TopWindow> XServer::TopLevelWindows() {
   return windows;
 }
 
+ColourCellHog::ColourCellHog(const std::string& display, int leave) {
+  m_x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!m_x11) return;
+  using Open = void* (*)(const char*);
+  using ScreenFn = int (*)(void*);
+  using MapFn = unsigned long (*)(void*, int);
+  using CellsFn = int (*)(void*, unsigned long, int, unsigned long*, unsigned, unsigned long*, unsigned);
+  using SyncFn = int (*)(void*, int);
+  auto open = reinterpret_cast<Open>(dlsym(m_x11, "XOpenDisplay"));
+  auto screen = reinterpret_cast<ScreenFn>(dlsym(m_x11, "XDefaultScreen"));
+  auto map = reinterpret_cast<MapFn>(dlsym(m_x11, "XDefaultColormap"));
+  auto cells = reinterpret_cast<CellsFn>(dlsym(m_x11, "XAllocColorCells"));
+  auto sync = reinterpret_cast<SyncFn>(dlsym(m_x11, "XSync"));
+  if (!open || !screen || !map || !cells || !sync || !(m_connection = open(display.c_str()))) return;
+  // One cell at a time until none is left, then `leave` of them back.
+  const unsigned long colours = map(m_connection, screen(m_connection));
+  std::vector<unsigned long> taken;
+  unsigned long pixel = 0;
+  while (taken.size() < 256 && cells(m_connection, colours, 0, nullptr, 0, &pixel, 1)) taken.push_back(pixel);
+  using FreeFn = int (*)(void*, unsigned long, unsigned long*, int, unsigned long);
+  auto freeColours = reinterpret_cast<FreeFn>(dlsym(m_x11, "XFreeColors"));
+  const size_t back = std::min(taken.size(), static_cast<size_t>(std::max(leave, 0)));
+  if (freeColours && back > 0)
+    freeColours(m_connection, colours, taken.data() + taken.size() - back, static_cast<int>(back), 0);
+  sync(m_connection, 0);
+  m_held = static_cast<int>(taken.size() - (freeColours ? back : 0));
+}
+
+ColourCellHog::~ColourCellHog() {
+  if (m_connection) {
+    using CloseFn = int (*)(void*);
+    if (auto closeDisplay = reinterpret_cast<CloseFn>(dlsym(m_x11, "XCloseDisplay"))) closeDisplay(m_connection);
+  }
+  if (m_x11) dlclose(m_x11);
+}
+
 // --- Images --------------------------------------------------------------------
+
+namespace {
+
+struct TitlePoint {
+  const char* what;
+  int x, y;
+};
+// The sample's title, by position in the frame.
+constexpr TitlePoint kTitlePoints[] = {
+    {"sky", 20, 20},         {"ground", 20, 460},      {"trees", 600, 300},
+    {"menu frame, top", 300, 240}, {"menu frame, right", 417, 300}, {"menu frame, bottom", 300, 465},
+    {"menu inside", 200, 300}, {"hand on the first entry", 204, 256}, {"no hand on the second", 204, 288},
+};
+
+}  // namespace
+
+bool ShowsTitleAt(const testsupport::RgbImage& shot, const testsupport::RgbImage& golden, int left, int top,
+                  double scale) {
+  for (const TitlePoint& p : kTitlePoints) {
+    const int sx = left + static_cast<int>((p.x + 0.5) * scale), sy = top + static_cast<int>((p.y + 0.5) * scale);
+    if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) return false;
+    const uint32_t got = shot.pixels[static_cast<size_t>(sy) * shot.width + sx];
+    const uint32_t want = golden.pixels[static_cast<size_t>(p.y) * golden.width + p.x];
+    for (int shift : {16, 8, 0})
+      if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8) return false;
+  }
+  return true;
+}
 
 bool FindImage(const testsupport::RgbImage& image, const testsupport::RgbImage& pattern, int& atX, int& atY,
                int tolerance, int left, int top, int right, int bottom) {
@@ -428,6 +492,32 @@ testsupport::RgbImage DialogText(const std::string& sjis, uint32_t ink, uint32_t
   return out;
 }
 
+testsupport::RgbImage AsShownOn(const testsupport::RgbImage& pattern, const testsupport::RgbImage& shot) {
+  std::vector<uint32_t> shown;
+  uint32_t last = 0;
+  for (uint32_t p : shot.pixels)
+    if ((shown.empty() || p != last) && std::find(shown.begin(), shown.end(), p) == shown.end()) {
+      shown.push_back(p);
+      last = p;
+    }
+  auto distance = [](uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+      const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+      sum += d * d;
+    }
+    return sum;
+  };
+  testsupport::RgbImage out = pattern;
+  for (uint32_t& p : out.pixels) {
+    uint32_t best = shown.empty() ? p : shown[0];
+    for (uint32_t c : shown)
+      if (distance(c, p) < distance(best, p)) best = c;
+    p = best;
+  }
+  return out;
+}
+
 // Big-endian header of 25 words, the window name, the colour map (pixel,
 // red, green, blue in 16 bits, flags, a pad byte), then rows of
 // bytes_per_line: pixels of 3 or 4 bytes split by the masks, or of one byte
@@ -472,6 +562,11 @@ bool ReadXwd(const std::string& path, testsupport::RgbImage& out) {
   return true;
 }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool WriteStartedSample(const std::string& mkproject, const std::string& folder) {
   Child writer;
   if (!writer.Start({mkproject, folder}, {})) return false;
@@ -493,9 +588,13 @@ std::string FreshSampleFolder(const std::string& outDir, const std::string& mkpr
 }
 
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra) {
+  // No session bus: without an address SDL's look for one starts a helper
+  // from a fork of the program, which now and then never answers (the
+  // start hangs reading its pipe) and otherwise costs a second a start.
   std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                   "ASAN_OPTIONS=detect_leaks=0",
-                                  "HOME=" + std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp")};
+                                  "HOME=" + std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp"),
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/session-bus"};
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }

@@ -93,6 +93,8 @@ class XServer {
 
 constexpr unsigned long kKeyReturn = 0xFF0D;
 constexpr unsigned long kKeyEscape = 0xFF1B;
+constexpr unsigned long kKeyDown = 0xFF54;
+constexpr unsigned long kKeyZ = 0x7A;  // the first button (decide)
 
 // Where `pattern` lies whole in `image` (each channel within `tolerance`),
 // searched in the area given (the whole image by default); false if nowhere.
@@ -109,8 +111,40 @@ constexpr uint32_t kDialogCaptionColour = 0x0A246A;
 testsupport::RgbImage DialogText(const std::string& sjis, uint32_t ink = 0x000000,
                                  uint32_t paper = kDialogFaceColour, bool cropToInk = false);
 
+// The sample's title in `shot`, a frame of 640 x 480 shown from `left`,
+// `top` on, `scale` screen pixels to a frame pixel, each frame pixel on the
+// screen pixel under its centre: its sky, ground, trees, the menu's frame
+// and the hand on the first entry as in `golden`, each channel within 8.
+bool ShowsTitleAt(const testsupport::RgbImage& shot, const testsupport::RgbImage& golden, int left, int top,
+                  double scale = 1.0);
+
+// Holds every cell of the screen's colour map that is free but `leave`, on
+// a connection of its own, until it is destroyed: a screen of 8 bits whose
+// other programs took the colours.
+class ColourCellHog {
+ public:
+  ColourCellHog(const std::string& display, int leave);
+  ~ColourCellHog();
+  ColourCellHog(const ColourCellHog&) = delete;
+  ColourCellHog& operator=(const ColourCellHog&) = delete;
+  int Held() const { return m_held; }
+
+ private:
+  void* m_x11 = nullptr;
+  void* m_connection = nullptr;
+  int m_held = 0;
+};
+
+// `pattern` as a screen of 256 colours shows it: each pixel in the nearest
+// of the colours `shot` shows, as a dialog draws there with the few colours
+// it took.
+testsupport::RgbImage AsShownOn(const testsupport::RgbImage& pattern, const testsupport::RgbImage& shot);
+
 // An X window dump as colours.
 bool ReadXwd(const std::string& path, testsupport::RgbImage& out);
+
+// The whole file as it is; empty when it cannot be read.
+std::string FileText(const std::string& path);
 
 // Writes the sample project into the new folder `folder` with the program
 // `mkproject`, and data\ beside default\ as after a first start, so that
@@ -129,7 +163,7 @@ bool SendToNoWindow(const std::string& display);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the
-// end), HOME, and the extra entries given.
+// end), HOME, no session bus, and the extra entries given.
 std::vector<std::string> XEnvironment(const std::string& display, const std::vector<std::string>& extra = {});
 
 }  // namespace smoke
