@@ -51,7 +51,7 @@ constexpr double kFrameMs = 50.0;
 // get-item of stage palette item (bits 3-4); the rest of the seed is the list.
 struct ListCase {
   uint8_t setup = 0;
-  cVector<cEdCommand> list;
+  cCommandList list;
 };
 
 cEdCommand Item(int type, std::initializer_list<int32_t> params) {
@@ -141,7 +141,7 @@ const char* const kNames[] = {"the seed flow_change_loops_at_cap",
                               "a 10-command flow (ordinary)"};
 
 // A stage of 20 x 15 cells with the hero, every palette item carrying `list`.
-void SetUpStage(cSceneStageData& scene, const cVector<cEdCommand>& list) {
+void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   Stage.Reset();
   Stage.m_nWidth = 20;
   Stage.m_nHeight = 15;
@@ -189,7 +189,7 @@ void ApplyItemList(benchmark::State& state) {
   double longestMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cVector<cEdCommand> list = c.list;
+    cCommandList list = c.list;
     SetUpStage(scene, list);
     cHero& hero = Player[0];
     crt::srand(1);

@@ -176,7 +176,7 @@ BENCHMARK(OneFrame)->Args({1, 1})->Args({1, 0})->Args({10, 1})->Args({10, 0})->U
 // write as many bytes as the records took (touch_ms, their reference).
 void ExpandLoopsAtTheCaps(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  cVector<cEdCommand> source;
+  cCommandList source;
   cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
   loop.m_vParams[0] = which == 0 ? 10000 : INT32_MAX;
   loop.m_vParams[1] = 7;
@@ -196,7 +196,7 @@ void ExpandLoopsAtTheCaps(benchmark::State& state) {
   double recordBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cVector<cEdCommand> list = source;
+    cCommandList list = source;
     const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
     state.ResumeTiming();
     ExpandLoops(list, "bench");
@@ -206,7 +206,7 @@ void ExpandLoopsAtTheCaps(benchmark::State& state) {
     if (commands > source.size())
       recordBytes = static_cast<double>(after - before) / static_cast<double>(commands - source.size());
     benchmark::DoNotOptimize(list.data());
-    list = cVector<cEdCommand>();
+    list = cCommandList();
     state.ResumeTiming();
   }
   state.counters["commands"] = static_cast<double>(commands);

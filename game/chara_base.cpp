@@ -194,7 +194,8 @@ void cCharaBase::SetCentre(int x, int y) {
 
 void cCharaBase::SnapCentre(int x, int y, cCommandInstance& instance) {
   SetCentre(x, y);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 void cCharaBase::SetCentreX(int x) {
@@ -205,7 +206,8 @@ void cCharaBase::SetCentreX(int x) {
 
 void cCharaBase::SnapCentreX(int x, cCommandInstance& instance) {
   SetCentreX(x);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 void cCharaBase::SetCentreY(int y) {
@@ -216,7 +218,8 @@ void cCharaBase::SetCentreY(int y) {
 
 void cCharaBase::SnapCentreY(int y, cCommandInstance& instance) {
   SetCentreY(y);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 cCharaBase* cCharaBase::Target() const { return FindCharaById(m_nTargetId); }

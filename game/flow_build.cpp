@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
@@ -23,19 +24,47 @@ int32_t GrownValue(int16_t base, int16_t growth, int16_t n) {
   return SaturateToInt(static_cast<int64_t>(growth) * n + base);
 }
 
-void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cEdCommand& command) {
-  instance.m_pCommand = &command;
+void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& slot) {
+  instance.m_pSlot = &slot;
+  const cEdCommand& command = slot.Get();
   const int s = Stage.StepsPerFrame();
   const int16_t n = chara.m_sCloneNo;
   instance.m_nDuration = SaturatedTicks(GrownValue(command.m_nUseTime, command.m_nUseTimeGrowth, n),
                                         static_cast<int64_t>(s) * TICKS_PER_TENTH);
   if (const cEdMove* move = command.m_spMove.get()) {
-    instance.m_dSpeed = static_cast<double>(GrownValue(move->m_nSpeed, move->m_nSpeedStep, n)) * 0.1 / s;
-    if (move->m_bInertia) instance.m_dMaxSpeed = static_cast<double>(move->m_nMaxSpeed) * 0.1 / s;
-    instance.m_nDirCode = move->m_nDirCode;
+    MOVESTATE& state = instance.Moving();
+    state.m_dSpeed = static_cast<double>(GrownValue(move->m_nSpeed, move->m_nSpeedStep, n)) * 0.1 / s;
+    if (move->m_bInertia) state.m_dMaxSpeed = static_cast<double>(move->m_nMaxSpeed) * 0.1 / s;
+    state.m_nDirCode = move->m_nDirCode;
   }
   SetupActionCommand(chara, instance);
 }
+
+// The set-up of one character's commands, made once for each record: the
+// copies of a record (a LOOP's repetitions) get the same values, so they
+// share the first one's, and the record it may have written (a jump's use
+// time) in place of their own. (A record a set-up replaced may go while the
+// others are set up; its address can then come back only to a record made
+// here, which no copy still to be set up holds.)
+class cCommandSetUps {
+ public:
+  explicit cCommandSetUps(cCharaBase& chara) : m_chara(chara) {}
+  void SetUp(cCommandInstance& instance, cCommandSlot& slot) {
+    auto [it, fresh] = m_first.try_emplace(&slot.Get(), &instance);
+    if (fresh) {
+      SetUpCommand(m_chara, instance, slot);
+      return;
+    }
+    const cCommandInstance& first = *it->second;
+    slot = *first.m_pSlot;
+    instance.m_pSlot = &slot;
+    instance.ShareSetUp(first);
+  }
+
+ private:
+  cCharaBase& m_chara;
+  std::unordered_map<const cEdCommand*, const cCommandInstance*> m_first;
+};
 
 // Frames of animation a before its first frame with the action flag.
 int64_t FramesBeforeAction(int a) {
@@ -60,7 +89,7 @@ void BuildAnimeSchedule(cFlowInstance& flow) {
   int64_t longest = 0;
   for (int v = 0; v < flow.m_vCommands.Size(); ++v) {
     const cCommandInstance& cv = flow.m_vCommands[v];
-    const cEdCommand& command = *cv.m_pCommand;
+    const cEdCommand& command = *cv.Command();
     if (command.m_nAnime != 0) {
       const int64_t c = SaturateToInt(FramesBeforeAction(command.m_nAnime));
       const int64_t a = c * s;
@@ -110,6 +139,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     m_vFlows.insert(m_vFlows.begin() + base, count, cFlowInstance());
   }
 
+  cCommandSetUps setUps(*this);
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -121,8 +151,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
     flow.m_vCommands.resize(record.m_vCommands.size());
-    for (int j = 0; j < record.m_vCommands.Size(); ++j)
-      SetUpCommand(*this, flow.m_vCommands[j], record.m_vCommands[j]);
+    for (int j = 0; j < record.m_vCommands.Size(); ++j) setUps.SetUp(flow.m_vCommands[j], record.m_vCommands.Slot(j));
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
   }
   if (bInsert) RebindFlows();
@@ -150,7 +179,7 @@ void cCharaBase::RebindFlows() {
       flow.m_vKeyConds[j] =
           record && j < record->m_vKeyConditions.Size() ? &record->m_vKeyConditions[j] : nullptr;
     for (int j = 0; j < flow.m_vCommands.Size(); ++j)
-      flow.m_vCommands[j].m_pCommand = record && j < record->m_vCommands.Size() ? &record->m_vCommands[j] : nullptr;
+      flow.m_vCommands[j].m_pSlot = record && j < record->m_vCommands.Size() ? &record->m_vCommands.Slot(j) : nullptr;
   }
 }
 

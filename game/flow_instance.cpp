@@ -20,14 +20,15 @@ ARRANGEVARS ArrangeVarsOf(cCharaBase* chara) {
   return vars;
 }
 
-int IsNoWait(const cCommandInstance& c) { return c.m_pCommand && c.m_pCommand->m_bNoWait; }
+int IsNoWait(const cCommandInstance& c) { return c.Command() && c.Command()->m_bNoWait; }
 
 // A message shown until a key that opens its window (it closes none): its
 // end lets the flow's next message continue it, whether or not it stopped
 // the game.
 int IsKeyWaitMessage(const cCommandInstance& c) {
-  if (!c.m_pCommand || c.m_pCommand->m_nType != ACTCMDTYPE_MESSAGE) return 0;
-  const cVector<int32_t>& p = c.m_pCommand->m_vParams;
+  const cEdCommand* command = c.Command();
+  if (!command || command->m_nType != ACTCMDTYPE_MESSAGE) return 0;
+  const cVector<int32_t>& p = command->m_vParams;
   return p.At(15) == 0 && p.At(6) == 0;
 }
 
@@ -48,18 +49,42 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 }  // namespace
 
+const MOVESTATE& cCommandInstance::Look() const {
+  static const MOVESTATE none;
+  return m_pMove ? *m_pMove : none;
+}
+
+MOVESTATE& cCommandInstance::Moving() {
+  if (!m_pMove)
+    m_pMove = std::make_shared<MOVESTATE>();
+  else if (m_pMove.use_count() > 1)
+    m_pMove = std::make_shared<MOVESTATE>(*m_pMove);
+  return *m_pMove;
+}
+
+void cCommandInstance::ShareSetUp(const cCommandInstance& other) {
+  m_nDuration = other.m_nDuration;
+  m_pMove = other.m_pMove;
+}
+
 void cCommandInstance::Reset() {
   m_nTimer = m_nDuration;
   m_bDone = 0;
   m_nCount = 0;
   m_bBegun = 0;
-  m_dPhaseX = 0;
-  m_dPhaseY = 0;
-  if (!m_pCommand || m_pCommand->m_nType == ACTCMDTYPE_ARRANGE) return;
+  if (Look().m_dPhaseX != 0 || Look().m_dPhaseY != 0) {
+    MOVESTATE& move = Moving();
+    move.m_dPhaseX = 0;
+    move.m_dPhaseY = 0;
+  }
+  const cEdCommand* command = Command();
+  if (!command || command->m_nType == ACTCMDTYPE_ARRANGE) return;
   cSceneStageData& stage = StageData();
   cFlowInstance* flow = stage.m_lpCurFlow;
   if (!flow) return;
-  ApplyFlowArranges(*m_pCommand, ArrangeVarsOf(stage.m_lpCurChara), &flow->m_lArranges);
+  // The change is this copy's alone: the others of its record keep theirs.
+  if (ArrangesReach(*command, flow->m_lArranges))
+    ApplyFlowArranges(EditCommand(), ArrangeVarsOf(stage.m_lpCurChara), &flow->m_lArranges);
   flow->m_lArranges.clear();
 }
 
@@ -96,7 +121,8 @@ void cFlowInstance::Start() {
   stage.m_lpCurFlow = this;
   m_bAbort = 0;
   for (cCommandInstance& c : m_vCommands) {
-    if (!c.m_pCommand || c.m_pCommand->m_nType < ACTCMDTYPE_FLOW_OPERATION || !c.m_pCommand->m_bNoWait) continue;
+    const cEdCommand* command = c.Command();
+    if (!command || command->m_nType < ACTCMDTYPE_FLOW_OPERATION || !command->m_bNoWait) continue;
     c.Reset();
     if (!c.Run())
       // "使用時間0なので、ここにくることはあり得ないはず！"

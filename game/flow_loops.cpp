@@ -82,13 +82,13 @@ int64_t CommandBytes(const cEdCommand& command) {
   return n;
 }
 
-int64_t PlainCommandBytes(const cVector<cEdCommand>& commands) {
+int64_t PlainCommandBytes(const cCommandList& commands) {
   int64_t n = 0;
   for (const cEdCommand& c : commands) n += IsLoop(c) ? 0 : CommandBytes(c);
   return n;
 }
 
-int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t limit) {
+int64_t ExpandLoops(cCommandList& commands, const char* owner, int64_t limit) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
   if (!any) return 0;
@@ -148,9 +148,9 @@ int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t li
                  "only as often as it fits",
                  owner ? owner : "", static_cast<long long>(made), static_cast<int>(done.size()));
 
-  cVector<cEdCommand> expanded;
+  cCommandList expanded;
   expanded.reserve(done.size());
-  for (int32_t i : done) expanded.push_back(commands[i]);
-  static_cast<std::vector<cEdCommand>&>(commands).swap(expanded);
+  for (int32_t i : done) expanded.push_back(commands.Slot(static_cast<size_t>(i)));
+  commands.swap(expanded);
   return plain;
 }

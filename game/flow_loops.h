@@ -7,6 +7,7 @@
 
 #include "base/container.h"
 
+class cCommandList;
 class cEdCommand;
 class cEdFlow;
 
@@ -22,7 +23,7 @@ int64_t FlowBytes(const cEdFlow& flow);
 
 // The bytes of the commands that are no LOOP: what the list takes, at
 // least, once expanded (all of it when it holds no LOOP).
-int64_t PlainCommandBytes(const cVector<cEdCommand>& commands);
+int64_t PlainCommandBytes(const cCommandList& commands);
 
 // The memory one expansion may make: what the list held and every copy it
 // inserts (LOOP copies too, which a later pass removes). A list of plain
@@ -41,4 +42,4 @@ constexpr int64_t LOOP_MAX_BYTES = int64_t{64} << 20;
 // for its carried flows and by the item set-up. Returns the bytes of the
 // expanded list (CommandBytes; 0 when there was no LOOP), or -1 with the
 // list unchanged when they would be more than `limit`.
-int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t limit = INT64_MAX);
+int64_t ExpandLoops(cCommandList& commands, const char* owner, int64_t limit = INT64_MAX);

@@ -38,7 +38,7 @@ void ExpectBound(const cCharaBase& c) {
     for (int j = 0; j < flow.m_vKeyConds.Size(); ++j) EXPECT_EQ(flow.m_vKeyConds[j], &record.m_vKeyConditions[j]);
     ASSERT_EQ(flow.m_vCommands.Size(), record.m_vCommands.Size());
     for (int j = 0; j < flow.m_vCommands.Size(); ++j)
-      EXPECT_EQ(flow.m_vCommands[j].m_pCommand, &record.m_vCommands[j]);
+      EXPECT_EQ(flow.m_vCommands[j].m_pSlot, &record.m_vCommands.Slot(j));
   }
 }
 
@@ -99,9 +99,9 @@ TEST(FlowBuild, DurationAndSpeedFromUseTimeGrowthCloneNumberAndSteps) {
                                    static_cast<int16_t>(c.clone));
     const cCommandInstance& instance = chara.m_vFlows.At(0).m_vCommands.At(0);
     EXPECT_EQ(instance.m_nDuration, c.duration) << c.level << " " << c.useTime << " " << c.growth << " " << c.clone;
-    EXPECT_EQ(instance.m_dSpeed, c.dSpeed) << c.speed;
-    EXPECT_EQ(instance.m_dMaxSpeed, c.dMaxSpeed) << c.maxSpeed;
-    EXPECT_EQ(instance.m_nDirCode, DIRCODE_UP_RIGHT);
+    EXPECT_EQ(instance.Look().m_dSpeed, c.dSpeed) << c.speed;
+    EXPECT_EQ(instance.Look().m_dMaxSpeed, c.dMaxSpeed) << c.maxSpeed;
+    EXPECT_EQ(instance.Look().m_nDirCode, DIRCODE_UP_RIGHT);
     EXPECT_EQ(instance.m_nTimer, 0);
   }
 }
@@ -266,7 +266,7 @@ TEST(FlowBuild, AFlowCutAtTheLoopCapIsNamedInTheReportLog) {
   def.m_strName = "Bat";
   cHero& hero = world.AddHero(def, {1, 0});
   ASSERT_EQ(hero.m_vFlows.Size(), 2);
-  const cVector<cEdCommand>& cut = hero.m_Def.m_vFlows[1].m_vCommands;
+  const cCommandList& cut = hero.m_Def.m_vFlows[1].m_vCommands;
   EXPECT_GT(cut.Size(), 10000);
   EXPECT_EQ(cut.Size() % 2, 0);
   EXPECT_EQ(cut.back().m_nUseTime, 2);

@@ -18,8 +18,8 @@ using namespace testsupport;
 namespace {
 
 // "A B L(3,2) C": letters are WAITs told apart by their use time, L(t,r) LOOPs.
-cVector<cEdCommand> Parse(const std::string& text) {
-  cVector<cEdCommand> list;
+cCommandList Parse(const std::string& text) {
+  cCommandList list;
   std::istringstream in(text);
   std::string token;
   while (in >> token) {
@@ -32,7 +32,7 @@ cVector<cEdCommand> Parse(const std::string& text) {
   return list;
 }
 
-std::string Show(const cVector<cEdCommand>& list) {
+std::string Show(const cCommandList& list) {
   std::string text;
   for (const cEdCommand& c : list) {
     if (!text.empty()) text += ' ';
@@ -81,7 +81,7 @@ TEST(ExpandLoops, RepeatsTheRangeFirstLoopFirst) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    cVector<cEdCommand> list = Parse(c.in);
+    cCommandList list = Parse(c.in);
     ExpandLoops(list, "test");
     EXPECT_EQ(Show(list), c.out) << c.in;
   }
@@ -90,7 +90,7 @@ TEST(ExpandLoops, RepeatsTheRangeFirstLoopFirst) {
 
 TEST(ExpandLoops, ItemListsLoopOnTheirOwnTypeAndCopiesAreDeep) {
   GameWorld world;
-  cVector<cEdCommand> list;
+  cCommandList list;
   CommandDef loop(ITEMCMDTYPE_LOOP);
   loop.Def().m_bItemCommand = 1;
   loop.Param(0, 2).Param(1, 1);
@@ -106,11 +106,11 @@ TEST(ExpandLoops, ItemListsLoopOnTheirOwnTypeAndCopiesAreDeep) {
   EXPECT_EQ(list[1].m_nType, ITEMCMDTYPE_GET_ITEM);
   EXPECT_EQ(list[2].m_nType, ACTCMDTYPE_VANISH);
 
-  cVector<cEdCommand> moves = Parse("L(3,1)");
+  cCommandList moves = Parse("L(3,1)");
   moves.push_back(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0));
   ExpandLoops(moves, "moves");
   ASSERT_EQ(moves.Size(), 3);
-  moves[0].m_spMove->m_nSpeed = 99;
+  moves.Edit(0).m_spMove->m_nSpeed = 99;
   EXPECT_NE(moves[0].m_spMove.get(), moves[1].m_spMove.get());
   EXPECT_EQ(moves[1].m_spMove->m_nSpeed, 30);
   EXPECT_EQ(moves[2].m_spMove->m_nSpeed, 30);
@@ -128,7 +128,7 @@ TEST(ExpandLoops, AnEditorsLoopExpandsInFull) {
       {"L(100,3) L(100,2) L(2,1) A B", 20001},
   };
   for (const Case& c : cases) {
-    cVector<cEdCommand> list = Parse(c.in);
+    cCommandList list = Parse(c.in);
     ExpandLoops(list, "chara 7 flow 2");
     ASSERT_EQ(list.size(), c.size) << c.in.substr(0, 40);
     if (c.size == 70000) {
@@ -145,9 +145,9 @@ TEST(ExpandLoops, AnEditorsLoopExpandsInFull) {
 TEST(ExpandLoops, AtTheMemoryCapLoopsKeepWholeRepetitions) {
   GameWorld world;
   auto heavy = [](const std::string& text) {
-    cVector<cEdCommand> list = Parse(text);
-    for (cEdCommand& c : list)
-      if (c.m_nType != ACTCMDTYPE_LOOP) c.m_strText.assign(4000, 'x');
+    cCommandList list = Parse(text);
+    for (int i = 0; i < list.Size(); ++i)
+      if (list[i].m_nType != ACTCMDTYPE_LOOP) list.Edit(i).m_strText.assign(4000, 'x');
     return list;
   };
   const int64_t command = CommandBytes(heavy("A")[0]);
@@ -173,7 +173,7 @@ TEST(ExpandLoops, AtTheMemoryCapLoopsKeepWholeRepetitions) {
   };
   for (const Case& c : cases) {
     std::ofstream("Report_Game.txt", std::ios::trunc).close();
-    cVector<cEdCommand> list = heavy(c.in);
+    cCommandList list = heavy(c.in);
     ExpandLoops(list, "chara 7 \"Bat\" flow 2 (ID B)");
     if (c.size >= 0) {
       EXPECT_EQ(static_cast<int64_t>(list.size()), c.size) << c.in.substr(0, 40);
@@ -204,8 +204,8 @@ TEST(ExpandLoops, AtTheMemoryCapLoopsKeepWholeRepetitions) {
 // What a command costs follows what its record holds.
 TEST(ExpandLoops, ACommandCostsItsRecordWhatTheRecordOwnsAndItsInstance) {
   const int64_t plain = CommandBytes(CommandDef(ACTCMDTYPE_WAIT));
-  EXPECT_GT(plain, 300);
-  EXPECT_LT(plain, 400);
+  EXPECT_GT(plain, 200);
+  EXPECT_LT(plain, 300);
   EXPECT_GT(CommandBytes(CommandDef(ACTCMDTYPE_WAIT).Speed(30, 0)), plain + 100);  // a move record
   cEdCommand text = CommandDef(ACTCMDTYPE_RUN_CODE);
   text.m_strText = std::string(1000, 'x');
@@ -221,7 +221,7 @@ TEST(ExpandLoops, TheWorstCaseIsQuick) {
   // 4000 passes that copy nothing over a list near 64,000 commands: each pass costs only what it inserts.
   GameWorld world;
   std::string text = Repeat("L(1,0) ", 4000) + "L(16,3000) " + Repeat("A ", 3000) + Repeat("B ", 16000);
-  cVector<cEdCommand> list = Parse(text);
+  cCommandList list = Parse(text);
   ExpandLoops(list, "worst");
   EXPECT_EQ(list.Size(), 16 * 3000 + 16000);
 }

@@ -72,7 +72,7 @@ TEST(ItemLists, TheListRunsUntilAClearOrTheHerosFallAndSaysWhich) {
     SCOPED_TRACE(c.name);
     HeroStage h;
     h.hero->m_nHp = c.hp;
-    cVector<cEdCommand> list(c.list.begin(), c.list.end());
+    cCommandList list(c.list.begin(), c.list.end());
     EXPECT_EQ(h.hero->RunItemCommands(list), c.result);
     EXPECT_EQ(h.world.events.Texts(EventKind::Sound), c.sounds);
   }
@@ -85,7 +85,7 @@ TEST(ItemLists, AnArrangeChangesTheNextCommandOnlyAndTakesCommonVariables) {
   // Background number of the next background command = common variable 5.
   const cEdCommand arrange =
       Item(ITEMCMDTYPE_ARRANGE, {ACTCMDTYPE_CHANGE_BACKGROUND, 0, CALCOP_SET, VARKIND_COMMON, 5});
-  cVector<cEdCommand> list;
+  cCommandList list;
   list.push_back(arrange);
   list.push_back(Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {1, 1}));  // hides 3 instead of 1
   list.push_back(Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {2, 1}));  // hides 2 as written
@@ -130,7 +130,7 @@ TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
 TEST(GetItemCommand, AnItemThatGivesItselfStopsSixteenDeepAndAtItsBudget) {
   HeroStage h;
   CommonPalette.m_vPaletteItem.resize(2);
-  cVector<cEdCommand>& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
+  cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
   list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {0, 1}));
   list.push_back(ItemSound(1));
   cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
@@ -156,7 +156,7 @@ TEST(GetItemCommand, AFlowsGetItemRunsThePaletteListWithItsLoopNotExpanded) {
     HeroStage h;
     Stage.SetSpeedLevel(level);
     CommonPalette.m_vPaletteItem.resize(2);
-    cVector<cEdCommand>& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
+    cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
     list.push_back(Item(ITEMCMDTYPE_LOOP, {3, 1}));
     list.push_back(ItemSound(4));
     cChara& giver = h.world.AddChara(
@@ -274,7 +274,7 @@ TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) 
     cEdFlow flow = FlowDef().Command(Action(ACTCMDTYPE_LOOP, {times, range}));
     for (int i = 0; i < range; ++i) {
       flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(i));
-      flow.m_vCommands.back().m_strText.assign(text, 'x');
+      flow.m_vCommands.Edit(flow.m_vCommands.Size() - 1).m_strText.assign(text, 'x');
     }
     add.m_vFlows.push_back(flow);
     return add;
@@ -295,14 +295,14 @@ TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeroStage h;
-    cVector<cEdCommand> list;
+    cCommandList list;
     for (int i = 0; i < c.changes; ++i) list.push_back(looped(c.times, c.range, c.text));
     if (c.queued) h.world.Scene().m_lpCurChara = h.hero;
     h.hero->RunItemCommands(list);
     h.world.Scene().m_lpCurChara = nullptr;
     h.hero->ApplyQueuedFlowChanges();
     ASSERT_EQ(h.hero->m_vFlows.Size(), c.flows);
-    const cVector<cEdCommand>& first = h.hero->m_Def.m_vFlows[0].m_vCommands;
+    const cCommandList& first = h.hero->m_Def.m_vFlows[0].m_vCommands;
     if (c.first >= 0) {
       EXPECT_EQ(first.Size(), c.first);
     } else {
@@ -324,7 +324,7 @@ TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) 
     EXPECT_EQ(list[0].m_vFlows[0].m_vCommands.Size(), c.range + 1) << "the item's flow is not expanded";
     // The next frame has a budget of its own (a cut frame has no room for these three commands).
     h.world.Scene().m_nFrameCount += 1;
-    cVector<cEdCommand> again{looped(3, 1, 4000)};
+    cCommandList again{looped(3, 1, 4000)};
     h.hero->RunItemCommands(again);
     EXPECT_EQ(h.hero->m_vFlows.Size(), c.flows + 1);
   }
@@ -353,8 +353,8 @@ TEST(FlowChange, ACharacterHoldsFlowsUpToItsMemoryCap) {
   // Flows of about 60 MB each (a long text per command): the fifth passes the cap.
   cEdCommand heavy = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
   heavy.m_vFlows.push_back(Carried(2));
-  cVector<cEdCommand>& commands = heavy.m_vFlows[0].m_vCommands;
-  commands[0].m_strText.assign(400000, 'x');
+  cCommandList& commands = heavy.m_vFlows[0].m_vCommands;
+  commands.Edit(0).m_strText.assign(400000, 'x');
   commands.resize(150, commands[0]);
   int held = 0;
   for (int frame = 5; frame < 11; ++frame) {
