@@ -26,6 +26,7 @@ class cItem : public cGameObject {
  public:
   cEdItem m_Def;
   int32_t m_bHeld = 0;  // the drop item a character holds
+  cExpansionShare m_Share;  // what its command list holds of the stage's expanded commands
 
   cItem();
   cItem(const cItem&) = default;

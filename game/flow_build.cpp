@@ -2,15 +2,16 @@
 // animation schedule, and pointing instances at the records again after the
 // records moved.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
-#include <unordered_map>
 
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
 #include "game/chara_base.h"
+#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "records/anime_step.h"
 #include "records/database.h"
@@ -43,27 +44,36 @@ void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& s
 // The set-up of one character's commands, made once for each record: the
 // copies of a record (a LOOP's repetitions) get the same values, so they
 // share the first one's, and the record it may have written (a jump's use
-// time) in place of their own. (A record a set-up replaced may go while the
-// others are set up; its address can then come back only to a record made
-// here, which no copy still to be set up holds.)
+// time) in place of their own. The first instance of each record is kept in
+// a small table by the record's address; a record whose entry another took
+// is set up again, to the same values. (A record a set-up replaced may go
+// while the others are set up; its address can then come back only to a
+// record made here, which no copy still to be set up holds.)
 class cCommandSetUps {
  public:
   explicit cCommandSetUps(cCharaBase& chara) : m_chara(chara) {}
   void SetUp(cCommandInstance& instance, cCommandSlot& slot) {
-    auto [it, fresh] = m_first.try_emplace(&slot.Get(), &instance);
-    if (fresh) {
+    const cEdCommand* record = &slot.Get();
+    FIRST& first = m_first[(reinterpret_cast<uintptr_t>(record) >> 4) % kEntries];
+    if (first.pRecord != record) {
       SetUpCommand(m_chara, instance, slot);
+      first.pRecord = record;
+      first.pInstance = &instance;
       return;
     }
-    const cCommandInstance& first = *it->second;
-    slot = *first.m_pSlot;
+    if (!slot.Shares(*first.pInstance->m_pSlot)) slot = *first.pInstance->m_pSlot;
     instance.m_pSlot = &slot;
-    instance.ShareSetUp(first);
+    instance.ShareSetUp(*first.pInstance);
   }
 
  private:
+  static constexpr size_t kEntries = 512;
+  struct FIRST {
+    const cEdCommand* pRecord = nullptr;
+    const cCommandInstance* pInstance = nullptr;
+  };
   cCharaBase& m_chara;
-  std::unordered_map<const cEdCommand*, const cCommandInstance*> m_first;
+  std::array<FIRST, kEntries> m_first{};
 };
 
 // Frames of animation a before its first frame with the action flag.
@@ -116,10 +126,21 @@ void BuildAnimeSchedule(cFlowInstance& flow) {
 }  // namespace
 
 void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake) {
-  for (int k = 0; k < flows.Size(); ++k) ExpandLoops(flows[k].m_vCommands, FlowOwner(flows[k], k, "flow").c_str());
+  // Each flow's LOOPs take what the stage's budget leaves beside the flows
+  // before it (the copies a flow change made are expanded already).
+  int64_t left = StageExpansionLeft();
+  for (int k = 0; k < flows.Size(); ++k) {
+    cEdFlow& flow = flows[k];
+    EXPANSIONSIZE room;
+    room.nBytes = left - FlowPartBytes(flow) - PlainSize(flow.m_vCommands).nBytes;
+    if (ExpandLoops(flow.m_vCommands, room) != EXPANSIONCUT_NONE)
+      TellStageExpansion("ExpandLoops", FlowOwner(flow, k, "flow"), "LOOPs cut");
+    left -= FlowCopyBytes(flow);
+  }
 
-  const int count = bInsert ? FlowsWithinCap(flows) : flows.Size();
+  const int count = flows.Size();
   int base = 0;
+  int rebindFrom = 0;
   if (!bInsert) {
     // The instances always point into the definition copy.
     if (&flows != &m_Def.m_vFlows) m_Def.m_vFlows = flows;
@@ -129,14 +150,17 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     // Copied first: `flows` may be the definition copy itself.
     cVector<cEdFlow> copies;
     if (bTake)
-      copies.assign(std::make_move_iterator(flows.begin()), std::make_move_iterator(flows.begin() + count));
+      copies.assign(std::make_move_iterator(flows.begin()), std::make_move_iterator(flows.end()));
     else
-      copies.assign(flows.begin(), flows.begin() + count);
+      copies.assign(flows.begin(), flows.end());
     base = nPos >= 0 && nPos < m_Def.m_vFlows.Size() ? nPos : m_vFlows.Size();
     base = std::min({base, m_Def.m_vFlows.Size(), m_vFlows.Size()});
+    // The flows before the new ones keep their bindings while their records stay where they are.
+    const cEdFlow* const held = m_Def.m_vFlows.data();
     m_Def.m_vFlows.insert(m_Def.m_vFlows.begin() + base, std::make_move_iterator(copies.begin()),
                           std::make_move_iterator(copies.end()));
     m_vFlows.insert(m_vFlows.begin() + base, count, cFlowInstance());
+    rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
   }
 
   cCommandSetUps setUps(*this);
@@ -153,8 +177,9 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_vCommands.resize(record.m_vCommands.size());
     for (int j = 0; j < record.m_vCommands.Size(); ++j) setUps.SetUp(flow.m_vCommands[j], record.m_vCommands.Slot(j));
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
+    flow.m_Share.Hold(FlowCopyBytes(record));
   }
-  if (bInsert) RebindFlows();
+  if (bInsert) RebindFlows(rebindFrom);
   for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
 }
 
@@ -169,8 +194,8 @@ std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) 
   return owner;
 }
 
-void cCharaBase::RebindFlows() {
-  for (int i = 0; i < m_vFlows.Size(); ++i) {
+void cCharaBase::RebindFlows(int first) {
+  for (int i = first < 0 ? 0 : first; i < m_vFlows.Size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];
     cEdFlow* record = i < m_Def.m_vFlows.Size() ? &m_Def.m_vFlows[i] : nullptr;
     flow.m_nIndex = i;

@@ -51,20 +51,17 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 const MOVESTATE& cCommandInstance::Look() const {
   static const MOVESTATE none;
-  return m_pMove ? *m_pMove : none;
+  return m_Move ? m_Move.Get() : none;
 }
 
 MOVESTATE& cCommandInstance::Moving() {
-  if (!m_pMove)
-    m_pMove = std::make_shared<MOVESTATE>();
-  else if (m_pMove.use_count() > 1)
-    m_pMove = std::make_shared<MOVESTATE>(*m_pMove);
-  return *m_pMove;
+  if (!m_Move) m_Move = cShared<MOVESTATE>(MOVESTATE());
+  return m_Move.Edit();
 }
 
 void cCommandInstance::ShareSetUp(const cCommandInstance& other) {
   m_nDuration = other.m_nDuration;
-  m_pMove = other.m_pMove;
+  m_Move = other.m_Move;
 }
 
 void cCommandInstance::Reset() {

@@ -11,9 +11,10 @@
 // are set by the trigger, the flow pass and the steps, and read here and by
 // the command executors.
 #include <cstdint>
-#include <memory>
 
 #include "base/container.h"
+#include "base/shared_value.h"
+#include "game/flow_budget.h"
 #include "records/arrange.h"
 #include "records/command_vocab.h"
 #include "records/flow.h"
@@ -102,7 +103,7 @@ class cCommandInstance {
   void ResolveMoveTiming(const cEdCommand& command, int16_t n);
 
  private:
-  std::shared_ptr<MOVESTATE> m_pMove;
+  cShared<MOVESTATE> m_Move;
 };
 
 // A command animation that a flow starts at one of its steps.
@@ -137,6 +138,7 @@ class cFlowInstance {
   int32_t m_bMessageChain = 0;  // a key-wait message of it has just ended
   int32_t m_bAbort = 0;         // a flow operation changed it while it stepped
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
+  cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
   // The record's trigger (FLOWTRIGGER) and switch letter (0 none, 1..26).
   int Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : static_cast<int>(FLOWTRIGGER_NONE); }

@@ -32,12 +32,10 @@ int RunItemCommand(cHero& hero, const cEdCommand& command);
 // removed flow stood (at the end when none was), DELETE only removes. New
 // flows start idle. Unless bForced, a change made while the hero is the
 // stage's current character (its flows are stepping) is queued on it
-// (m_vQueuedFlowChanges, with copies of its flows, expanded) and made by
-// its flow pass (MakeQueuedFlowChange). What one frame builds is capped
+// (m_vQueuedFlowChanges) and made by its flow pass with bForced 1. What
+// the stage's flows hold and what one frame builds are capped
 // (game/flow_budget.h).
 int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced);
-// A queued change made: its flows move into `chara`.
-void MakeQueuedFlowChange(cCharaBase& chara, cEdCommand& queued);
 
 // Executors, in table order.
 int ItemCmdNone(cHero& hero, const cEdCommand& command);

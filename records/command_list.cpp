@@ -14,16 +14,11 @@ bool IndexesCommand(int i, size_t size) { return i >= 0 && static_cast<size_t>(i
 
 }  // namespace
 
-cCommandSlot::cCommandSlot() : m_pRecord(std::make_shared<cEdCommand>()) {}
+cCommandSlot::cCommandSlot() : m_Record(cEdCommand()) {}
 
-cCommandSlot::cCommandSlot(const cEdCommand& command) : m_pRecord(std::make_shared<cEdCommand>(command)) {}
+cCommandSlot::cCommandSlot(const cEdCommand& command) : m_Record(command) {}
 
-cCommandSlot::cCommandSlot(cEdCommand&& command) : m_pRecord(std::make_shared<cEdCommand>(std::move(command))) {}
-
-cEdCommand& cCommandSlot::Edit() {
-  if (m_pRecord.use_count() > 1) m_pRecord = std::make_shared<cEdCommand>(*m_pRecord);
-  return *m_pRecord;
-}
+cCommandSlot::cCommandSlot(cEdCommand&& command) : m_Record(std::move(command)) {}
 
 cCommandList::cCommandList(std::initializer_list<cEdCommand> commands) {
   m_vSlots.reserve(commands.size());

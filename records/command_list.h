@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <vector>
 
+#include "base/shared_value.h"
 #include "records/command.h"
 
 // One command of a list: its record, shared with the copies of the list.
@@ -22,17 +22,17 @@ class cCommandSlot {
   explicit cCommandSlot(const cEdCommand& command);
   explicit cCommandSlot(cEdCommand&& command);
 
-  const cEdCommand& Get() const { return *m_pRecord; }
+  const cEdCommand& Get() const { return m_Record.Get(); }
   // The record to write to: copied first while another slot shares it, so
   // that the write reaches this slot alone.
-  cEdCommand& Edit();
+  cEdCommand& Edit() { return m_Record.Edit(); }
   // No other slot holds the record.
-  bool Alone() const { return m_pRecord.use_count() == 1; }
+  bool Alone() const { return m_Record.Alone(); }
   // Both slots hold the same record.
-  bool Shares(const cCommandSlot& other) const { return m_pRecord == other.m_pRecord; }
+  bool Shares(const cCommandSlot& other) const { return m_Record.Shares(other.m_Record); }
 
  private:
-  std::shared_ptr<cEdCommand> m_pRecord;
+  cShared<cEdCommand> m_Record;
 };
 
 class cCommandList {
@@ -84,6 +84,7 @@ class cCommandList {
   bool empty() const { return m_vSlots.empty(); }
   void clear() { m_vSlots.clear(); }
   void reserve(size_t n) { m_vSlots.reserve(n); }
+  size_t capacity() const { return m_vSlots.capacity(); }
 
   const_iterator begin() const { return const_iterator(m_vSlots.begin()); }
   const_iterator end() const { return const_iterator(m_vSlots.end()); }
