@@ -167,6 +167,17 @@ void OneFrame(benchmark::State& state) {
 
 BENCHMARK(OneFrame)->Args({1, 1})->Args({1, 0})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMicrosecond);
 
+// The project's settings and database as new, a stage of one logic step a
+// frame, `scene` running it.
+void StartEmptyStage(cSceneStageData& scene) {
+  SystemData.Reset();
+  Database.Reset();
+  BuildDatabaseRunTables();
+  Stage.Reset();
+  Stage.SetSpeedLevel(1);
+  CurStage = &scene;
+}
+
 // The heap in use, bytes.
 int64_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -213,13 +224,8 @@ const StageCase kStageCases[] = {
 
 void StageStart(benchmark::State& state) {
   const StageCase& c = kStageCases[state.range(0)];
-  SystemData.Reset();
-  Database.Reset();
-  BuildDatabaseRunTables();
-  Stage.Reset();
-  Stage.SetSpeedLevel(1);
   cSceneStageData scene;
-  CurStage = &scene;
+  StartEmptyStage(scene);
   cEdChara def;
   for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range));
   int64_t commands = 0;
@@ -260,6 +266,57 @@ BENCHMARK(StageStart)
     ->DenseRange(0, static_cast<int>(std::size(kStageCases)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Stage-start flows that each start all the others at once (a no-wait
+// flow operation START of "the others", then a sound): the trigger starts
+// the first, and its operation's chain the rest, as a stage's set-up does,
+// with the real executors. Each run prints the starts made and the time of
+// the whole chain, beside the 16.7 ms of a 60 Hz frame it must end within.
+void StageStartChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  cSceneStageData scene;
+  StartEmptyStage(scene);
+  cEdChara def;
+  for (int i = 0; i < n; ++i) {
+    cEdFlow f;
+    f.m_nTrigger = FLOWTRIGGER_STAGE_START;
+    cEdCommand start = Command(ACTCMDTYPE_FLOW_OPERATION, 0, 1);
+    start.m_vParams[0] = FLOWOP_START;
+    start.m_vParams[1] = FLOWOPTARGET_OTHERS;
+    f.m_vCommands.push_back(start);
+    cEdCommand sound = Command(ACTCMDTYPE_PLAY_SE, 0, 1);
+    sound.m_vParams[0] = 1 + i;
+    f.m_vCommands.push_back(sound);
+    def.m_vFlows.push_back(f);
+  }
+  CharaList.clear();
+  CharaList.emplace_back();
+  cChara& chara = CharaList.back();
+  chara.Reset(&def, 0, 0, 0);
+  chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+  int64_t starts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (cFlowInstance& f : chara.m_vFlows) {
+      f.Stop(chara);
+      f.m_bChecked = 0;
+      f.m_bStarted = 0;
+    }
+    state.ResumeTiming();
+    chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    state.PauseTiming();
+    starts = 0;
+    for (const cFlowInstance& f : chara.m_vFlows) starts += f.m_bStarted;
+    state.ResumeTiming();
+  }
+  CharaList.clear();
+  CurStage = nullptr;
+  state.counters["chain_starts_max"] = FLOWOP_CHAIN_STARTS;
+  state.counters["flows_started"] = static_cast<double>(starts);
+  state.SetLabel(std::to_string(n) + " stage-start flows starting all the others (reference 16.7 ms, a frame)");
+}
+
+BENCHMARK(StageStartChain)->Arg(3)->Arg(5)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -97,7 +97,7 @@ int cCommandInstance::Run() {
   return 0;
 }
 
-void cFlowInstance::Start() {
+void cFlowInstance::Begin() {
   m_bRunning = 1;
   m_nCurrent = 0;
   m_nStep = 0;
@@ -105,14 +105,17 @@ void cFlowInstance::Start() {
   for (cCommandInstance& c : m_vCommands) c.m_bDone = 0;
   m_bStarted = 1;
 
-  cSceneStageData& stage = StageData();
-  cCharaBase* chara = stage.m_lpCurChara;
+  cCharaBase* chara = StageData().m_lpCurChara;
   const int letter = SwitchLetter();
   if (Trigger() == FLOWTRIGGER_ALWAYS && letter != 0 && chara) {
     chara->m_vSwitchTaken.At(letter) = 1;
     chara->m_vSwitchStarted.At(letter) = 1;
   }
+}
 
+void cFlowInstance::Start() {
+  Begin();
+  cSceneStageData& stage = StageData();
   if (Trigger() != FLOWTRIGGER_STAGE_START || m_vCommands.empty()) return;
   // A stage-start flow does its instant work now, during the set-up.
   stage.m_lpCurFlow = this;

@@ -149,6 +149,10 @@ class cFlowInstance {
   // letter on the stage's current character; a stage-start flow runs its
   // instant commands at once and stops again.
   void Start();
+  // Start without a stage-start flow's instant work: the flow runs from its
+  // first command when the flow pass steps it. A chain of flow operations
+  // starting each other that is cut leaves its flows so.
+  void Begin();
   // Only while running: idle again, pending arranges dropped, every command
   // timer 0, its switch letter released on `chara` at the end of the flow pass.
   void Stop(cCharaBase& chara);
