@@ -16,8 +16,6 @@
 // whatever builds it). The peak memory of the process is printed at the
 // end (reference 200 MB).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +28,7 @@
 
 #include "base/crt_random.h"
 #include "bench/fresh_memory.h"
+#include "bench/memory_figures.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
@@ -181,12 +180,6 @@ void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   scene.m_CharaGroups.At(0).push_back(&Player[0]);
 }
 
-// The heap in use, bytes.
-int64_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>(info.uordblks + info.hblkhd);
-}
-
 void ApplyItemList(benchmark::State& state) {
   static const bool once = [] {
     Database.Reset();
@@ -205,6 +198,7 @@ void ApplyItemList(benchmark::State& state) {
   int flows = 0;
   double firstMs = -1;
   double longestMs = 0;
+  double totalMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     cCommandList list = c.list;
@@ -214,6 +208,7 @@ void ApplyItemList(benchmark::State& state) {
     crt::srand(1);
     const int64_t heapBefore = HeapInUse();
     state.ResumeTiming();
+    totalMs = 0;
     for (int frame = 1; frame <= row.frames; ++frame) {
       scene.m_nFrameCount = frame;
       if (c.setup & 1) scene.m_lpCurChara = &hero;
@@ -229,6 +224,7 @@ void ApplyItemList(benchmark::State& state) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (firstMs < 0) firstMs = ms;
       longestMs = std::max(longestMs, ms);
+      totalMs += ms;
     }
 
     state.PauseTiming();
@@ -248,7 +244,7 @@ void ApplyItemList(benchmark::State& state) {
   state.SetLabel(label);
   state.counters["first_ms"] = firstMs;
   state.counters["longest_frame_ms"] = longestMs;
-  state.counters["ns_per_command"] = commands > 0 ? longestMs * 1e6 * row.frames / static_cast<double>(commands) : 0;
+  state.counters["ns_per_command"] = commands > 0 ? totalMs * 1e6 / static_cast<double>(commands) : 0;
   state.counters["heap_B_per_command"] = commands > 0 ? static_cast<double>(heap) / static_cast<double>(commands) : 0;
   state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
@@ -262,12 +258,4 @@ BENCHMARK(ApplyItemList)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory %.0f MB (reference 200 MB)\n", usage.ru_maxrss / 1024.0);
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "200 MB"); }

@@ -10,14 +10,15 @@
 // (16.7 ms). The last runs time the LOOP expansion up to its cap.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "bench/memory_figures.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
@@ -178,12 +179,6 @@ void StartEmptyStage(cSceneStageData& scene) {
   CurStage = &scene;
 }
 
-// The heap in use, bytes.
-int64_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>(info.uordblks + info.hblkhd);
-}
-
 // A flow of `loops` LOOPs of `times` (each over all that follows it) before
 // `range` waits.
 cEdFlow LoopFlow(int loops, int times, int range) {
@@ -320,4 +315,4 @@ BENCHMARK(StageStartChain)->Arg(3)->Arg(5)->Arg(8)->Arg(16)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "400 MB above the stage's own"); }
