@@ -1,22 +1,21 @@
 // Item lists whose flow changes build as much as they may: each run gives
-// the hero of a small stage one list (as a taken item, or through a get-item
-// of the stage palette) and ends its flow pass, so that the changes it
-// queued are made; the figure is the milliseconds of that, beside the 50 ms
-// that one frame may spend on it, and an ordinary flow change for scale;
-// the first application of each list (memory the process never touched
-// before, as in a game's first such item) and the longest are printed too.
-// The lists: the fuzz seed whose change carries a flow of a LOOP at the old
-// cap; a change of a flow that an editor makes, LOOP 10,000 over 7 shot
-// commands (70,000 commands), alone and sixteen times; a change whose LOOP
-// of a shot command reaches the LOOP cap (one such flow fills the frame's
-// budget), sixteen times made at once and queued, and in an item that gives
-// itself (the get-item budget's worth of changes); and a change of a
-// 10-command flow. Beside each, the time this machine takes to first write
-// as many bytes as were built (touch_ms: what such a list costs at least
-// the first time, whatever builds it). The peak memory of the process is
-// printed at the end (reference 200 MB).
+// the hero of a small stage one list a frame (as a taken item, or through a
+// get-item of the stage palette) and ends its flow pass, so that the
+// changes it queued are made; the figure is the milliseconds of the longest
+// frame, beside the 50 ms that one frame may spend on it. The lists: the
+// fuzz seed whose change carries a flow of a LOOP at the old cap; a change
+// of a flow that an editor makes, LOOP 10,000 over 7 shot commands (70,000
+// commands), once, three times in one frame, and once a frame for sixteen
+// frames; sixteen changes of a LOOP that never ends as written, made at
+// once and queued, and in an item that gives itself (the get-item budget's
+// worth of changes); and a change of a 10-command flow. Beside each: the
+// heap one built command takes (measured, beside the 100 bytes it should
+// stay well under) and what the stage's budget counts for it, the heap the
+// list built, and the time this machine takes to first write as many
+// bytes (touch_ms: what such a list costs at least the first time,
+// whatever builds it). The peak memory of the process is printed at the
+// end (reference 200 MB).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +28,9 @@
 
 #include "base/crt_random.h"
 #include "bench/fresh_memory.h"
+#include "bench/memory_figures.h"
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "game/game.h"
 #include "game/other_commands.h"
@@ -51,7 +52,7 @@ constexpr double kFrameMs = 50.0;
 // get-item of stage palette item (bits 3-4); the rest of the seed is the list.
 struct ListCase {
   uint8_t setup = 0;
-  cVector<cEdCommand> list;
+  cCommandList list;
 };
 
 cEdCommand Item(int type, std::initializer_list<int32_t> params) {
@@ -101,11 +102,26 @@ ListCase Seed(const char* name) {
   return c;
 }
 
-// A LOOP that an editor makes, and one that runs into the LOOP cap (the
-// flow then fills what one frame may make, expanded and copied).
+// A LOOP that an editor makes, and one that never ends as written.
 constexpr int kEditorTimes = 10000;
 constexpr int kEditorRange = 7;
 constexpr int kPastTheCap = INT32_MAX;
+
+// The lists, and the frames each runs in (one list a frame).
+struct Row {
+  const char* name;
+  int frames;
+};
+const Row kRows[] = {
+    {"the seed flow_change_loops_at_cap", 1},
+    {"1 change of LOOP 10,000 over 7 (an editor's)", 1},
+    {"3 changes of LOOP 10,000 over 7 in one frame", 1},
+    {"1 change of LOOP 10,000 over 7 a frame, 16 frames", 16},
+    {"16 changes of a LOOP that never ends", 1},
+    {"16 changes of a LOOP that never ends, queued", 1},
+    {"an item giving itself such a change, queued", 1},
+    {"a 10-command flow (ordinary)", 1},
+};
 
 ListCase Case(int which) {
   ListCase c;
@@ -113,15 +129,16 @@ ListCase Case(int which) {
     case 0:
       return Seed("flow_change_loops_at_cap");
     case 1:
-    case 5:
-      for (int i = 0; i < (which == 5 ? 16 : 1); ++i) c.list.push_back(AddFlow(kEditorTimes, kEditorRange));
-      return c;
     case 2:
     case 3:
-      c.setup = which == 3 ? 1 : 0;
-      for (int i = 0; i < 16; ++i) c.list.push_back(AddFlow(kPastTheCap, 1));
+      for (int i = 0; i < (which == 2 ? 3 : 1); ++i) c.list.push_back(AddFlow(kEditorTimes, kEditorRange));
       return c;
     case 4:
+    case 5:
+      c.setup = which == 5 ? 1 : 0;
+      for (int i = 0; i < 16; ++i) c.list.push_back(AddFlow(kPastTheCap, 1));
+      return c;
+    case 6:
       c.setup = 1 | 2;  // queued, through stage palette item 0, which gives itself
       c.list.push_back(AddFlow(kPastTheCap, 1));
       c.list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {1, 0}));
@@ -132,16 +149,8 @@ ListCase Case(int which) {
   }
 }
 
-const char* const kNames[] = {"the seed flow_change_loops_at_cap",
-                              "1 change of LOOP 10,000 over 7 (an editor's)",
-                              "16 changes of a LOOP to its cap",
-                              "16 changes of a LOOP to its cap, queued",
-                              "an item giving itself such a change, queued",
-                              "16 changes of LOOP 10,000 over 7",
-                              "a 10-command flow (ordinary)"};
-
 // A stage of 20 x 15 cells with the hero, every palette item carrying `list`.
-void SetUpStage(cSceneStageData& scene, const cVector<cEdCommand>& list) {
+void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   Stage.Reset();
   Stage.m_nWidth = 20;
   Stage.m_nHeight = 15;
@@ -179,67 +188,74 @@ void ApplyItemList(benchmark::State& state) {
     return true;
   }();
   (void)once;
+  const Row& row = kRows[state.range(0)];
   const ListCase c = Case(static_cast<int>(state.range(0)));
   static cSceneStageData scene;
   CurStage = &scene;
   int64_t commands = 0;
   int64_t bytes = 0;
+  int64_t heap = 0;
   int flows = 0;
   double firstMs = -1;
   double longestMs = 0;
+  double totalMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cVector<cEdCommand> list = c.list;
+    cCommandList list = c.list;
     SetUpStage(scene, list);
+    BeginStageExpansion("bench");
     cHero& hero = Player[0];
     crt::srand(1);
-    if (c.setup & 1) scene.m_lpCurChara = &hero;
+    const int64_t heapBefore = HeapInUse();
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-
-    if (c.setup & 2) {
-      cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, (c.setup >> 3) % 4});
-      CmdGetItem(hero, get);
-    } else {
-      hero.RunItemCommands(list);
+    totalMs = 0;
+    for (int frame = 1; frame <= row.frames; ++frame) {
+      scene.m_nFrameCount = frame;
+      if (c.setup & 1) scene.m_lpCurChara = &hero;
+      const auto start = std::chrono::steady_clock::now();
+      if (c.setup & 2) {
+        cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, (c.setup >> 3) % 4});
+        CmdGetItem(hero, get);
+      } else {
+        hero.RunItemCommands(list);
+      }
+      scene.m_lpCurChara = nullptr;
+      hero.ApplyQueuedFlowChanges();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (firstMs < 0) firstMs = ms;
+      longestMs = std::max(longestMs, ms);
+      totalMs += ms;
     }
-    scene.m_lpCurChara = nullptr;
-    hero.ApplyQueuedFlowChanges();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     state.PauseTiming();
-    if (firstMs < 0) firstMs = ms;
-    longestMs = std::max(longestMs, ms);
+    heap = HeapInUse() - heapBefore;
     flows = hero.m_vFlows.Size();
     commands = 0;
-    bytes = 0;
     for (const cFlowInstance& f : hero.m_vFlows) commands += f.m_vCommands.Size();
-    for (const cEdFlow& f : hero.m_Def.m_vFlows)
-      for (const cEdCommand& command : f.m_vCommands) bytes += CommandBytes(command);
+    bytes = StageExpansionHeld();
     scene.m_CharaGroups.At(0).clear();
     Player.clear();
     state.ResumeTiming();
   }
   CurStage = nullptr;
-  char label[160];
-  std::snprintf(label, sizeof label, "%s: %d flows, %lld commands built (reference %.0f ms)",
-                kNames[state.range(0)], flows, static_cast<long long>(commands), kFrameMs);
+  char label[200];
+  std::snprintf(label, sizeof label, "%s: %d flows, %lld commands built (reference %.0f ms a frame, 100 B a command)",
+                row.name, flows, static_cast<long long>(commands), kFrameMs);
   state.SetLabel(label);
   state.counters["first_ms"] = firstMs;
-  state.counters["longest_ms"] = longestMs;
-  state.counters["touch_ms"] = TouchFreshMs(bytes);
+  state.counters["longest_frame_ms"] = longestMs;
+  state.counters["ns_per_command"] = commands > 0 ? totalMs * 1e6 / static_cast<double>(commands) : 0;
+  state.counters["heap_B_per_command"] = commands > 0 ? static_cast<double>(heap) / static_cast<double>(commands) : 0;
+  state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
+  state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
+  state.counters["touch_ms"] = TouchFreshMs(heap);
 }
 
-BENCHMARK(ApplyItemList)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ApplyItemList)
+    ->DenseRange(0, static_cast<int>(std::size(kRows)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak memory %.0f MB (reference 200 MB)\n", usage.ru_maxrss / 1024.0);
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "200 MB"); }

@@ -10,22 +10,23 @@
 // (16.7 ms). The last runs time the LOOP expansion up to its cap.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
-#include "bench/fresh_memory.h"
+#include "bench/memory_figures.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "game/game.h"
 #include "game/stage_data.h"
 #include "media/input.h"
 #include "records/database.h"
-#include "records/shot.h"
 #include "records/stage.h"
 #include "records/system.h"
 
@@ -167,59 +168,151 @@ void OneFrame(benchmark::State& state) {
 
 BENCHMARK(OneFrame)->Args({1, 1})->Args({1, 0})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMicrosecond);
 
-// LOOP expansion: LOOP 10,000 over 7 shot commands as an editor makes it
-// (70,000 commands); a LOOP over them that runs into the memory cap; and two
-// LOOPs that copy each other, one LOOP a pass, until the cap ends them. Each
-// prints the commands it left, the heap one of their records took
-// (measured) and what the cap counts for each (CommandBytes, the record and
-// the flow's instance of it), beside the time this machine takes to first
-// write as many bytes as the records took (touch_ms, their reference).
-void ExpandLoopsAtTheCaps(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  cVector<cEdCommand> source;
-  cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
-  loop.m_vParams[0] = which == 0 ? 10000 : INT32_MAX;
-  loop.m_vParams[1] = 7;
-  if (which == 2) {
-    source.push_back(Command(ACTCMDTYPE_WAIT, 0, 0));
-    source.push_back(loop);
-    source.push_back(loop);
-  } else {
-    source.push_back(loop);
-    for (int i = 0; i < 7; ++i) {
-      cEdCommand shot = Command(ACTCMDTYPE_SHOT, i, 0);
-      shot.m_spShot = std::make_shared<cEdShot>();
-      source.push_back(shot);
-    }
-  }
-  size_t commands = 0;
-  double recordBytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    cVector<cEdCommand> list = source;
-    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-    state.ResumeTiming();
-    ExpandLoops(list, "bench");
-    state.PauseTiming();
-    const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
-    commands = list.size();
-    if (commands > source.size())
-      recordBytes = static_cast<double>(after - before) / static_cast<double>(commands - source.size());
-    benchmark::DoNotOptimize(list.data());
-    list = cVector<cEdCommand>();
-    state.ResumeTiming();
-  }
-  state.counters["commands"] = static_cast<double>(commands);
-  state.counters["record_bytes"] = recordBytes;
-  state.counters["counted_bytes"] = static_cast<double>(CommandBytes(source.back()));
-  state.counters["touch_ms"] = TouchFreshMs(static_cast<int64_t>(recordBytes * static_cast<double>(commands)));
-  const char* const names[] = {"LOOP 10,000 over 7 shots (an editor's)", "a LOOP over 7 shots past the cap",
-                               "two LOOPs copying each other until the cap"};
-  state.SetLabel(std::string(names[which]) + " (cap " + std::to_string(LOOP_MAX_BYTES >> 20) + " MiB)");
+// The project's settings and database as new, a stage of one logic step a
+// frame, `scene` running it.
+void StartEmptyStage(cSceneStageData& scene) {
+  SystemData.Reset();
+  Database.Reset();
+  BuildDatabaseRunTables();
+  Stage.Reset();
+  Stage.SetSpeedLevel(1);
+  CurStage = &scene;
 }
 
-BENCHMARK(ExpandLoopsAtTheCaps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// A flow of `loops` LOOPs of `times` (each over all that follows it) before
+// `range` waits.
+cEdFlow LoopFlow(int loops, int times, int range) {
+  cEdFlow f;
+  f.m_nTrigger = FLOWTRIGGER_NONE;
+  for (int k = 0; k < loops; ++k) {
+    cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
+    loop.m_vParams[0] = times;
+    loop.m_vParams[1] = loops - k - 1 + range;
+    f.m_vCommands.push_back(loop);
+  }
+  for (int i = 0; i < range; ++i) f.m_vCommands.push_back(Command(ACTCMDTYPE_WAIT, i, 0));
+  return f;
+}
+
+// Characters set up with flows that expand: as a stage's set-up builds them,
+// within the stage's budget of expanded commands. The stages of the LOOP
+// issue: the showcase's 24 flows (6 characters of 4) each with LOOP
+// 2,147,483,647 at its front, or 8 nested LOOP 1,000; a story stage's 2
+// characters with 30 extra flows of LOOP 2,147,483,647 each; and an
+// editor's LOOP 10,000 over 7 on one character. Each prints the time (beside
+// the second a stage may take more to start), the heap the flows took
+// (beside the 400 MB it may take more), the heap one built command took
+// (beside the 100 bytes it should stay well under) and what the budget
+// counts for it.
+struct StageCase {
+  const char* name;
+  int charas;
+  int flows;  // each
+  int loops, times, range;
+};
+const StageCase kStageCases[] = {
+    {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
+    {"the showcase, 8 nested LOOP 1,000 in its 24 flows", 6, 4, 8, 1000, 2},
+    {"a story stage, 30 extra LOOP 2,147,483,647 flows a character", 2, 30, 1, INT32_MAX, 1},
+    {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
+};
+
+void StageStart(benchmark::State& state) {
+  const StageCase& c = kStageCases[state.range(0)];
+  cSceneStageData scene;
+  StartEmptyStage(scene);
+  cEdChara def;
+  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range));
+  int64_t commands = 0;
+  int64_t heap = 0;
+  int64_t held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CharaList.clear();
+    BeginStageExpansion("bench");
+    const int64_t heapBefore = HeapInUse();
+    state.ResumeTiming();
+    for (int i = 0; i < c.charas; ++i) {
+      CharaList.emplace_back();
+      cChara& chara = CharaList.back();
+      chara.m_nId = i;
+      chara.Reset(&def, 0, 0, 0);
+      chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+    }
+    state.PauseTiming();
+    heap = HeapInUse() - heapBefore;
+    held = StageExpansionHeld();
+    commands = 0;
+    for (const cChara& chara : CharaList)
+      for (const cFlowInstance& f : chara.m_vFlows) commands += f.m_vCommands.Size();
+    state.ResumeTiming();
+  }
+  CharaList.clear();
+  CurStage = nullptr;
+  state.counters["commands"] = static_cast<double>(commands);
+  state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
+  state.counters["heap_B_per_command"] = static_cast<double>(heap) / static_cast<double>(commands);
+  state.counters["counted_B_per_command"] = static_cast<double>(held) / static_cast<double>(commands);
+  state.SetLabel(std::string(c.name) + " (reference 1000 ms, 400 MB, 100 B a command; stage budget " +
+                 std::to_string(STAGE_EXPANSION_BYTES >> 20) + " MiB)");
+}
+
+BENCHMARK(StageStart)
+    ->DenseRange(0, static_cast<int>(std::size(kStageCases)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Stage-start flows that each start all the others at once (a no-wait
+// flow operation START of "the others", then a sound): the trigger starts
+// the first, and its operation's chain the rest, as a stage's set-up does,
+// with the real executors. Each run prints the starts made and the time of
+// the whole chain, beside the 16.7 ms of a 60 Hz frame it must end within.
+void StageStartChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  cSceneStageData scene;
+  StartEmptyStage(scene);
+  cEdChara def;
+  for (int i = 0; i < n; ++i) {
+    cEdFlow f;
+    f.m_nTrigger = FLOWTRIGGER_STAGE_START;
+    cEdCommand start = Command(ACTCMDTYPE_FLOW_OPERATION, 0, 1);
+    start.m_vParams[0] = FLOWOP_START;
+    start.m_vParams[1] = FLOWOPTARGET_OTHERS;
+    f.m_vCommands.push_back(start);
+    cEdCommand sound = Command(ACTCMDTYPE_PLAY_SE, 0, 1);
+    sound.m_vParams[0] = 1 + i;
+    f.m_vCommands.push_back(sound);
+    def.m_vFlows.push_back(f);
+  }
+  CharaList.clear();
+  CharaList.emplace_back();
+  cChara& chara = CharaList.back();
+  chara.Reset(&def, 0, 0, 0);
+  chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+  int64_t starts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (cFlowInstance& f : chara.m_vFlows) {
+      f.Stop(chara);
+      f.m_bChecked = 0;
+      f.m_bStarted = 0;
+    }
+    state.ResumeTiming();
+    chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    state.PauseTiming();
+    starts = 0;
+    for (const cFlowInstance& f : chara.m_vFlows) starts += f.m_bStarted;
+    state.ResumeTiming();
+  }
+  CharaList.clear();
+  CurStage = nullptr;
+  state.counters["chain_starts_max"] = FLOWOP_CHAIN_STARTS;
+  state.counters["flows_started"] = static_cast<double>(starts);
+  state.SetLabel(std::to_string(n) + " stage-start flows starting all the others (reference 16.7 ms, a frame)");
+}
+
+BENCHMARK(StageStartChain)->Arg(3)->Arg(5)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "400 MB above the stage's own"); }

@@ -41,7 +41,7 @@ void Exercise(cEdCommand& command, const cVector<ARRANGEOP>& ops, const ARRANGEV
   ApplyCharaArranges(command, vars, ops);
   command.ValidatePaletteRefs();
   for (cEdFlow& flow : command.m_vFlows)
-    for (cEdCommand& carried : flow.m_vCommands) Exercise(carried, ops, vars);
+    for (int i = 0; i < flow.m_vCommands.Size(); ++i) Exercise(flow.m_vCommands.Edit(i), ops, vars);
 }
 
 void CollectArranges(const cEdCommand& command, cVector<ARRANGEOP>& ops) {
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (cEdCommand& c : commands) Exercise(c, ops, vars);
   for (cEdFlow& f : flows) {
     f.NormaliseCommands();
-    for (cEdCommand& c : f.m_vCommands) Exercise(c, ops, vars);
+    for (int i = 0; i < f.m_vCommands.Size(); ++i) Exercise(f.m_vCommands.Edit(i), ops, vars);
   }
   // Only a parameter outside its row asks for the close (the row's checked
   // access); with every parameter inside, applying may not.

@@ -35,7 +35,7 @@ void Check(bool ok) {
 
 // A stage of 20 × 15 empty cells with two backgrounds, the hero and two
 // characters in view, and every palette item carrying `list`.
-void SetUpStage(cSceneStageData& scene, const cVector<cEdCommand>& list, int heroHp) {
+void SetUpStage(cSceneStageData& scene, const cCommandList& list, int heroHp) {
   Stage.Reset();
   Stage.m_nWidth = 20;
   Stage.m_nHeight = 15;
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);
   const uint8_t setup = in.Byte();
   const std::string bytes = in.Rest();
-  cVector<cEdCommand> list;
+  cCommandList list;
   {
     cDataReader r(bytes);
     LoadRecordList(list, r);

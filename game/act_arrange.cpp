@@ -16,7 +16,7 @@ ARRANGEOP OperationOf(const cEdCommand& command) {
 
 }  // namespace
 
-int CmdArrange(cCharaBase&, cEdCommand& command) {
+int CmdArrange(cCharaBase&, const cEdCommand& command) {
   if (command.m_bItemCommand == 1) {
     if (!Player.empty()) Player[0].m_lPendingArranges.push_back(OperationOf(command));
   } else if (cFlowInstance* flow = StageData().m_lpCurFlow) {
@@ -26,12 +26,12 @@ int CmdArrange(cCharaBase&, cEdCommand& command) {
 }
 
 int ActArrange(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdArrange(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdArrange(chara, *instance.Command());
   return 0;
 }
 
 // Whatever the record's item flag says, an item list's arrange is the hero's.
-int ItemCmdArrange(cHero& hero, cEdCommand& command) {
+int ItemCmdArrange(cHero& hero, const cEdCommand& command) {
   hero.m_lPendingArranges.push_back(OperationOf(command));
   return 0;
 }

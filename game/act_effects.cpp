@@ -23,7 +23,7 @@ int EffectFrames(const cEdEffect& effect) {
 
 }  // namespace
 
-void CmdPlayEffect(cCharaBase& chara, cEdCommand& command) {
+void CmdPlayEffect(cCharaBase& chara, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   if (stage.m_bCloseRequested.load()) return;
   auto p = [&command](int i) { return CmdParam(command, i); };
@@ -45,34 +45,34 @@ void CmdPlayEffect(cCharaBase& chara, cEdCommand& command) {
   stage.RunPauseLoop(0);
 }
 
-void CmdCharaEffect(cCharaBase& chara, cEdCommand& command) {
+void CmdCharaEffect(cCharaBase& chara, const cEdCommand& command) {
   chara.m_CharaEffect.Start(CmdParam(command, 0), CmdParam(command, 1), CmdParam(command, 2));
 }
 
-void CmdScreenEffect(cCharaBase&, cEdCommand& command) {
+void CmdScreenEffect(cCharaBase&, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   stage.m_ScreenEffect.Start(CmdParam(command, 0), CmdParam(command, 1), CmdParam(command, 2));
   if (stage.m_ScreenEffect.m_sEffect == 0 && lpDTCon && lpDTCon->bVirBackBuffer) DDUseVirBackBuffer(0);
 }
 
-void CmdScreenColor(cCharaBase&, cEdCommand& command) { StageData().StartColorTone(command); }
+void CmdScreenColor(cCharaBase&, const cEdCommand& command) { StageData().StartColorTone(command); }
 
 int ActPlayEffect(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdPlayEffect(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdPlayEffect(chara, *instance.Command());
   return 0;
 }
 
 int ActCharaEffect(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdCharaEffect(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdCharaEffect(chara, *instance.Command());
   return 0;
 }
 
 int ActScreenEffect(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdScreenEffect(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdScreenEffect(chara, *instance.Command());
   return 0;
 }
 
 int ActScreenColor(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdScreenColor(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdScreenColor(chara, *instance.Command());
   return 0;
 }

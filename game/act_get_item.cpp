@@ -23,7 +23,7 @@ bool told = false;  // the refusal is noted once per outermost get-item
 
 }  // namespace
 
-int CmdGetItem(cCharaBase&, cEdCommand& command) {
+int CmdGetItem(cCharaBase&, const cEdCommand& command) {
   const int palette = CmdParam(command, 0);
   if (palette != GETITEM_COMMON && palette != GETITEM_STAGE) return 0;
   if (Player.empty()) return 0;
@@ -48,11 +48,11 @@ int CmdGetItem(cCharaBase&, cEdCommand& command) {
 }
 
 int ActGetItem(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdGetItem(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdGetItem(chara, *instance.Command());
   return 0;
 }
 
-int ItemCmdGetItem(cHero& hero, cEdCommand& command) {
+int ItemCmdGetItem(cHero& hero, const cEdCommand& command) {
   CmdGetItem(hero, command);
   return 0;
 }

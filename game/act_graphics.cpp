@@ -19,7 +19,7 @@ enum BACKGROUNDCHANGE { BACKGROUND_SHOW, BACKGROUND_HIDE, BACKGROUND_TOGGLE };
 
 }  // namespace
 
-int CmdChangeGraphic(cCharaBase& chara, cEdCommand& command) {
+int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command) {
   chara.m_Def.m_nGraphicKind = static_cast<int8_t>(CmdParam(command, 0));
   chara.m_Def.m_nGraphic = static_cast<int16_t>(CmdParam(command, 1));
   chara.m_nGraphic = chara.m_Def.m_nGraphic;
@@ -27,12 +27,12 @@ int CmdChangeGraphic(cCharaBase& chara, cEdCommand& command) {
   return 0;
 }
 
-int CmdChangeBasicAnimeSet(cCharaBase& chara, cEdCommand& command) {
+int CmdChangeBasicAnimeSet(cCharaBase& chara, const cEdCommand& command) {
   chara.SetBasicAnimeSet(CmdParam(command, 0), 0);
   return 0;
 }
 
-int CmdPlayAnime(cCharaBase& chara, cEdCommand& command) {
+int CmdPlayAnime(cCharaBase& chara, const cEdCommand& command) {
   cVector<ANIMEPATTERN> patterns;
   patterns.push_back(AnimeStepTable.At(CmdParam(command, 0)));
   // Tagged with the flow that runs it, so that the flow operations reach it;
@@ -51,7 +51,7 @@ int CmdPlayAnime(cCharaBase& chara, cEdCommand& command) {
   return 0;
 }
 
-int CmdChangeBackground(cCharaBase&, cEdCommand& command) {
+int CmdChangeBackground(cCharaBase&, const cEdCommand& command) {
   const int n = CmdParam(command, 0);
   if (n < 1 || n > Stage.m_vBackground.Size()) return 0;
   int32_t& visible = Stage.m_vBackground[n - 1].m_bVisible;
@@ -72,41 +72,41 @@ int CmdChangeBackground(cCharaBase&, cEdCommand& command) {
 }
 
 int ActChangeGraphic(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdChangeGraphic(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdChangeGraphic(chara, *instance.Command());
   return 0;
 }
 
 int ActChangeBasicAnimeSet(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdChangeBasicAnimeSet(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdChangeBasicAnimeSet(chara, *instance.Command());
   return 0;
 }
 
 int ActPlayAnime(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdPlayAnime(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdPlayAnime(chara, *instance.Command());
   return 0;
 }
 
 int ActChangeBackground(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdChangeBackground(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdChangeBackground(chara, *instance.Command());
   return 0;
 }
 
-int ItemCmdChangeGraphic(cHero& hero, cEdCommand& command) {
+int ItemCmdChangeGraphic(cHero& hero, const cEdCommand& command) {
   CmdChangeGraphic(hero, command);
   return 0;
 }
 
-int ItemCmdChangeBasicAnimeSet(cHero& hero, cEdCommand& command) {
+int ItemCmdChangeBasicAnimeSet(cHero& hero, const cEdCommand& command) {
   CmdChangeBasicAnimeSet(hero, command);
   return 0;
 }
 
-int ItemCmdPlayAnime(cHero& hero, cEdCommand& command) {
+int ItemCmdPlayAnime(cHero& hero, const cEdCommand& command) {
   CmdPlayAnime(hero, command);
   return 0;
 }
 
-int ItemCmdChangeBackground(cHero& hero, cEdCommand& command) {
+int ItemCmdChangeBackground(cHero& hero, const cEdCommand& command) {
   CmdChangeBackground(hero, command);
   return 0;
 }

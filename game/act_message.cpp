@@ -24,7 +24,7 @@ cList<cMessageWindow>::iterator FindWindowById(cList<cMessageWindow>& list, int 
 
 }  // namespace
 
-void CmdMessage(cCharaBase& chara, cEdCommand& command, int bContinue) {
+void CmdMessage(cCharaBase& chara, const cEdCommand& command, int bContinue) {
   cSceneStageData& stage = StageData();
   if (stage.m_bCloseRequested.load()) return;
   auto p = [&command](int i) { return CmdParam(command, i); };
@@ -93,8 +93,8 @@ void CmdMessage(cCharaBase& chara, cEdCommand& command, int bContinue) {
 }
 
 int ActMessage(cCharaBase& chara, cCommandInstance& instance) {
-  if (!instance.m_pCommand) return 0;
+  if (!instance.Command()) return 0;
   const cFlowInstance* flow = StageData().m_lpCurFlow;
-  CmdMessage(chara, *instance.m_pCommand, flow ? flow->m_bMessageChain : 0);
+  CmdMessage(chara, *instance.Command(), flow ? flow->m_bMessageChain : 0);
   return 0;
 }

@@ -37,46 +37,49 @@ void CountStep(cCommandInstance& instance) {
 int32_t ToggleSense(int32_t sense) { return sense == 0 ? 1 : sense == 1 ? 0 : sense; }
 
 void ApplyInstanceMove(cCharaBase& chara, cCommandInstance& instance, int bForceFacing) {
-  chara.ApplyMove(instance.m_dVx, instance.m_dVy, instance.m_nFacingHint, instance, bForceFacing);
+  const MOVESTATE& m = instance.Look();
+  chara.ApplyMove(m.m_dVx, m.m_dVy, m.m_nFacingHint, instance, bForceFacing);
 }
 
 // The first step of a straight move: its velocity by direction, by angle or
 // toward its target point.
 void AimStraight(cCharaBase& chara, cCommandInstance& instance, const cEdMove& move) {
   chara.GetMoveAngle(instance);
+  MOVESTATE& m = instance.Moving();
   if (move.m_nSpec == 1) {
     chara.GetMoveTargetOffset(instance);
-    chara.GetTargetVelocity(instance, instance.m_dSpeed, instance.m_nTargetX, instance.m_nTargetY);
-  } else if (instance.m_nAngle != 0) {
-    chara.GetAngleVelocity(instance.m_dSpeed, instance.m_nDirCode, instance.m_nAngle, instance.m_dVx,
-                           instance.m_dVy, instance.m_nFacingHint);
+    chara.GetTargetVelocity(instance, m.m_dSpeed, m.m_nTargetX, m.m_nTargetY);
+  } else if (m.m_nAngle != 0) {
+    chara.GetAngleVelocity(m.m_dSpeed, m.m_nDirCode, m.m_nAngle, m.m_dVx,
+                           m.m_dVy, m.m_nFacingHint);
   } else {
-    chara.GetDirectionVelocity(instance.m_dSpeed, instance.m_nDirCode, instance.m_dVx, instance.m_dVy,
-                               instance.m_nFacingHint);
+    chara.GetDirectionVelocity(m.m_dSpeed, m.m_nDirCode, m.m_dVx, m.m_dVy,
+                               m.m_nFacingHint);
   }
 }
 
 // The charge's one aim at its target, turned by the move's angle.
 void AimCharge(cCharaBase& chara, cCommandInstance& instance, const cEdMove& move, const cCharaBase& target) {
+  MOVESTATE& m = instance.Moving();
   const int flying = Flying(chara);
   if (flying) {
     double tx, ty;
     target.OffsetTarget(tx, ty, instance);
     chara.GetHomingVelocity(instance, &target, tx, ty);
   } else if (move.m_bNoMoveX) {
-    instance.m_dVx = 0;
-    instance.m_dVy = 0;
+    m.m_dVx = 0;
+    m.m_dVy = 0;
   } else {
-    chara.VelocityTowardX(instance.m_dVx, instance.m_dVy, instance.m_nFacingHint, &target, chara.CentreX(),
-                          static_cast<double>(static_cast<int64_t>(target.CentreX()) + instance.m_nTargetX),
-                          instance.m_dSpeed, chara.m_bScrollSync, 0);
+    chara.VelocityTowardX(m.m_dVx, m.m_dVy, m.m_nFacingHint, &target, chara.CentreX(),
+                          static_cast<double>(static_cast<int64_t>(target.CentreX()) + m.m_nTargetX),
+                          m.m_dSpeed, chara.m_bScrollSync, 0);
   }
   // An aim of no length reads as atan2 (0, 0) = 0: straight right, then turned.
-  if (instance.m_nAngle == 0) return;
-  const int64_t aimed = ToIntChecked(RadToDeg(std::atan2(instance.m_dVy, instance.m_dVx)) + 180);
-  const double a = DegToRad(static_cast<double>(aimed + instance.m_nAngle));
-  instance.m_dVx = -std::cos(a) * instance.m_dSpeed;
-  if (flying) instance.m_dVy = -std::sin(a) * instance.m_dSpeed;
+  if (m.m_nAngle == 0) return;
+  const int64_t aimed = ToIntChecked(RadToDeg(std::atan2(m.m_dVy, m.m_dVx)) + 180);
+  const double a = DegToRad(static_cast<double>(aimed + m.m_nAngle));
+  m.m_dVx = -std::cos(a) * m.m_dSpeed;
+  if (flying) m.m_dVy = -std::sin(a) * m.m_dSpeed;
 }
 
 // The homing move's aim at (x, y): on the axes the move allows for a
@@ -99,22 +102,23 @@ void cCommandInstance::ResolveMoveTiming(const cEdCommand& command, int16_t n) {
   const double d = SaturateToInt(distance);
   if (move->m_nTiming == 1) {
     // No time to cover the distance in: no movement.
-    m_dSpeed = m_nDuration != 0 ? d / m_nDuration : 0;
+    Moving().m_dSpeed = m_nDuration != 0 ? d / m_nDuration : 0;
   } else if (move->m_nTiming == 2) {
     // No speed: the command takes one step.
-    m_nDuration = m_dSpeed != 0 ? ToIntChecked(std::fabs(d / m_dSpeed)) : 0;
+    const double speed = Look().m_dSpeed;
+    m_nDuration = speed != 0 ? ToIntChecked(std::fabs(d / speed)) : 0;
   }
 }
 
 void SetupMoveTiming(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
-  if (move && move->m_nTiming != 0) instance.ResolveMoveTiming(*instance.m_pCommand, chara.m_sCloneNo);
+  if (move && move->m_nTiming != 0) instance.ResolveMoveTiming(*instance.Command(), chara.m_sCloneNo);
 }
 
 void SetupHomingMove(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
   if (!move) return;
-  instance.m_nParam =
+  instance.Moving().m_nParam =
       SaturateToInt(Grown(move->m_nHomingLag, move->m_nHomingLagStep, chara.m_sCloneNo) * Stage.StepsPerFrame());
   SetupMoveTiming(chara, instance);
 }
@@ -124,42 +128,44 @@ void SetupCircleMove(cCharaBase& chara, cCommandInstance& instance) {
   if (!move) return;
   const int s = Stage.StepsPerFrame();
   const int16_t n = chara.m_sCloneNo;
+  MOVESTATE& m = instance.Moving();
   int64_t added = 0;
   if (chara.m_Def.m_nDirection == 1) {
     if (move->m_bMirrorTargetX) {
-      instance.m_nDirCode = ToggleSense(instance.m_nDirCode);
+      m.m_nDirCode = ToggleSense(m.m_nDirCode);
       added = 180;
     }
-    if (move->m_bMirrorTargetY) instance.m_nDirCode = ToggleSense(instance.m_nDirCode);
+    if (move->m_bMirrorTargetY) m.m_nDirCode = ToggleSense(m.m_nDirCode);
   }
   int64_t radius = Grown(move->m_nHomingLag, move->m_nHomingLagStep, n);
   if (radius < 0) radius = 0;
   if (radius > 20) radius = 20;
-  instance.m_nParam = SaturateToInt(radius * 16 * s);
-  instance.m_nStartAngle = SaturateToInt((added + Grown(move->m_nAngle, move->m_nAngleStep, n)) * s);
-  instance.m_nEndAngle = SaturateToInt((added + Grown(move->m_nDistance, move->m_nDistanceStep, n)) * s);
+  m.m_nParam = SaturateToInt(radius * 16 * s);
+  m.m_nStartAngle = SaturateToInt((added + Grown(move->m_nAngle, move->m_nAngleStep, n)) * s);
+  m.m_nEndAngle = SaturateToInt((added + Grown(move->m_nDistance, move->m_nDistanceStep, n)) * s);
   const int64_t swept = move->m_nDistance > move->m_nAngle
-                            ? static_cast<int64_t>(instance.m_nEndAngle) - instance.m_nStartAngle
-                            : static_cast<int64_t>(instance.m_nStartAngle) - instance.m_nEndAngle;
+                            ? static_cast<int64_t>(m.m_nEndAngle) - m.m_nStartAngle
+                            : static_cast<int64_t>(m.m_nStartAngle) - m.m_nEndAngle;
   const double w = static_cast<double>(swept);
   if (move->m_nTiming == 0) {
-    instance.m_dSpeed = instance.m_nDuration != 0 ? w / instance.m_nDuration / s : 0;
+    m.m_dSpeed = instance.m_nDuration != 0 ? w / instance.m_nDuration / s : 0;
   } else if (move->m_nTiming == 1) {
-    instance.m_nDuration = instance.m_dSpeed != 0 ? ToIntChecked(std::fabs(w / instance.m_dSpeed / s)) : 0;
+    instance.m_nDuration = m.m_dSpeed != 0 ? ToIntChecked(std::fabs(w / m.m_dSpeed / s)) : 0;
   }
 }
 
 void SetupJump(cCharaBase& chara, cCommandInstance& instance) {
-  if (!instance.m_pCommand) return;
+  if (!instance.Command()) return;
   int32_t height = instance.Param(2);
   if (height < INT8_MIN) height = INT8_MIN;
   if (height > INT8_MAX) height = INT8_MAX;
   const int8_t h = static_cast<int8_t>(height);
-  instance.m_dSpeed = chara.JumpSpeedForHeight(h);
+  instance.Moving().m_dSpeed = chara.JumpSpeedForHeight(h);
   int32_t tenths = chara.JumpTimeForHeight(h);
   if (tenths > INT16_MAX) tenths = INT16_MAX;
-  // The command lasts until the apex.
-  instance.m_pCommand->m_nUseTime = static_cast<int16_t>(tenths);
+  // The command lasts until the apex; the record says so too (its copies
+  // that share it are written alike by their own set-up).
+  if (instance.Command()->m_nUseTime != tenths) instance.EditCommand().m_nUseTime = static_cast<int16_t>(tenths);
   instance.m_nDuration = SaturatedTicks(tenths, static_cast<int64_t>(Stage.StepsPerFrame()) * TICKS_PER_TENTH);
 }
 
@@ -167,27 +173,29 @@ int ActMoveStraight(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
   if (!move) return 0;
   ClearAnchors(chara);
+  MOVESTATE& m = instance.Moving();
   if (!instance.m_bBegun) {
     instance.m_bBegun = 1;
     AimStraight(chara, instance, *move);
-  } else if (move->m_bReverseOnTurn && chara.m_Def.m_bFixDirection && chara.m_nDirection != instance.m_nLastFacing) {
+  } else if (move->m_bReverseOnTurn && chara.m_Def.m_bFixDirection && chara.m_nDirection != m.m_nLastFacing) {
     // Turned by something else (a wall, a turn command): go back.
-    instance.m_dVx = -instance.m_dVx;
-    instance.m_dVy = -instance.m_dVy;
+    m.m_dVx = -m.m_dVx;
+    m.m_dVy = -m.m_dVy;
   }
-  if (!Flying(chara)) instance.m_dVy = 0;
+  if (!Flying(chara)) m.m_dVy = 0;
   ApplyInstanceMove(chara, instance, 0);
-  instance.m_nLastFacing = chara.m_nDirection;
+  m.m_nLastFacing = chara.m_nDirection;
   return 0;
 }
 
 int ActMoveGroundTurn(cCharaBase& chara, cCommandInstance& instance) {
   if (!instance.Move() || Flying(chara)) return 0;
   ClearAnchors(chara);
+  MOVESTATE& m = instance.Moving();
   if (chara.m_dKnockX != 0 || chara.m_dKnockY != 0) {
-    instance.m_dVx = (chara.m_nDirection == 1 ? 1 : -1) * instance.m_dSpeed;
-    instance.m_dVy = 0;
-    instance.m_nFacingHint = 0;
+    m.m_dVx = (chara.m_nDirection == 1 ? 1 : -1) * m.m_dSpeed;
+    m.m_dVy = 0;
+    m.m_nFacingHint = 0;
   } else {
     chara.CheckTurnBack(instance);
   }
@@ -197,29 +205,30 @@ int ActMoveGroundTurn(cCharaBase& chara, cCommandInstance& instance) {
 
 int ActMoveCircle(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
-  if (!move || instance.m_nParam == 0) return 0;
+  if (!move || instance.Look().m_nParam == 0) return 0;
   ClearAnchors(chara);
+  MOVESTATE& m = instance.Moving();
   if (!instance.m_bBegun) {
     instance.m_bBegun = 1;
-    instance.m_dPhaseX = instance.m_nStartAngle;
-    instance.m_dPhaseY = instance.m_nStartAngle;
+    m.m_dPhaseX = m.m_nStartAngle;
+    m.m_dPhaseY = m.m_nStartAngle;
   }
   const int right = chara.m_nDirection == 1;
-  int sense = instance.m_nDirCode;
+  int sense = m.m_nDirCode;
   if (sense == 2)
     sense = right ? 1 : 0;
   else if (sense == 3)
     sense = right ? 0 : 1;
-  const double q = Stage.StepsPerFrame() * instance.m_dSpeed;
-  const double radius = instance.m_nParam;
-  instance.m_dVx = 0;
-  instance.m_dVy = 0;
+  const double q = Stage.StepsPerFrame() * m.m_dSpeed;
+  const double radius = m.m_nParam;
+  m.m_dVx = 0;
+  m.m_dVy = 0;
   if (!move->m_bNoMoveX)
-    instance.m_dVx = -cGameObject::WaveVelocity(radius, 1, instance.m_dPhaseX, q, 0) * instance.m_dSpeed;
+    m.m_dVx = -cGameObject::WaveVelocity(radius, 1, m.m_dPhaseX, q, 0) * m.m_dSpeed;
   if (Flying(chara) && !move->m_bNoMoveY)
-    instance.m_dVy =
-        -cGameObject::WaveVelocity(radius, 1, instance.m_dPhaseY, q, sense == 1 ? 90 : 270) * instance.m_dSpeed;
-  chara.ApplyMove(instance.m_dVx, instance.m_dVy, 0, instance, 0);
+    m.m_dVy =
+        -cGameObject::WaveVelocity(radius, 1, m.m_dPhaseY, q, sense == 1 ? 90 : 270) * m.m_dSpeed;
+  chara.ApplyMove(m.m_dVx, m.m_dVy, 0, instance, 0);
   return 0;
 }
 
@@ -235,13 +244,14 @@ int ActMoveCharge(cCharaBase& chara, cCommandInstance& instance) {
   }
   const cCharaBase* target = chara.Target();
   if (!target) {
-    instance.m_dVx = 0;
-    instance.m_dVy = 0;
+    MOVESTATE& m = instance.Moving();
+    m.m_dVx = 0;
+    m.m_dVy = 0;
     return 0;
   }
   if (target->m_bDefeated) return 0;
   if (first) AimCharge(chara, instance, *move, *target);
-  if (!Flying(chara)) instance.m_dVy = 0;
+  if (!Flying(chara)) instance.Moving().m_dVy = 0;
   ApplyInstanceMove(chara, instance, 0);
   return 0;
 }
@@ -257,13 +267,14 @@ int ActMoveHoming(cCharaBase& chara, cCommandInstance& instance) {
   ClearAnchors(chara);
   const int flying = Flying(chara);
   if (!flying && move->m_bNoMoveX) return 0;
+  MOVESTATE& m = instance.Moving();
   TRAILPOINT now;
   if (flying)
     target->OffsetTarget(now.dX, now.dY, instance);
   else
-    now.dX = static_cast<double>(static_cast<int64_t>(target->CentreX()) + instance.m_nTargetX);
-  const int n = instance.m_nParam;
-  cList<TRAILPOINT>& trail = instance.m_lTrail;
+    now.dX = static_cast<double>(static_cast<int64_t>(target->CentreX()) + m.m_nTargetX);
+  const int n = m.m_nParam;
+  cList<TRAILPOINT>& trail = m.m_lTrail;
   if (n <= 0) {
     AimHoming(chara, instance, *move, *target, now);
   } else if (instance.m_nCount == 0) {
@@ -285,8 +296,9 @@ int ActMoveHoming(cCharaBase& chara, cCommandInstance& instance) {
 int ActMoveAvoidOffscreen(cCharaBase& chara, cCommandInstance& instance) {
   if (!instance.Move()) return 0;
   ClearAnchors(chara);
-  chara.GetAvoidOffscreenVelocity(instance, instance.m_dVx, instance.m_dVy);
-  chara.ApplyMove(instance.m_dVx, instance.m_dVy, 0, instance, 0);
+  MOVESTATE& m = instance.Moving();
+  chara.GetAvoidOffscreenVelocity(instance, m.m_dVx, m.m_dVy);
+  chara.ApplyMove(m.m_dVx, m.m_dVy, 0, instance, 0);
   CountStep(instance);
   return 0;
 }
@@ -306,7 +318,7 @@ int ActDisableMove(cCharaBase& chara, cCommandInstance&) {
 int ActTurn(cCharaBase& chara, cCommandInstance& instance) {
   if (!chara.m_Def.m_bFixDirection) return 0;
   if (instance.m_nCount == 0) {
-    PlayUserSe(instance.m_pCommand->m_nSe);
+    PlayUserSe(instance.Command()->m_nSe);
     const int32_t how = instance.Param(0);
     if (how == 2 || how == 3) {
       const cCharaBase* target = chara.Target();

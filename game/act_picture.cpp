@@ -57,7 +57,7 @@ typename cList<T>::iterator Nth(cList<T>& list, int n) {
 
 }  // namespace
 
-void CmdShowPicture(cCharaBase& chara, cEdCommand& command) {
+void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   if (stage.m_bCloseRequested.load()) return;
   auto p = [&command](int i) { return CmdParam(command, i); };
@@ -124,6 +124,6 @@ void CmdShowPicture(cCharaBase& chara, cEdCommand& command) {
 }
 
 int ActShowPicture(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdShowPicture(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdShowPicture(chara, *instance.Command());
   return 0;
 }

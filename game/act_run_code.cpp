@@ -4,6 +4,6 @@
 #include "game/status_commands.h"
 
 int ActRunCode(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdRunCode(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdRunCode(chara, *instance.Command());
   return 0;
 }

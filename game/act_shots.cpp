@@ -22,12 +22,21 @@ void Shoot(cCharaBase& owner, cCommandInstance& cmd, cEdShot& def) {
   ShootShots(StageData().m_Shots, owner, cmd, def);
 }
 
+// The command's shot record as the emitters take it. The one write they
+// make to it is a scale of 0 raised to 1 (cShot::Init): such a record is
+// made this copy's own first; any other they only read, so it stays shared.
+cEdShot* ShotRecordOf(cCommandInstance& instance) {
+  const cEdShot* shot = instance.Command()->m_spShot.get();
+  if (shot && shot->m_nScale == 0) return instance.EditCommand().m_spShot.get();
+  return const_cast<cEdShot*>(shot);
+}
+
 // m_nCount counts the steps of the current tenth of a second.
 int EveryTenth(cCharaBase& chara, cCommandInstance& instance, EMITTER emit) {
-  if (!instance.m_pCommand) return 0;
+  if (!instance.Command()) return 0;
   if (instance.m_nCount == 0) {
-    PlayCommandSe(chara, *instance.m_pCommand);
-    if (cEdShot* def = instance.m_pCommand->m_spShot.get()) emit(chara, instance, *def);
+    PlayCommandSe(chara, *instance.Command());
+    if (cEdShot* def = ShotRecordOf(instance)) emit(chara, instance, *def);
   }
   const int steps = Stage.StepsPerFrame();
   if (++instance.m_nCount >= 6 * steps) instance.m_nCount = 0;
@@ -42,9 +51,9 @@ int ActSummonChara(cCharaBase& chara, cCommandInstance& instance) { return Every
 int ActSummonItem(cCharaBase& chara, cCommandInstance& instance) { return EveryTenth(chara, instance, SummonItems); }
 
 int ActSword(cCharaBase& chara, cCommandInstance& instance) {
-  if (!instance.m_pCommand) return 0;
-  cEdShot* def = instance.m_pCommand->m_spShot.get();
-  if (instance.m_nCount == 0) PlayCommandSe(chara, *instance.m_pCommand);
+  if (!instance.Command()) return 0;
+  cEdShot* def = ShotRecordOf(instance);
+  if (instance.m_nCount == 0) PlayCommandSe(chara, *instance.Command());
   if (instance.m_nCount == 0 && def) {
     // A bad sword type or one without frames is reported here, at the swing.
     const cEdSwordType& type = Database.m_vSwordType.At(def->m_nPath);

@@ -15,7 +15,7 @@ void PlayCommandSe(const cCharaBase& chara, const cEdCommand& command) {
   PlayUserSe(command.m_nSe);
 }
 
-int CmdPlaySe(cCharaBase& chara, cEdCommand& command) {
+int CmdPlaySe(cCharaBase& chara, const cEdCommand& command) {
   if (command.m_bSeOnScreenOnly && !chara.m_bOnScreen) return 0;
   const int32_t number = CmdParam(command, 0);
   // A number no sound record can have plays nothing.
@@ -23,27 +23,27 @@ int CmdPlaySe(cCharaBase& chara, cEdCommand& command) {
   return 0;
 }
 
-int CmdPlayBgm(cCharaBase&, cEdCommand& command) {
+int CmdPlayBgm(cCharaBase&, const cEdCommand& command) {
   StageData().RequestStageBgm(CmdParam(command, 0), CmdParam(command, 1));
   return 0;
 }
 
 int ActPlaySe(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdPlaySe(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdPlaySe(chara, *instance.Command());
   return 0;
 }
 
 int ActPlayBgm(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdPlayBgm(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdPlayBgm(chara, *instance.Command());
   return 0;
 }
 
-int ItemCmdPlaySe(cHero& hero, cEdCommand& command) {
+int ItemCmdPlaySe(cHero& hero, const cEdCommand& command) {
   CmdPlaySe(hero, command);
   return 0;
 }
 
-int ItemCmdPlayBgm(cHero& hero, cEdCommand& command) {
+int ItemCmdPlayBgm(cHero& hero, const cEdCommand& command) {
   CmdPlayBgm(hero, command);
   return 0;
 }

@@ -29,7 +29,7 @@ int32_t InsideMap(int32_t v, int32_t size) { return std::max(0, std::min(v, size
 
 }  // namespace
 
-int CmdStageClear(cCharaBase&, cEdCommand& command) {
+int CmdStageClear(cCharaBase&, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   switch (CmdParam(command, 0)) {
     case CLEARMODE_NEXT_AREA:
@@ -77,10 +77,10 @@ int CmdStageClear(cCharaBase&, cEdCommand& command) {
 }
 
 int ActStageClear(cCharaBase& chara, cCommandInstance& instance) {
-  if (!instance.m_pCommand) return 0;
-  const int result = CmdStageClear(chara, *instance.m_pCommand);
+  if (!instance.Command()) return 0;
+  const int result = CmdStageClear(chara, *instance.Command());
   StageData().m_nCommandResult = result;
   return result;
 }
 
-int ItemCmdStageClear(cHero& hero, cEdCommand& command) { return CmdStageClear(hero, command); }
+int ItemCmdStageClear(cHero& hero, const cEdCommand& command) { return CmdStageClear(hero, command); }

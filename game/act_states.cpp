@@ -89,7 +89,7 @@ void SetSystemState(int state, int32_t value) {
 
 }  // namespace
 
-int CmdStatusOp2(cCharaBase& chara, cEdCommand& command) {
+int CmdStatusOp2(cCharaBase& chara, const cEdCommand& command) {
   const int state = CmdParam(command, 1);
   const int32_t value = CmdParam(command, 2);
   switch (CmdParam(command, 0)) {
@@ -108,7 +108,7 @@ int CmdStatusOp2(cCharaBase& chara, cEdCommand& command) {
   return 0;
 }
 
-int CmdVanish(cCharaBase& chara, cEdCommand& command) {
+int CmdVanish(cCharaBase& chara, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   const int kind = CmdParam(command, 0);
   const int group = CmdParam(command, 1);
@@ -129,21 +129,21 @@ int CmdVanish(cCharaBase& chara, cEdCommand& command) {
 }
 
 int ActStatusOp2(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdStatusOp2(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdStatusOp2(chara, *instance.Command());
   return 0;
 }
 
 int ActVanish(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdVanish(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdVanish(chara, *instance.Command());
   return 0;
 }
 
-int ItemCmdStatusOp2(cHero& hero, cEdCommand& command) {
+int ItemCmdStatusOp2(cHero& hero, const cEdCommand& command) {
   CmdStatusOp2(hero, command);
   return 0;
 }
 
-int ItemCmdVanish(cHero& hero, cEdCommand& command) {
+int ItemCmdVanish(cHero& hero, const cEdCommand& command) {
   CmdVanish(hero, command);
   return 0;
 }

@@ -4,6 +4,6 @@
 #include "game/status_commands.h"
 
 int ActStatusOp(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdStatusOp(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdStatusOp(chara, *instance.Command());
   return 0;
 }

@@ -61,7 +61,7 @@ cCharaBase* FindTarget(cCharaBase& chara, const cEdCommand& command) {
 
 }  // namespace
 
-int CmdSetTarget(cCharaBase& chara, cEdCommand& command) {
+int CmdSetTarget(cCharaBase& chara, const cEdCommand& command) {
   if (cCharaBase* old = chara.Target()) old->m_vTargetedBy.Remove(chara.m_nId);
   cCharaBase* target = FindTarget(chara, command);
   chara.m_nTargetId = OBJECT_NONE;
@@ -70,11 +70,11 @@ int CmdSetTarget(cCharaBase& chara, cEdCommand& command) {
 }
 
 int ActSetTarget(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdSetTarget(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdSetTarget(chara, *instance.Command());
   return 0;
 }
 
-int ItemCmdSetTarget(cHero& hero, cEdCommand& command) {
+int ItemCmdSetTarget(cHero& hero, const cEdCommand& command) {
   CmdSetTarget(hero, command);
   return 0;
 }

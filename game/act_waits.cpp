@@ -7,7 +7,7 @@
 #include "game/stage_data.h"
 #include "records/anime_step.h"
 
-void CmdGameWait(cCharaBase&, cEdCommand& command) {
+void CmdGameWait(cCharaBase&, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   // A negative time waits no frame, as 0 does.
   const int frames = std::max(0, SaturatedTicks(CmdParam(command, 0), TICKS_PER_TENTH));
@@ -20,6 +20,6 @@ void CmdGameWait(cCharaBase&, cEdCommand& command) {
 }
 
 int ActGameWait(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdGameWait(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdGameWait(chara, *instance.Command());
   return 0;
 }

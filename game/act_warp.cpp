@@ -126,7 +126,7 @@ bool Warp(cCharaBase& chara, const cEdMove& move) {
 
 }  // namespace
 
-void CmdWarp(cCharaBase& chara, cEdCommand& command) {
+void CmdWarp(cCharaBase& chara, const cEdCommand& command) {
   const cEdMove* move = command.m_spMove.get();
   if (!move) return;
   const DRECT saved = chara.m_rcHit;
@@ -148,6 +148,6 @@ void CmdWarp(cCharaBase& chara, cEdCommand& command) {
 }
 
 int ActWarp(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.m_pCommand) CmdWarp(chara, *instance.m_pCommand);
+  if (instance.Command()) CmdWarp(chara, *instance.Command());
   return 0;
 }

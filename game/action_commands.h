@@ -58,6 +58,16 @@ int ActSummonBlock(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonChara(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonItem(cCharaBase& chara, cCommandInstance& instance);
 int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance);
+// A chain of starts that one flow operation sets off (stage-start flows
+// starting each other at once) ends within half a 60 Hz frame: a start of a
+// flow that plays a sound, the dearest instant work stage-start flows
+// commonly do, costs about 9.2 µs (flows_bench), and 8.3 ms hold 905 of
+// them. Past them, or FLOWOP_CHAIN_DEPTH levels deep, the chain leaves the
+// flows it reaches running from their first commands. A chain that ends by
+// itself is far shorter, and at most some 27 levels deep (one a flow ID).
+constexpr int kChainStartNs = 9200;
+constexpr int FLOWOP_CHAIN_STARTS = 8'333'333 / kChainStartNs;
+constexpr int FLOWOP_CHAIN_DEPTH = 64;
 int ActStageClear(cCharaBase& chara, cCommandInstance& instance);
 int ActGameWait(cCharaBase& chara, cCommandInstance& instance);
 int ActMessage(cCharaBase& chara, cCommandInstance& instance);

@@ -50,8 +50,8 @@ ACTIONENTRY ActionTable[ACTCMDTYPE_COUNT] = {
 namespace {
 
 const ACTIONENTRY* EntryOf(const cCommandInstance& instance) {
-  if (!instance.m_pCommand) return nullptr;
-  const int type = instance.m_pCommand->m_nType;
+  if (!instance.Command()) return nullptr;
+  const int type = instance.Command()->m_nType;
   if (type < 0 || type >= ACTCMDTYPE_COUNT) return nullptr;
   return &ActionTable[type];
 }

@@ -197,8 +197,8 @@ int cChara::Jump(cCommandInstance& instance) {
   if (m_bJumpLock) return m_bJumpLock;
   if (m_bKnockback) return m_bKnockback;
   if (m_bJumpBlocked) return m_bJumpBlocked;
-  if (instance.m_pCommand) PlayUserSe(instance.m_pCommand->m_nSe);
-  m_dVy = instance.m_dSpeed;
+  if (instance.Command()) PlayUserSe(instance.Command()->m_nSe);
+  m_dVy = instance.Look().m_dSpeed;
   m_bJumped = m_bJumping = 1;
   m_bRiding = 0;
   return 1;

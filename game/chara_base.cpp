@@ -38,6 +38,7 @@ void cCharaBase::Assign(const cCharaBase& other) {
   m_nFlowSerial = other.m_nFlowSerial;
   m_FlowBudget = other.m_FlowBudget;
   m_bFlowCapReported = other.m_bFlowCapReported;
+  m_bChainCutReported = other.m_bChainCutReported;
   AssignFlows(other);
   m_vSwitchTaken = other.m_vSwitchTaken;
   m_vSwitchReleased = other.m_vSwitchReleased;
@@ -194,7 +195,8 @@ void cCharaBase::SetCentre(int x, int y) {
 
 void cCharaBase::SnapCentre(int x, int y, cCommandInstance& instance) {
   SetCentre(x, y);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 void cCharaBase::SetCentreX(int x) {
@@ -205,7 +207,8 @@ void cCharaBase::SetCentreX(int x) {
 
 void cCharaBase::SnapCentreX(int x, cCommandInstance& instance) {
   SetCentreX(x);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 void cCharaBase::SetCentreY(int y) {
@@ -216,7 +219,8 @@ void cCharaBase::SetCentreY(int y) {
 
 void cCharaBase::SnapCentreY(int y, cCommandInstance& instance) {
   SetCentreY(y);
-  instance.m_dVx = instance.m_dVy = 0;
+  MOVESTATE& move = instance.Moving();
+  move.m_dVx = move.m_dVy = 0;
 }
 
 cCharaBase* cCharaBase::Target() const { return FindCharaById(m_nTargetId); }

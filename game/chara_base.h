@@ -66,6 +66,7 @@ class cCharaBase : public cGameObject {
   cVector<cFlowInstance> m_vFlows;  // parallel to m_Def.m_vFlows
   FLOWBUDGET m_FlowBudget;          // what this frame's flow changes built
   int32_t m_bFlowCapReported = 0;   // a cut of its flow changes is in the report log
+  int32_t m_bChainCutReported = 0;  // a cut chain of its flow operations is in the report log
   cVector<uint8_t> m_vSwitchTaken;
   cVector<uint8_t> m_vSwitchReleased;
   cVector<uint8_t> m_vSwitchStarted;
@@ -158,36 +159,32 @@ class cCharaBase : public cGameObject {
   void SetCellY(int cy);
 
   // Flows (flow_build.cpp, flow_removal.cpp, flow_pass.cpp).
-  // Builds instances for `flows` (their LOOPs expanded in place first).
-  // bInsert 0 (the set-ups, with m_Def.m_vFlows): every flow of the
-  // character is replaced. bInsert 1 (flow changes): copies of the records
-  // go into the definition copy at nPos (0 <= nPos < flows there), else at
-  // the end, each with a fresh idle instance whose key sequence starts
-  // latched unless it is continuous.
-  // An insert builds only the leading flows that CHARA_MAX_FLOW_BYTES leaves
-  // room for (TellFlowBudget when it stops short).
-  // bTake: the records are moved out of `flows` (copies made for the
-  // change) instead of copied.
+  // Builds instances for `flows`, their LOOPs expanded in place first within
+  // what the stage's budget leaves (game/flow_budget.h). bInsert 0 (the
+  // set-ups, with m_Def.m_vFlows): every flow of the character is replaced.
+  // bInsert 1 (flow changes): copies of the records go into the definition
+  // copy at nPos (0 <= nPos < flows there), else at the end, each with a
+  // fresh idle instance whose key sequence starts latched unless it is
+  // continuous. bTake: the records are moved out of `flows` (copies made
+  // for the change) instead of copied.
   void BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake = 0);
   // What a report line calls flow k of `flows`: the character (its id and
   // name), `what` and k, and the flow's ID letter.
   std::string FlowOwner(const cEdFlow& flow, int k, const char* what) const;
-  // The caps of flow changes (flow_budget.cpp). How many leading flows of
-  // `flows` fit CHARA_MAX_FLOW_BYTES beside what the character holds.
-  int FlowsWithinCap(const cVector<cEdFlow>& flows);
   // `flows` = copies of the leading flows of `carried`, their LOOPs
-  // expanded, that this frame's FLOWCHANGE_MAX_BYTES leaves room for
-  // (charged; TellFlowBudget when it stops short). The
-  // carried flows themselves stay as they are.
+  // expanded, that the stage's budget and what this character's flow
+  // changes may still build in this frame leave room for (flow_budget.cpp;
+  // a cut is told). The carried flows themselves stay as they are.
   void CopyCarriedFlows(const cVector<cEdFlow>& carried, cVector<cEdFlow>& flows);
   FLOWBUDGET& FrameFlowBudget();
-  // A cut at flow k of a list, `why` it stopped: a debug-log line once a
-  // frame, and a report-log line naming the character and the flow the
-  // first time for this character.
-  void TellFlowBudget(const char* what, const char* why, const cEdFlow& flow, int k);
-  // Points every instance, key condition and command instance at the
-  // records of the same position in the definition copy.
-  void RebindFlows();
+  // A cut of this frame's flow changes at flow k of a list (`what` it did):
+  // a debug-log line once a frame, and a report-log line naming the
+  // character and the flow the first time for this character.
+  void TellFlowBudget(const cEdFlow& flow, int k, const char* what);
+  // Points the instances from position `first` on, their key conditions and
+  // command instances at the records of the same position in the
+  // definition copy (and every instance at its flow record).
+  void RebindFlows(int first = 0);
   // Copies another character's flow instances, pointing into this one's
   // definition (already a copy of the other's).
   void AssignFlows(const cCharaBase& other);

@@ -90,20 +90,21 @@ cChara* FindCarrier(int id) {
 void cCharaBase::GetMoveAngle(cCommandInstance& instance) const {
   const cEdMove* move = instance.Move();
   if (!move) {
-    instance.m_nAngle = 0;
+    instance.Moving().m_nAngle = 0;
     return;
   }
   int64_t a = static_cast<int64_t>(move->m_nAngleStep) * m_sCloneNo + move->m_nAngle;
   if (move->m_bAngleMirror && PlacedFacingRight(*this)) a = 360 - a;
   // As taking 360 off while it is 360 or more; a negative angle stays.
   if (a >= 360) a %= 360;
-  instance.m_nAngle = SaturateToInt(a);
+  instance.Moving().m_nAngle = SaturateToInt(a);
 }
 
 void cCharaBase::GetMoveTargetOffset(cCommandInstance& instance) const {
   const cEdMove* move = instance.Move();
   if (!move) {
-    instance.m_nTargetX = instance.m_nTargetY = 0;
+    MOVESTATE& m = instance.Moving();
+    m.m_nTargetX = m.m_nTargetY = 0;
     return;
   }
   int64_t x = static_cast<int64_t>(move->m_nTargetX) * 32 + move->m_nTargetDotX;
@@ -112,8 +113,9 @@ void cCharaBase::GetMoveTargetOffset(cCommandInstance& instance) const {
     if (move->m_bMirrorTargetX) x = -x;
     if (move->m_bMirrorTargetY) y = -y;
   }
-  instance.m_nTargetX = SaturateToInt(x);
-  instance.m_nTargetY = SaturateToInt(y);
+  MOVESTATE& m = instance.Moving();
+  m.m_nTargetX = SaturateToInt(x);
+  m.m_nTargetY = SaturateToInt(y);
 }
 
 int cCharaBase::ResolveDirection(int code, int bReadNow, int bFlying) const {
@@ -164,9 +166,10 @@ void cCharaBase::GetAngleVelocity(double v, int code, int e, double& vx, double&
 }
 
 void cCharaBase::GetTargetVelocity(cCommandInstance& instance, double v, int tx, int ty) const {
-  instance.m_dVx = 0;
-  instance.m_dVy = 0;
-  instance.m_nFacingHint = 0;
+  MOVESTATE& m = instance.Moving();
+  m.m_dVx = 0;
+  m.m_dVy = 0;
+  m.m_nFacingHint = 0;
   const cEdMove* move = instance.Move();
   if (!move) return;
   const cSceneStageData& stage = StageData();
@@ -217,9 +220,9 @@ void cCharaBase::GetTargetVelocity(cCommandInstance& instance, double v, int tx,
       if (move->m_bUseTargetY && !move->m_bNoMoveY) vy = 0;
     }
   }
-  instance.m_dVx = vx;
-  instance.m_dVy = vy;
-  instance.m_nFacingHint = hint;
+  m.m_dVx = vx;
+  m.m_dVy = vy;
+  m.m_nFacingHint = hint;
 }
 
 void cCharaBase::ApplyMove(double vx, double vy, int hint, const cCommandInstance& instance, int bForceFacing) {
@@ -234,8 +237,8 @@ void cCharaBase::ApplyMove(double vx, double vy, int hint, const cCommandInstanc
   if (move && move->m_bInertia) {
     // A factor that is no finite number would leave speeds that are none.
     const double factor = std::isfinite(move->m_dInertiaFactor) ? move->m_dInertiaFactor : 1.0;
-    AddInertia(m_dInertiaX, m_bFrictionX, vx, factor, instance.m_dMaxSpeed);
-    AddInertia(m_dInertiaY, m_bFrictionY, vy, factor, instance.m_dMaxSpeed);
+    AddInertia(m_dInertiaX, m_bFrictionX, vx, factor, instance.Look().m_dMaxSpeed);
+    AddInertia(m_dInertiaY, m_bFrictionY, vy, factor, instance.Look().m_dMaxSpeed);
   } else {
     m_dVx += vx;
     m_dVy += vy;
@@ -247,17 +250,18 @@ void cCharaBase::ApplyMove(double vx, double vy, int hint, const cCommandInstanc
 
 void cCharaBase::CheckTurnBack(cCommandInstance& instance) {
   const int right = FacesRight(*this);
-  instance.m_dVy = 0;
-  instance.m_nFacingHint = 0;
-  instance.m_dVx = (right ? 1 : -1) * instance.m_dSpeed;
+  MOVESTATE& state = instance.Moving();
+  state.m_dVy = 0;
+  state.m_nFacingHint = 0;
+  state.m_dVx = (right ? 1 : -1) * state.m_dSpeed;
   if (m_bTurnPending) {
     // Left a carrier: turn round, with the way the carrier moved since.
-    instance.m_nFacingHint = right ? 1 : 2;
-    instance.m_dVx = -instance.m_dVx;
+    state.m_nFacingHint = right ? 1 : 2;
+    state.m_dVx = -state.m_dVx;
     if (const cChara* carrier = FindCarrier(m_nCarrierId)) {
       const double m = carrier->m_rcHit.dLeft - m_rcCarrier.dLeft;
-      instance.m_dVx += m;
-      if ((right && m < 0) || (!right && m > 0)) instance.m_dVx += m;
+      state.m_dVx += m;
+      if ((right && m < 0) || (!right && m > 0)) state.m_dVx += m;
     }
     m_bTurnPending = 0;
     return;
@@ -269,9 +273,9 @@ void cCharaBase::CheckTurnBack(cCommandInstance& instance) {
   const int left = GetHitAttr(CellAt(ToIntChecked(m_rcHit.dLeft) >> 5, row), m_nGroup) != 0;
   const int rightFoot = GetHitAttr(CellAt(ToIntChecked(m_rcHit.dRight) >> 5, row), m_nGroup) != 0;
   if (left && !rightFoot)
-    instance.m_nFacingHint = 1;
+    state.m_nFacingHint = 1;
   else if (rightFoot && !left)
-    instance.m_nFacingHint = 2;
+    state.m_nFacingHint = 2;
 }
 
 int cCharaBase::GetHomingVelocity(cCommandInstance& instance, const cGameObject* target, double x, double y) {
@@ -285,12 +289,12 @@ int cCharaBase::GetHomingVelocity(cCommandInstance& instance, const cGameObject*
 void cCharaBase::GetAvoidOffscreenVelocity(const cCommandInstance& instance, double& vx, double& vy) const {
   vx = 0;
   vy = 0;
-  const int code = ResolveByFacing(instance.m_nDirCode, FacesRight(*this));
+  const int code = ResolveByFacing(instance.Look().m_nDirCode, FacesRight(*this));
   const bool left = code == DIRCODE_LEFT || code == DIRCODE_UP_LEFT || code == DIRCODE_DOWN_LEFT;
   const bool right = code == DIRCODE_RIGHT || code == DIRCODE_UP_RIGHT || code == DIRCODE_DOWN_RIGHT;
   const bool up = code == DIRCODE_UP || code == DIRCODE_UP_LEFT || code == DIRCODE_UP_RIGHT;
   const bool down = code == DIRCODE_DOWN || code == DIRCODE_DOWN_LEFT || code == DIRCODE_DOWN_RIGHT;
-  const double v = instance.m_dSpeed;
+  const double v = instance.Look().m_dSpeed;
   const IRECT& rc = m_rcScreen;
   const cSceneStageData& stage = StageData();
   const cScrollAxis& ax = stage.m_ScrollX;

@@ -26,6 +26,7 @@ class cItem : public cGameObject {
  public:
   cEdItem m_Def;
   int32_t m_bHeld = 0;  // the drop item a character holds
+  cExpansionShare m_Share;  // what its command list holds of the stage's expanded commands
 
   cItem();
   cItem(const cItem&) = default;
@@ -118,7 +119,7 @@ class cHero : public cCharaBase {
   void ForgetItemTouch(const cItem& item);
   // Runs a whole item command list on the hero: 0, 1 stage cleared, 2 HP
   // gone. Called by ApplyItemEffect and the get-item command.
-  int RunItemCommands(cVector<cEdCommand>& commands);
+  int RunItemCommands(cCommandList& commands);
   // The rising pop-up of a picked-up item's icon (DrawItemIcon's kind,
   // number and frame), following the hero for 30 frames.
   void ShowPickupPopup(int kind, int16_t number, int16_t param);

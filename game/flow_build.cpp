@@ -2,6 +2,7 @@
 // animation schedule, and pointing instances at the records again after the
 // records moved.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
 #include "game/chara_base.h"
+#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "records/anime_step.h"
 #include "records/database.h"
@@ -23,19 +25,56 @@ int32_t GrownValue(int16_t base, int16_t growth, int16_t n) {
   return SaturateToInt(static_cast<int64_t>(growth) * n + base);
 }
 
-void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cEdCommand& command) {
-  instance.m_pCommand = &command;
+void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& slot) {
+  instance.m_pSlot = &slot;
+  const cEdCommand& command = slot.Get();
   const int s = Stage.StepsPerFrame();
   const int16_t n = chara.m_sCloneNo;
   instance.m_nDuration = SaturatedTicks(GrownValue(command.m_nUseTime, command.m_nUseTimeGrowth, n),
                                         static_cast<int64_t>(s) * TICKS_PER_TENTH);
   if (const cEdMove* move = command.m_spMove.get()) {
-    instance.m_dSpeed = static_cast<double>(GrownValue(move->m_nSpeed, move->m_nSpeedStep, n)) * 0.1 / s;
-    if (move->m_bInertia) instance.m_dMaxSpeed = static_cast<double>(move->m_nMaxSpeed) * 0.1 / s;
-    instance.m_nDirCode = move->m_nDirCode;
+    MOVESTATE& state = instance.Moving();
+    state.m_dSpeed = static_cast<double>(GrownValue(move->m_nSpeed, move->m_nSpeedStep, n)) * 0.1 / s;
+    if (move->m_bInertia) state.m_dMaxSpeed = static_cast<double>(move->m_nMaxSpeed) * 0.1 / s;
+    state.m_nDirCode = move->m_nDirCode;
   }
   SetupActionCommand(chara, instance);
 }
+
+// The set-up of one character's commands, made once for each record: the
+// copies of a record (a LOOP's repetitions) get the same values, so they
+// share the first one's, and the record it may have written (a jump's use
+// time) in place of their own. The first instance of each record is kept in
+// a small table by the record's address; a record whose entry another took
+// is set up again, to the same values. (A record a set-up replaced may go
+// while the others are set up; its address can then come back only to a
+// record made here, which no copy still to be set up holds.)
+class cCommandSetUps {
+ public:
+  explicit cCommandSetUps(cCharaBase& chara) : m_chara(chara) {}
+  void SetUp(cCommandInstance& instance, cCommandSlot& slot) {
+    const cEdCommand* record = &slot.Get();
+    FIRST& first = m_first[(reinterpret_cast<uintptr_t>(record) >> 4) % kEntries];
+    if (first.pRecord != record) {
+      SetUpCommand(m_chara, instance, slot);
+      first.pRecord = record;
+      first.pInstance = &instance;
+      return;
+    }
+    if (!slot.Shares(*first.pInstance->m_pSlot)) slot = *first.pInstance->m_pSlot;
+    instance.m_pSlot = &slot;
+    instance.ShareSetUp(*first.pInstance);
+  }
+
+ private:
+  static constexpr size_t kEntries = 512;
+  struct FIRST {
+    const cEdCommand* pRecord = nullptr;
+    const cCommandInstance* pInstance = nullptr;
+  };
+  cCharaBase& m_chara;
+  std::array<FIRST, kEntries> m_first{};
+};
 
 // Frames of animation a before its first frame with the action flag.
 int64_t FramesBeforeAction(int a) {
@@ -60,7 +99,7 @@ void BuildAnimeSchedule(cFlowInstance& flow) {
   int64_t longest = 0;
   for (int v = 0; v < flow.m_vCommands.Size(); ++v) {
     const cCommandInstance& cv = flow.m_vCommands[v];
-    const cEdCommand& command = *cv.m_pCommand;
+    const cEdCommand& command = *cv.Command();
     if (command.m_nAnime != 0) {
       const int64_t c = SaturateToInt(FramesBeforeAction(command.m_nAnime));
       const int64_t a = c * s;
@@ -87,10 +126,21 @@ void BuildAnimeSchedule(cFlowInstance& flow) {
 }  // namespace
 
 void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int bTake) {
-  for (int k = 0; k < flows.Size(); ++k) ExpandLoops(flows[k].m_vCommands, FlowOwner(flows[k], k, "flow").c_str());
+  // Each flow's LOOPs take what the stage's budget leaves beside the flows
+  // before it (the copies a flow change made are expanded already).
+  int64_t left = StageExpansionLeft();
+  for (int k = 0; k < flows.Size(); ++k) {
+    cEdFlow& flow = flows[k];
+    EXPANSIONSIZE room;
+    room.nBytes = left - FlowPartBytes(flow) - PlainSize(flow.m_vCommands).nBytes;
+    if (ExpandLoops(flow.m_vCommands, room) != EXPANSIONCUT_NONE)
+      TellStageExpansion("ExpandLoops", FlowOwner(flow, k, "flow"), "LOOPs cut");
+    left -= FlowCopyBytes(flow);
+  }
 
-  const int count = bInsert ? FlowsWithinCap(flows) : flows.Size();
+  const int count = flows.Size();
   int base = 0;
+  int rebindFrom = 0;
   if (!bInsert) {
     // The instances always point into the definition copy.
     if (&flows != &m_Def.m_vFlows) m_Def.m_vFlows = flows;
@@ -100,16 +150,20 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     // Copied first: `flows` may be the definition copy itself.
     cVector<cEdFlow> copies;
     if (bTake)
-      copies.assign(std::make_move_iterator(flows.begin()), std::make_move_iterator(flows.begin() + count));
+      copies.assign(std::make_move_iterator(flows.begin()), std::make_move_iterator(flows.end()));
     else
-      copies.assign(flows.begin(), flows.begin() + count);
+      copies.assign(flows.begin(), flows.end());
     base = nPos >= 0 && nPos < m_Def.m_vFlows.Size() ? nPos : m_vFlows.Size();
     base = std::min({base, m_Def.m_vFlows.Size(), m_vFlows.Size()});
+    // The flows before the new ones keep their bindings while their records stay where they are.
+    const cEdFlow* const held = m_Def.m_vFlows.data();
     m_Def.m_vFlows.insert(m_Def.m_vFlows.begin() + base, std::make_move_iterator(copies.begin()),
                           std::make_move_iterator(copies.end()));
     m_vFlows.insert(m_vFlows.begin() + base, count, cFlowInstance());
+    rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
   }
 
+  cCommandSetUps setUps(*this);
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -121,11 +175,11 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
     flow.m_vCommands.resize(record.m_vCommands.size());
-    for (int j = 0; j < record.m_vCommands.Size(); ++j)
-      SetUpCommand(*this, flow.m_vCommands[j], record.m_vCommands[j]);
+    for (int j = 0; j < record.m_vCommands.Size(); ++j) setUps.SetUp(flow.m_vCommands[j], record.m_vCommands.Slot(j));
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
+    flow.m_Share.Hold(FlowCopyBytes(record));
   }
-  if (bInsert) RebindFlows();
+  if (bInsert) RebindFlows(rebindFrom);
   for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
 }
 
@@ -140,8 +194,8 @@ std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) 
   return owner;
 }
 
-void cCharaBase::RebindFlows() {
-  for (int i = 0; i < m_vFlows.Size(); ++i) {
+void cCharaBase::RebindFlows(int first) {
+  for (int i = first < 0 ? 0 : first; i < m_vFlows.Size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];
     cEdFlow* record = i < m_Def.m_vFlows.Size() ? &m_Def.m_vFlows[i] : nullptr;
     flow.m_nIndex = i;
@@ -150,7 +204,7 @@ void cCharaBase::RebindFlows() {
       flow.m_vKeyConds[j] =
           record && j < record->m_vKeyConditions.Size() ? &record->m_vKeyConditions[j] : nullptr;
     for (int j = 0; j < flow.m_vCommands.Size(); ++j)
-      flow.m_vCommands[j].m_pCommand = record && j < record->m_vCommands.Size() ? &record->m_vCommands[j] : nullptr;
+      flow.m_vCommands[j].m_pSlot = record && j < record->m_vCommands.Size() ? &record->m_vCommands.Slot(j) : nullptr;
   }
 }
 

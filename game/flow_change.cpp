@@ -9,15 +9,10 @@
 #include "game/stage_data.h"
 #include "records/command_vocab.h"
 
-int CmdFlowChange(cCharaBase& chara, cEdCommand& command, int bForced, int bTake) {
+int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced) {
   // The hero's flows are being stepped: its flow pass makes the change once they have run.
   if (!bForced && !Player.empty() && StageData().m_lpCurChara == &Player[0]) {
-    cHero& hero = Player[0];
-    // The copy's flows are expanded here, so that the queue holds them once.
-    cVector<cEdFlow> flows;
-    hero.CopyCarriedFlows(command.m_vFlows, flows);
-    hero.m_vQueuedFlowChanges.push_back(command);
-    hero.m_vQueuedFlowChanges.back().m_vFlows.swap(flows);
+    Player[0].m_vQueuedFlowChanges.push_back(command);
     return 0;
   }
   const int id = static_cast<uint8_t>(CmdParam(command, 1));
@@ -27,15 +22,14 @@ int CmdFlowChange(cCharaBase& chara, cEdCommand& command, int bForced, int bTake
     return 0;
   }
   const int at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
-  // A queued copy's flows are expanded already and move in; a command's own
-  // flows stay as they are and lend their copies.
+  // The command's own flows stay as they are and lend their copies.
   cVector<cEdFlow> copies;
-  if (!bTake) chara.CopyCarriedFlows(command.m_vFlows, copies);
-  chara.BuildFlows(bTake ? command.m_vFlows : copies, 1, at, 1);
+  chara.CopyCarriedFlows(command.m_vFlows, copies);
+  chara.BuildFlows(copies, 1, at, 1);
   return 0;
 }
 
-int ItemCmdFlowChange(cHero& hero, cEdCommand& command) {
+int ItemCmdFlowChange(cHero& hero, const cEdCommand& command) {
   CmdFlowChange(hero, command, 0);
   return 0;
 }

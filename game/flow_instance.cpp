@@ -20,14 +20,15 @@ ARRANGEVARS ArrangeVarsOf(cCharaBase* chara) {
   return vars;
 }
 
-int IsNoWait(const cCommandInstance& c) { return c.m_pCommand && c.m_pCommand->m_bNoWait; }
+int IsNoWait(const cCommandInstance& c) { return c.Command() && c.Command()->m_bNoWait; }
 
 // A message shown until a key that opens its window (it closes none): its
 // end lets the flow's next message continue it, whether or not it stopped
 // the game.
 int IsKeyWaitMessage(const cCommandInstance& c) {
-  if (!c.m_pCommand || c.m_pCommand->m_nType != ACTCMDTYPE_MESSAGE) return 0;
-  const cVector<int32_t>& p = c.m_pCommand->m_vParams;
+  const cEdCommand* command = c.Command();
+  if (!command || command->m_nType != ACTCMDTYPE_MESSAGE) return 0;
+  const cVector<int32_t>& p = command->m_vParams;
   return p.At(15) == 0 && p.At(6) == 0;
 }
 
@@ -48,18 +49,39 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 }  // namespace
 
+const MOVESTATE& cCommandInstance::Look() const {
+  static const MOVESTATE none;
+  return m_Move ? m_Move.Get() : none;
+}
+
+MOVESTATE& cCommandInstance::Moving() {
+  if (!m_Move) m_Move = cShared<MOVESTATE>(MOVESTATE());
+  return m_Move.Edit();
+}
+
+void cCommandInstance::ShareSetUp(const cCommandInstance& other) {
+  m_nDuration = other.m_nDuration;
+  m_Move = other.m_Move;
+}
+
 void cCommandInstance::Reset() {
   m_nTimer = m_nDuration;
   m_bDone = 0;
   m_nCount = 0;
   m_bBegun = 0;
-  m_dPhaseX = 0;
-  m_dPhaseY = 0;
-  if (!m_pCommand || m_pCommand->m_nType == ACTCMDTYPE_ARRANGE) return;
+  if (Look().m_dPhaseX != 0 || Look().m_dPhaseY != 0) {
+    MOVESTATE& move = Moving();
+    move.m_dPhaseX = 0;
+    move.m_dPhaseY = 0;
+  }
+  const cEdCommand* command = Command();
+  if (!command || command->m_nType == ACTCMDTYPE_ARRANGE) return;
   cSceneStageData& stage = StageData();
   cFlowInstance* flow = stage.m_lpCurFlow;
   if (!flow) return;
-  ApplyFlowArranges(*m_pCommand, ArrangeVarsOf(stage.m_lpCurChara), &flow->m_lArranges);
+  // The change is this copy's alone: the others of its record keep theirs.
+  if (ArrangesReach(*command, flow->m_lArranges))
+    ApplyFlowArranges(EditCommand(), ArrangeVarsOf(stage.m_lpCurChara), &flow->m_lArranges);
   flow->m_lArranges.clear();
 }
 
@@ -75,7 +97,7 @@ int cCommandInstance::Run() {
   return 0;
 }
 
-void cFlowInstance::Start() {
+void cFlowInstance::Begin() {
   m_bRunning = 1;
   m_nCurrent = 0;
   m_nStep = 0;
@@ -83,20 +105,24 @@ void cFlowInstance::Start() {
   for (cCommandInstance& c : m_vCommands) c.m_bDone = 0;
   m_bStarted = 1;
 
-  cSceneStageData& stage = StageData();
-  cCharaBase* chara = stage.m_lpCurChara;
+  cCharaBase* chara = StageData().m_lpCurChara;
   const int letter = SwitchLetter();
   if (Trigger() == FLOWTRIGGER_ALWAYS && letter != 0 && chara) {
     chara->m_vSwitchTaken.At(letter) = 1;
     chara->m_vSwitchStarted.At(letter) = 1;
   }
+}
 
+void cFlowInstance::Start() {
+  Begin();
+  cSceneStageData& stage = StageData();
   if (Trigger() != FLOWTRIGGER_STAGE_START || m_vCommands.empty()) return;
   // A stage-start flow does its instant work now, during the set-up.
   stage.m_lpCurFlow = this;
   m_bAbort = 0;
   for (cCommandInstance& c : m_vCommands) {
-    if (!c.m_pCommand || c.m_pCommand->m_nType < ACTCMDTYPE_FLOW_OPERATION || !c.m_pCommand->m_bNoWait) continue;
+    const cEdCommand* command = c.Command();
+    if (!command || command->m_nType < ACTCMDTYPE_FLOW_OPERATION || !command->m_bNoWait) continue;
     c.Reset();
     if (!c.Run())
       // "使用時間0なので、ここにくることはあり得ないはず！"

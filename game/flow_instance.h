@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "base/container.h"
+#include "base/shared_value.h"
+#include "game/flow_budget.h"
 #include "records/arrange.h"
 #include "records/command_vocab.h"
 #include "records/flow.h"
@@ -25,14 +27,14 @@ struct TRAILPOINT {
   double dY = 0;
 };
 
-class cCommandInstance {
- public:
-  // Timing.
-  cEdCommand* m_pCommand = nullptr;  // in the character's definition copy
-  int32_t m_bDone = 0;      // finished in the current run of its flow
-  int32_t m_nDuration = 0;  // logic steps
-  int32_t m_nTimer = 0;     // logic steps left; 0 not started
-  // Movement state of the move commands.
+// The movement state of a move command's instance: what BuildFlows derives
+// for the character from the command's move record (direction code, speed,
+// maximum speed, the circle's and the homing move's values, a timed move's
+// speed), and what the move executors keep from one step to the next and
+// from one run of the command to the next (velocity, target offset, angle,
+// trail, phases). The copies of one record on one character start with the
+// same state, so they share it until one of them runs (Moving).
+struct MOVESTATE {
   int32_t m_nDirCode = 0;
   int32_t m_nTargetX = 0;  // target offset, dots
   int32_t m_nTargetY = 0;
@@ -45,12 +47,38 @@ class cCommandInstance {
   double m_dVx = 0;  // velocity of the current step, dots per step
   double m_dVy = 0;
   int32_t m_nFacingHint = 0;  // 0 keep, 1 face left, 2 face right
-  int32_t m_nCount = 0;
-  int32_t m_bBegun = 0;
   double m_dPhaseX = 0;
   double m_dPhaseY = 0;
   double m_dMaxSpeed = 0;
   int32_t m_nLastFacing = 0;
+};
+
+class cCommandInstance {
+ public:
+  // The command's place in its flow record (the character's definition
+  // copy): the record is read through it, and written through it alone.
+  cCommandSlot* m_pSlot = nullptr;
+  int32_t m_nDuration = 0;  // logic steps
+  int32_t m_nTimer = 0;     // logic steps left; 0 not started
+  // Steps the executor has run since the command started (for repeating
+  // executors: since its last action).
+  int32_t m_nCount = 0;
+  uint8_t m_bDone = 0;   // finished in the current run of its flow
+  uint8_t m_bBegun = 0;  // the executor's first step is done
+
+  // The command record; null for an instance of no command.
+  const cEdCommand* Command() const { return m_pSlot ? &m_pSlot->Get() : nullptr; }
+  // The record to write to, detached from the copies that share it (the
+  // instance must have a command).
+  cEdCommand& EditCommand() { return m_pSlot->Edit(); }
+  // The movement state as it stands (all zero for a command that has none).
+  const MOVESTATE& Look() const;
+  // The movement state to write to: the instance's own, copied first while
+  // the copies of its command share it (made for a command without one).
+  MOVESTATE& Moving();
+  // The set-up of `other`, an instance of the same record on the same
+  // character: its duration and movement state, shared.
+  void ShareSetUp(const cCommandInstance& other);
 
   // Called by the flow step when the command (re)starts: the timer takes the
   // duration, the per-run state is cleared, and the current flow's pending
@@ -63,15 +91,19 @@ class cCommandInstance {
   int Run();
 
   // The command's move record; null when it has none.
-  const cEdMove* Move() const { return m_pCommand ? m_pCommand->m_spMove.get() : nullptr; }
+  const cEdMove* Move() const { return m_pSlot ? m_pSlot->Get().m_spMove.get() : nullptr; }
   // Parameter i of the command; 0 when the vector is shorter.
   int32_t Param(int i) const {
-    return m_pCommand && i >= 0 && i < m_pCommand->m_vParams.Size() ? m_pCommand->m_vParams[i] : 0;
+    const cEdCommand* command = Command();
+    return command && i >= 0 && i < command->m_vParams.Size() ? command->m_vParams[i] : 0;
   }
   // The move set-up of the timed moves (cCharaBase::BuildFlows, clone
   // number n): time mode 1 turns the distance into the speed over the
   // duration, time mode 2 into the duration at the speed; mode 0 gives both.
   void ResolveMoveTiming(const cEdCommand& command, int16_t n);
+
+ private:
+  cShared<MOVESTATE> m_Move;
 };
 
 // A command animation that a flow starts at one of its steps.
@@ -106,6 +138,7 @@ class cFlowInstance {
   int32_t m_bMessageChain = 0;  // a key-wait message of it has just ended
   int32_t m_bAbort = 0;         // a flow operation changed it while it stepped
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
+  cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
   // The record's trigger (FLOWTRIGGER) and switch letter (0 none, 1..26).
   int Trigger() const { return m_pFlow ? m_pFlow->m_nTrigger : static_cast<int>(FLOWTRIGGER_NONE); }
@@ -116,6 +149,10 @@ class cFlowInstance {
   // letter on the stage's current character; a stage-start flow runs its
   // instant commands at once and stops again.
   void Start();
+  // Start without a stage-start flow's instant work: the flow runs from its
+  // first command when the flow pass steps it. A chain of flow operations
+  // starting each other that is cut leaves its flows so.
+  void Begin();
   // Only while running: idle again, pending arranges dropped, every command
   // timer 0, its switch letter released on `chara` at the end of the flow pass.
   void Stop(cCharaBase& chara);

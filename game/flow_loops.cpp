@@ -1,24 +1,24 @@
-// LOOP expansion on command indices: the list is kept as positions into the
-// original records (a stack whose top is the next command to look at, behind
-// the commands already final), with running sums of their bytes beside it,
-// so a pass costs what it copies, and each record is copied once at the end.
+// LOOP expansion on command indices: what is still to look at is kept as
+// positions into the original list (a stack whose top is the next command),
+// with running sums of their bytes and LOOPs beside it, so that a pass
+// costs what it copies, and a range without LOOPs goes out at once as often
+// as it is repeated. The expanded list shares the original's records.
 #include "game/flow_loops.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "base/report_log.h"
 #include "game/flow_instance.h"
 #include "records/command.h"
+#include "records/command_list.h"
 #include "records/flow.h"
 
 namespace {
 
-// A shared record made by make_shared lives behind its counts.
-constexpr int64_t kSharedBlock = 16;
+// A shared value lives beside its count.
+constexpr int64_t kSharedCount = 8;
 
 int IsLoop(const cEdCommand& c) {
   return c.m_bItemCommand ? c.m_nType == ITEMCMDTYPE_LOOP : c.m_nType == ACTCMDTYPE_LOOP;
@@ -29,17 +29,16 @@ int64_t TextBytes(const std::string& text) {
   return text.size() > inPlace ? static_cast<int64_t>(text.size()) + 1 : 0;
 }
 
-
-// The positions still to look at, the next one last, with the bytes of
-// everything up to each (all commands, and those that are no LOOP).
+// The positions still to look at, the next one last, with the bytes and the
+// LOOPs of everything up to each.
 struct cPending {
   std::vector<int32_t> vAt;
-  std::vector<int64_t> vAll;
-  std::vector<int64_t> vPlain;
+  std::vector<int64_t> vBytes;
+  std::vector<int32_t> vLoops;
 
-  void Push(int32_t at, int64_t bytes, bool loop) {
-    vAll.push_back((vAll.empty() ? 0 : vAll.back()) + bytes);
-    vPlain.push_back((vPlain.empty() ? 0 : vPlain.back()) + (loop ? 0 : bytes));
+  void Push(int32_t at, int64_t bytes, int loop) {
+    vBytes.push_back((vBytes.empty() ? 0 : vBytes.back()) + bytes);
+    vLoops.push_back((vLoops.empty() ? 0 : vLoops.back()) + loop);
     vAt.push_back(at);
   }
   // Room for n entries, growing by at least half again, so that passes that
@@ -48,70 +47,82 @@ struct cPending {
     if (n <= vAt.capacity()) return;
     n = std::max(n, vAt.capacity() + vAt.capacity() / 2);
     vAt.reserve(n);
-    vAll.reserve(n);
-    vPlain.reserve(n);
+    vBytes.reserve(n);
+    vLoops.reserve(n);
   }
   void Pop() {
     vAt.pop_back();
-    vAll.pop_back();
-    vPlain.pop_back();
+    vBytes.pop_back();
+    vLoops.pop_back();
   }
-  // Bytes of the entries from .. to − 1.
-  static int64_t Span(const std::vector<int64_t>& sums, size_t from, size_t to) {
-    return sums[to - 1] - (from > 0 ? sums[from - 1] : 0);
-  }
+  // Bytes and LOOPs of the entries from .. to − 1.
+  int64_t Bytes(size_t from, size_t to) const { return vBytes[to - 1] - (from > 0 ? vBytes[from - 1] : 0); }
+  int32_t Loops(size_t from, size_t to) const { return vLoops[to - 1] - (from > 0 ? vLoops[from - 1] : 0); }
 };
+
+// Room for n more commands in the expanded list, growing by at least half again.
+void MakeRoom(cCommandList& list, size_t n) {
+  const size_t need = list.size() + n;
+  if (need > list.capacity()) list.reserve(std::max(need, list.capacity() + list.capacity() / 2));
+}
 
 }  // namespace
 
-int64_t FlowBytes(const cEdFlow& flow) {
-  int64_t n = sizeof(cEdFlow) + TextBytes(flow.m_strName);
-  n += static_cast<int64_t>(flow.m_vConditions.size() * sizeof(cEdCondition));
-  n += static_cast<int64_t>(flow.m_vKeyConditions.size() * sizeof(cEdKeyCondition));
-  for (const cEdCommand& c : flow.m_vCommands) n += CommandBytes(c);
+int64_t CommandCopyBytes(const cEdCommand& command) {
+  int64_t n = sizeof(cCommandSlot) + sizeof(cCommandInstance);
+  if (!command.m_bItemCommand && (command.m_spMove || command.m_nType == ACTCMDTYPE_JUMP))
+    n += sizeof(MOVESTATE) + kSharedCount;
+  if (command.m_nAnime != 0) n += sizeof(FLOWANIMEENTRY);
   return n;
 }
 
-int64_t CommandBytes(const cEdCommand& command) {
-  int64_t n = sizeof(cEdCommand) + sizeof(cCommandInstance);
-  n += static_cast<int64_t>(command.m_vParams.size() * sizeof(int32_t));
-  n += TextBytes(command.m_strText);
-  if (command.m_spMove) n += sizeof(cEdMove) + kSharedBlock;
-  if (command.m_spShot) n += sizeof(cEdShot) + kSharedBlock;
-  for (const cEdFlow& flow : command.m_vFlows) n += FlowBytes(flow);
-  return n;
-}
-
-int64_t PlainCommandBytes(const cVector<cEdCommand>& commands) {
+int64_t ListCopyBytes(const cCommandList& commands) {
   int64_t n = 0;
-  for (const cEdCommand& c : commands) n += IsLoop(c) ? 0 : CommandBytes(c);
+  for (const cEdCommand& c : commands) n += CommandCopyBytes(c);
   return n;
 }
 
-int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t limit) {
+EXPANSIONSIZE PlainSize(const cCommandList& commands) {
+  EXPANSIONSIZE size{0, 0};
+  for (const cEdCommand& c : commands) {
+    if (IsLoop(c)) continue;
+    size.nBytes += CommandCopyBytes(c);
+    ++size.nCommands;
+  }
+  return size;
+}
+
+int64_t FlowPartBytes(const cEdFlow& flow) {
+  int64_t n = sizeof(cEdFlow) + sizeof(cFlowInstance) + TextBytes(flow.m_strName);
+  n += static_cast<int64_t>(flow.m_vConditions.size() * sizeof(cEdCondition));
+  return n + static_cast<int64_t>(flow.m_vKeyConditions.size() * (sizeof(cEdKeyCondition) + sizeof(cEdKeyCondition*)));
+}
+
+int64_t FlowCopyBytes(const cEdFlow& flow) { return FlowPartBytes(flow) + ListCopyBytes(flow.m_vCommands); }
+
+int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
-  if (!any) return 0;
+  if (!any) return EXPANSIONCUT_NONE;
 
   std::vector<int64_t> bytes(commands.size());
-  for (size_t i = 0; i < commands.size(); ++i) bytes[i] = CommandBytes(commands[i]);
-  std::vector<int32_t> done;  // final, in list order
-  done.reserve(commands.size());
+  for (size_t i = 0; i < commands.size(); ++i) bytes[i] = CommandCopyBytes(commands[i]);
+  cCommandList expanded;
+  expanded.reserve(commands.size());
   cPending rest;
   rest.Reserve(commands.size());
-  for (int i = commands.Size() - 1; i >= 0; --i) rest.Push(i, bytes[i], IsLoop(commands[i]));
+  for (int i = commands.Size() - 1; i >= 0; --i)
+    rest.Push(i, bytes[static_cast<size_t>(i)], IsLoop(commands[static_cast<size_t>(i)]));
 
-  // Commands that are no LOOP are never removed: their bytes bound the
-  // result from below, so a refusal is known before much is copied.
-  int64_t plain = rest.vPlain.back();
-  if (plain > limit) return -1;
-  int64_t made = rest.vAll.back();
-  bool cut = false;
+  int64_t madeBytes = 0;
+  int64_t madeCommands = 0;
+  int cut = EXPANSIONCUT_NONE;
   while (!rest.vAt.empty()) {
     const int32_t top = rest.vAt.back();
-    const cEdCommand& c = commands[top];
+    const cEdCommand& c = commands[static_cast<size_t>(top)];
     if (!IsLoop(c)) {
-      done.push_back(top);
+      MakeRoom(expanded, 1);
+      expanded.push_back(commands.Slot(static_cast<size_t>(top)));
       rest.Pop();
       continue;
     }
@@ -125,32 +136,31 @@ int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t li
     if (copies == 0) continue;
     const size_t to = rest.vAt.size();
     const size_t from = to - static_cast<size_t>(h);
-    const int64_t rangeAll = cPending::Span(rest.vAll, from, to);
-    const int64_t rangePlain = cPending::Span(rest.vPlain, from, to);
-    // Whole repetitions only, as many as the memory left holds.
-    const int64_t fit = made < LOOP_MAX_BYTES ? (LOOP_MAX_BYTES - made) / rangeAll : 0;
-    if (fit < copies) {
-      copies = fit;
-      cut = true;
+    const int64_t rangeBytes = rest.Bytes(from, to);
+    // Whole repetitions only, as many as the room left holds.
+    const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / rangeBytes);
+    const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
+    if (std::min(fitBytes, fitCommands) < copies) {
+      copies = std::min(fitBytes, fitCommands);
+      if (cut == EXPANSIONCUT_NONE) cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
     }
-    made += copies * rangeAll;
-    plain += copies * rangePlain;
-    if (plain > limit) return -1;
+    madeBytes += copies * rangeBytes;
+    madeCommands += copies * h;
+    if (rest.Loops(from, to) == 0) {
+      // A range without LOOPs is final as it stands: it goes out as often as it is repeated.
+      MakeRoom(expanded, static_cast<size_t>((copies + 1) * h));
+      for (int64_t k = 0; k <= copies; ++k)
+        for (size_t i = to; i > from; --i) expanded.push_back(commands.Slot(static_cast<size_t>(rest.vAt[i - 1])));
+      for (int64_t i = 0; i < h; ++i) rest.Pop();
+      continue;
+    }
     rest.Reserve(to + static_cast<size_t>(copies) * (to - from));
     for (int64_t k = 0; k < copies; ++k)
       for (size_t i = from; i < to; ++i) {
         const int32_t at = rest.vAt[i];
-        rest.Push(at, bytes[at], IsLoop(commands[at]));
+        rest.Push(at, bytes[static_cast<size_t>(at)], IsLoop(commands[static_cast<size_t>(at)]));
       }
   }
-  if (cut)
-    ReportPrintf("ExpandLoops: %s: LOOPs cut after %lld bytes, %d commands; each LOOP past that repeats its range "
-                 "only as often as it fits",
-                 owner ? owner : "", static_cast<long long>(made), static_cast<int>(done.size()));
-
-  cVector<cEdCommand> expanded;
-  expanded.reserve(done.size());
-  for (int32_t i : done) expanded.push_back(commands[i]);
-  static_cast<std::vector<cEdCommand>&>(commands).swap(expanded);
-  return plain;
+  commands.swap(expanded);
+  return cut;
 }

@@ -5,40 +5,51 @@
 // when they are built, so that no LOOP is left to run.
 #include <cstdint>
 
-#include "base/container.h"
-
+class cCommandList;
 class cEdCommand;
 class cEdFlow;
 
-// What a command costs once it stands in an expanded flow: its record with
-// everything the record owns (parameters, text, move and shot records,
-// carried flows) and the instance a flow builds for it. A plain command
-// costs about 340 bytes on a 64-bit build, one with a shot record about 530.
-int64_t CommandBytes(const cEdCommand& command);
+// What one more copy of a command costs once it stands in an expanded flow:
+// its place in the flow record's list and the instance the flow builds for
+// it, with what that instance may come to hold of its own (the movement
+// state of a move or a jump, which the copies of a record share until each
+// runs; an entry of the command animation schedule). The record itself is
+// shared by all its copies and costs nothing more for each. 40 bytes for
+// most commands on a 64-bit build (a copy of the record and an instance
+// took 344), 168 for a move. Item lists are counted alike.
+int64_t CommandCopyBytes(const cEdCommand& command);
 
-// What a flow record costs: the record, its name, conditions and key
-// conditions, and its commands (CommandBytes, instances included).
-int64_t FlowBytes(const cEdFlow& flow);
+// CommandCopyBytes of every command of a list.
+int64_t ListCopyBytes(const cCommandList& commands);
 
-// The bytes of the commands that are no LOOP: what the list takes, at
-// least, once expanded (all of it when it holds no LOOP).
-int64_t PlainCommandBytes(const cVector<cEdCommand>& commands);
+// What a copy of a flow costs a character: its record's own parts (name,
+// conditions, key conditions) with its instance, and ListCopyBytes.
+int64_t FlowPartBytes(const cEdFlow& flow);
+int64_t FlowCopyBytes(const cEdFlow& flow);
 
-// The memory one expansion may make: what the list held and every copy it
-// inserts (LOOP copies too, which a later pass removes). A list of plain
-// commands holds about 195,000 of them, one of shots about 127,000. Two
-// LOOPs that copy each other never end as written; this ends them.
-constexpr int64_t LOOP_MAX_BYTES = int64_t{64} << 20;
+// Commands counted in bytes (CommandCopyBytes) and in number: the room an
+// expansion has for the copies it inserts, or what a list holds.
+struct EXPANSIONSIZE {
+  int64_t nBytes = INT64_MAX;
+  int64_t nCommands = INT64_MAX;
+};
+
+// The commands of a list that are no LOOP: what the list holds at least,
+// once expanded.
+EXPANSIONSIZE PlainSize(const cCommandList& commands);
+
+// Which room a LOOP was cut for first.
+enum EXPANSIONCUT { EXPANSIONCUT_NONE, EXPANSIONCUT_BYTES, EXPANSIONCUT_COMMANDS };
 
 // Expands the LOOPs of `commands` in place, the first LOOP of the list
 // first, so that a LOOP inside a repeated range is copied with it and each
 // copy expanded later; a range reaching past the end repeats what exists.
-// Once what the expansion has made would pass LOOP_MAX_BYTES, each LOOP
-// inserts only as many whole repetitions of its range as still fit (none
-// once nothing fits) and is removed, so no LOOP is dropped with its range,
-// and a report-log line names `owner` (the character and the flow, or the
-// item). Called by cCharaBase::BuildFlows for each flow, by the flow change
-// for its carried flows and by the item set-up. Returns the bytes of the
-// expanded list (CommandBytes; 0 when there was no LOOP), or -1 with the
-// list unchanged when they would be more than `limit`.
-int64_t ExpandLoops(cVector<cEdCommand>& commands, const char* owner, int64_t limit = INT64_MAX);
+// The copies share their records. Once the copies it inserts (LOOP copies
+// too, which a later pass removes) would pass `room`, each LOOP inserts only
+// as many whole repetitions of its range as still fit (none once nothing
+// fits) and is removed, so that no LOOP is dropped with its range; two
+// LOOPs that copy each other, which never end as written, end there. The
+// EXPANSIONCUT of the first LOOP cut so, if any: the caller names the list
+// in the report log. Called by cCharaBase::BuildFlows, by the flow change
+// for its carried flows and by the item set-up.
+int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room);

@@ -21,7 +21,7 @@ void cCharaBase::RemoveFlowAt(int n) {
     return;
   }
   EraseFlow(*this, n);
-  RebindFlows();
+  RebindFlows(n);
 }
 
 int cCharaBase::RemoveFlowsById(int id) {
@@ -41,7 +41,7 @@ int cCharaBase::RemoveFlowsById(int id) {
       continue;
     }
     EraseFlow(*this, i);
-    RebindFlows();
+    RebindFlows(i);
     if (first < 0) first = i;
   }
   return first;

@@ -7,20 +7,24 @@
 #include "game/stage_data.h"
 #include "records/save_data.h"
 
-int cHero::RunItemCommands(cVector<cEdCommand>& commands) {
+int cHero::RunItemCommands(cCommandList& commands) {
   cSceneStageData& stage = StageData();
   stage.m_bItemMessage = 0;
   ARRANGEVARS vars;
   vars.pCommon = &PlayData.m_vCommonVar;
   vars.pStage = &stage.m_vStageVars;
   vars.pChara = &m_vVars;
-  for (cEdCommand& command : commands) {
-    // An arrange command leaves the pending operations to the commands after it.
-    if (command.m_nType != ITEMCMDTYPE_ARRANGE) {
-      ApplyCharaArranges(command, vars, m_lPendingArranges);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    // An arrange command leaves the pending operations to the commands after
+    // it; the others take them, into this list's record alone.
+    if (commands[i].m_nType != ITEMCMDTYPE_ARRANGE) {
+      if (ArrangesReach(commands[i], m_lPendingArranges))
+        ApplyCharaArranges(commands.Slot(i).Edit(), vars, m_lPendingArranges);
       m_lPendingArranges.clear();
     }
-    const int result = RunItemCommand(*this, command);
+    // Held while it runs: a command it runs may write to this list's copy.
+    const cCommandSlot command = commands.Slot(i);
+    const int result = RunItemCommand(*this, command.Get());
     if (m_nHp <= 0) return STAGERESULT_DEFEAT;
     if (result != 0) return result;
   }

@@ -159,7 +159,7 @@ int cHero::Jump(cCommandInstance& instance) {
       h = p4;
     else
       h = ToIntChecked((static_cast<double>(p2) - p4) * v / A + p4);
-    instance.m_dSpeed = JumpSpeedForHeightDots(static_cast<double>(static_cast<int64_t>(h) * 16));
+    instance.Moving().m_dSpeed = JumpSpeedForHeightDots(static_cast<double>(static_cast<int64_t>(h) * 16));
   }
 
   if ((mode != 0 && !held) || m_bJumpForced) {
@@ -185,17 +185,17 @@ int cHero::Jump(cCommandInstance& instance) {
       m_bJumped = 1;
       bool launched = false;
       if (!m_bRiding) {
-        m_dVy = instance.m_dSpeed;
+        m_dVy = instance.Look().m_dSpeed;
         launched = true;
       } else if (stage.m_nStepInFrame == Stage.m_nStepsPerFrame) {
         // A carrier has moved for the whole frame only in its last step.
         m_bRiding = 0;
-        m_dVy = instance.m_dSpeed * 1.0199999809265137;
+        m_dVy = instance.Look().m_dSpeed * 1.0199999809265137;
         launched = true;
       }
       if (launched) {
         instance.m_bBegun = 1;
-        if (instance.m_pCommand) PlayUserSe(instance.m_pCommand->m_nSe);
+        if (instance.Command()) PlayUserSe(instance.Command()->m_nSe);
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include "base/checked_convert.h"
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "game/graphic_source.h"
 #include "game/play_drawing.h"
@@ -46,9 +47,14 @@ void cItem::Init(int id, const cEdItem& def, int bHeld) {
     m_bPresent = 1;
   else
     SetScale(m_Def.m_nScale, 1);
-  char owner[48];
-  std::snprintf(owner, sizeof owner, "item %d \"", id);
-  ExpandLoops(m_Def.m_vCommands, (owner + m_Def.m_strName + "\"").c_str());
+  EXPANSIONSIZE room;
+  room.nBytes = StageExpansionLeft() - PlainSize(m_Def.m_vCommands).nBytes;
+  if (ExpandLoops(m_Def.m_vCommands, room) != EXPANSIONCUT_NONE) {
+    char owner[48];
+    std::snprintf(owner, sizeof owner, "item %d \"", id);
+    TellStageExpansion("ExpandLoops", owner + m_Def.m_strName + "\"", "LOOPs cut");
+  }
+  m_Share.Hold(ListCopyBytes(m_Def.m_vCommands));
 }
 
 void cItem::PlaceAtCell(int cx, int cy) {

@@ -17,21 +17,21 @@ ITEMEXECUTOR ItemExecutorTable[ITEMCMDTYPE_COUNT] = {
     ItemCmdLoop,
 };
 
-int RunItemCommand(cHero& hero, cEdCommand& command) {
+int RunItemCommand(cHero& hero, const cEdCommand& command) {
   const int type = command.m_nType;
   if (type < 0 || type >= ITEMCMDTYPE_COUNT || !ItemExecutorTable[type]) return 0;
   return ItemExecutorTable[type](hero, command);
 }
 
-int ItemCmdNone(cHero&, cEdCommand&) { return 0; }
-int ItemCmdStatusOp(cHero& hero, cEdCommand& command) {
+int ItemCmdNone(cHero&, const cEdCommand&) { return 0; }
+int ItemCmdStatusOp(cHero& hero, const cEdCommand& command) {
   CmdStatusOp(hero, command);
   return 0;
 }
 // Its result (the code ran or not) is no item list's business.
-int ItemCmdRunCode(cHero& hero, cEdCommand& command) {
+int ItemCmdRunCode(cHero& hero, const cEdCommand& command) {
   CmdRunCode(hero, command);
   return 0;
 }
 // A LOOP of an item list runs nothing; the commands after it run once.
-int ItemCmdLoop(cHero&, cEdCommand&) { return 0; }
+int ItemCmdLoop(cHero&, const cEdCommand&) { return 0; }

@@ -17,14 +17,14 @@ class cEdCommand;
 class cHero;
 
 // 0 goes on; any other result ends the item list with it (1 stage clear).
-using ITEMEXECUTOR = int (*)(cHero& hero, cEdCommand& command);
+using ITEMEXECUTOR = int (*)(cHero& hero, const cEdCommand& command);
 
 // Indexed by the item command's type. Written only by its initialiser (and
 // by tests, which put recording executors in and restore the entries).
 extern ITEMEXECUTOR ItemExecutorTable[ITEMCMDTYPE_COUNT];
 
 // The executor of the command's type; 0 for a type outside the table.
-int RunItemCommand(cHero& hero, cEdCommand& command);
+int RunItemCommand(cHero& hero, const cEdCommand& command);
 
 // Adds, replaces or deletes flows of `chara` (the hero) by the command's p0
 // (FLOWCHANGE) and p1 (the flow ID as a byte; 0 every flow) with the flows
@@ -32,34 +32,34 @@ int RunItemCommand(cHero& hero, cEdCommand& command);
 // removed flow stood (at the end when none was), DELETE only removes. New
 // flows start idle. Unless bForced, a change made while the hero is the
 // stage's current character (its flows are stepping) is queued on it
-// (m_vQueuedFlowChanges) and made by its flow pass with bForced 1 (and
-// bTake 1: the queued copy's flows are moved into the hero). What one frame
-// builds is capped (game/flow_budget.h).
-int CmdFlowChange(cCharaBase& chara, cEdCommand& command, int bForced, int bTake = 0);
+// (m_vQueuedFlowChanges) and made by its flow pass with bForced 1. What
+// the stage's flows hold and what one frame builds are capped
+// (game/flow_budget.h).
+int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced);
 
 // Executors, in table order.
-int ItemCmdNone(cHero& hero, cEdCommand& command);
-int ItemCmdFlowChange(cHero& hero, cEdCommand& command);
-int ItemCmdStageClear(cHero& hero, cEdCommand& command);
-int ItemCmdGameWait(cHero& hero, cEdCommand& command);
-int ItemCmdMessage(cHero& hero, cEdCommand& command);
-int ItemCmdWarp(cHero& hero, cEdCommand& command);
-int ItemCmdSetTarget(cHero& hero, cEdCommand& command);
-int ItemCmdStatusOp(cHero& hero, cEdCommand& command);
-int ItemCmdStatusOp2(cHero& hero, cEdCommand& command);
-int ItemCmdVanish(cHero& hero, cEdCommand& command);
-int ItemCmdGetItem(cHero& hero, cEdCommand& command);
-int ItemCmdChangeGraphic(cHero& hero, cEdCommand& command);
-int ItemCmdChangeBasicAnimeSet(cHero& hero, cEdCommand& command);
-int ItemCmdPlayAnime(cHero& hero, cEdCommand& command);
-int ItemCmdPlayEffect(cHero& hero, cEdCommand& command);
-int ItemCmdCharaEffect(cHero& hero, cEdCommand& command);
-int ItemCmdScreenEffect(cHero& hero, cEdCommand& command);
-int ItemCmdShowPicture(cHero& hero, cEdCommand& command);
-int ItemCmdScreenColor(cHero& hero, cEdCommand& command);
-int ItemCmdChangeBackground(cHero& hero, cEdCommand& command);
-int ItemCmdPlaySe(cHero& hero, cEdCommand& command);
-int ItemCmdPlayBgm(cHero& hero, cEdCommand& command);
-int ItemCmdRunCode(cHero& hero, cEdCommand& command);
-int ItemCmdArrange(cHero& hero, cEdCommand& command);
-int ItemCmdLoop(cHero& hero, cEdCommand& command);
+int ItemCmdNone(cHero& hero, const cEdCommand& command);
+int ItemCmdFlowChange(cHero& hero, const cEdCommand& command);
+int ItemCmdStageClear(cHero& hero, const cEdCommand& command);
+int ItemCmdGameWait(cHero& hero, const cEdCommand& command);
+int ItemCmdMessage(cHero& hero, const cEdCommand& command);
+int ItemCmdWarp(cHero& hero, const cEdCommand& command);
+int ItemCmdSetTarget(cHero& hero, const cEdCommand& command);
+int ItemCmdStatusOp(cHero& hero, const cEdCommand& command);
+int ItemCmdStatusOp2(cHero& hero, const cEdCommand& command);
+int ItemCmdVanish(cHero& hero, const cEdCommand& command);
+int ItemCmdGetItem(cHero& hero, const cEdCommand& command);
+int ItemCmdChangeGraphic(cHero& hero, const cEdCommand& command);
+int ItemCmdChangeBasicAnimeSet(cHero& hero, const cEdCommand& command);
+int ItemCmdPlayAnime(cHero& hero, const cEdCommand& command);
+int ItemCmdPlayEffect(cHero& hero, const cEdCommand& command);
+int ItemCmdCharaEffect(cHero& hero, const cEdCommand& command);
+int ItemCmdScreenEffect(cHero& hero, const cEdCommand& command);
+int ItemCmdShowPicture(cHero& hero, const cEdCommand& command);
+int ItemCmdScreenColor(cHero& hero, const cEdCommand& command);
+int ItemCmdChangeBackground(cHero& hero, const cEdCommand& command);
+int ItemCmdPlaySe(cHero& hero, const cEdCommand& command);
+int ItemCmdPlayBgm(cHero& hero, const cEdCommand& command);
+int ItemCmdRunCode(cHero& hero, const cEdCommand& command);
+int ItemCmdArrange(cHero& hero, const cEdCommand& command);
+int ItemCmdLoop(cHero& hero, const cEdCommand& command);

@@ -5,46 +5,46 @@
 #include "game/item_commands.h"
 #include "game/stage_data.h"
 
-int ItemCmdGameWait(cHero& hero, cEdCommand& command) {
+int ItemCmdGameWait(cHero& hero, const cEdCommand& command) {
   CmdGameWait(hero, command);
   return 0;
 }
 
 // The first message of an item list opens with its sound; the ones after it
 // continue it.
-int ItemCmdMessage(cHero& hero, cEdCommand& command) {
+int ItemCmdMessage(cHero& hero, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   CmdMessage(hero, command, stage.m_bItemMessage);
   stage.m_bItemMessage = 1;
   return 0;
 }
 
-int ItemCmdWarp(cHero& hero, cEdCommand& command) {
+int ItemCmdWarp(cHero& hero, const cEdCommand& command) {
   CmdWarp(hero, command);
   return 0;
 }
 
-int ItemCmdPlayEffect(cHero& hero, cEdCommand& command) {
+int ItemCmdPlayEffect(cHero& hero, const cEdCommand& command) {
   CmdPlayEffect(hero, command);
   return 0;
 }
 
-int ItemCmdCharaEffect(cHero& hero, cEdCommand& command) {
+int ItemCmdCharaEffect(cHero& hero, const cEdCommand& command) {
   CmdCharaEffect(hero, command);
   return 0;
 }
 
-int ItemCmdScreenEffect(cHero& hero, cEdCommand& command) {
+int ItemCmdScreenEffect(cHero& hero, const cEdCommand& command) {
   CmdScreenEffect(hero, command);
   return 0;
 }
 
-int ItemCmdShowPicture(cHero& hero, cEdCommand& command) {
+int ItemCmdShowPicture(cHero& hero, const cEdCommand& command) {
   CmdShowPicture(hero, command);
   return 0;
 }
 
-int ItemCmdScreenColor(cHero& hero, cEdCommand& command) {
+int ItemCmdScreenColor(cHero& hero, const cEdCommand& command) {
   CmdScreenColor(hero, command);
   return 0;
 }

@@ -84,16 +84,17 @@ cCharaBase* cGameObject::FindFirstChara(const cList<cCharaBase*>& list, int bByI
 void cGameObject::OffsetTarget(double& tx, double& ty, const cCommandInstance& instance) const {
   tx = CentreX();
   ty = CentreY();
-  const cEdMove* move = instance.m_pCommand ? instance.m_pCommand->m_spMove.get() : nullptr;
+  const cEdMove* move = instance.Move();
   const bool horizontalOnly = move && move->m_bNoMoveY;
   const bool verticalOnly = move && move->m_bNoMoveX;
+  const MOVESTATE& m = instance.Look();
   if (horizontalOnly) {
-    tx += instance.m_nTargetX;
+    tx += m.m_nTargetX;
   } else if (verticalOnly) {
-    ty += instance.m_nTargetY;
+    ty += m.m_nTargetY;
   } else {
-    tx += instance.m_nTargetX;
-    ty += instance.m_nTargetY;
+    tx += m.m_nTargetX;
+    ty += m.m_nTargetY;
   }
 }
 
@@ -191,24 +192,27 @@ int cGameObject::VelocityTowardY(double& vx, double& vy, int& dirHint, const cGa
 
 int cGameObject::HomeToward(cCommandInstance& instance, const cGameObject* target, double toX, double toY,
                             int bOwnSync, int bStopOnArrival) {
-  const int arrived = VelocityToward(instance.m_dVx, instance.m_dVy, instance.m_nFacingHint, target, CentreX(),
-                                     CentreY(), toX, toY, instance.m_dSpeed, bOwnSync, 0, bStopOnArrival);
+  MOVESTATE& m = instance.Moving();
+  const int arrived = VelocityToward(m.m_dVx, m.m_dVy, m.m_nFacingHint, target, CentreX(),
+                                     CentreY(), toX, toY, m.m_dSpeed, bOwnSync, 0, bStopOnArrival);
   if (arrived) SnapCentre(ToIntChecked(toX), ToIntChecked(toY), instance);
   return arrived;
 }
 
 int cGameObject::HomeTowardX(cCommandInstance& instance, const cGameObject* target, double toX, int bOwnSync,
                              int bStopOnArrival) {
-  const int arrived = VelocityTowardX(instance.m_dVx, instance.m_dVy, instance.m_nFacingHint, target, CentreX(),
-                                      toX, instance.m_dSpeed, bOwnSync, bStopOnArrival);
+  MOVESTATE& m = instance.Moving();
+  const int arrived = VelocityTowardX(m.m_dVx, m.m_dVy, m.m_nFacingHint, target, CentreX(),
+                                      toX, m.m_dSpeed, bOwnSync, bStopOnArrival);
   if (arrived) SnapCentreX(ToIntChecked(toX), instance);
   return arrived;
 }
 
 int cGameObject::HomeTowardY(cCommandInstance& instance, const cGameObject* target, double toY, int bOwnSync,
                              int bStopOnArrival) {
-  const int arrived = VelocityTowardY(instance.m_dVx, instance.m_dVy, instance.m_nFacingHint, target, CentreY(),
-                                      toY, instance.m_dSpeed, bOwnSync, bStopOnArrival);
+  MOVESTATE& m = instance.Moving();
+  const int arrived = VelocityTowardY(m.m_dVx, m.m_dVy, m.m_nFacingHint, target, CentreY(),
+                                      toY, m.m_dSpeed, bOwnSync, bStopOnArrival);
   if (arrived) SnapCentreY(ToIntChecked(toY), instance);
   return arrived;
 }

@@ -36,7 +36,7 @@ int HeldDirection() {
   return flow ? flow->m_nHeldDir : 0;
 }
 
-int CommandType(const cCommandInstance& cmd) { return cmd.m_pCommand ? cmd.m_pCommand->m_nType : -1; }
+int CommandType(const cCommandInstance& cmd) { return cmd.Command() ? cmd.Command()->m_nType : -1; }
 
 // The random spread of a volley's angle.
 int32_t Spread(const cEdShot& def, int32_t a) {

@@ -35,10 +35,10 @@ enum {
   P_SKIP_INVINCIBLE,
 };
 
-int Param(cEdCommand& command, int n) { return command.m_vParams.At(n); }
+int Param(const cEdCommand& command, int n) { return command.m_vParams.At(n); }
 
 // The operand; 0 when there is none to take (the operation then does nothing).
-int Operand(cCharaBase& chara, cEdCommand& command, int32_t& b) {
+int Operand(cCharaBase& chara, const cEdCommand& command, int32_t& b) {
   return ReadOperand(chara,
                      {Param(command, P_OPERAND_KIND), Param(command, P_CONST), Param(command, P_RAND_A),
                       Param(command, P_RAND_B), Param(command, P_OPERAND_SUBJECT), Param(command, P_OPERAND_STATUS),
@@ -65,7 +65,7 @@ const SYSTEMOPDEF SystemOps[SYSVALUE_COUNT] = {
 };
 // clang-format on
 
-void SystemTarget(cEdCommand& command, int b) {
+void SystemTarget(const cEdCommand& command, int b) {
   const int index = Param(command, P_STATUS);
   int32_t* field = SystemValueField(index);
   if (!field) return;
@@ -119,7 +119,7 @@ const STATUSOPDEF StatusOps[CHARASTATUS_COUNT] = {
 
 // HP or SP through the character's own change, so that the gauge and the
 // invincibility rule apply.
-void PointsTarget(cCharaBase& who, cEdCommand& command, int b) {
+void PointsTarget(cCharaBase& who, const cEdCommand& command, int b) {
   const bool hp = Param(command, P_STATUS) == STATUS_HP;
   const int32_t points = hp ? who.m_nHp : who.m_nSp;
   const int32_t max = hp ? who.m_Def.m_nMaxHp : who.m_Def.m_nMaxSp;
@@ -136,7 +136,7 @@ void PointsTarget(cCharaBase& who, cEdCommand& command, int b) {
     who.ChangeSp(temp - points, Param(command, P_POINTS_GAUGE));
 }
 
-void CharaTarget(cCharaBase& who, cEdCommand& command, int b) {
+void CharaTarget(cCharaBase& who, const cEdCommand& command, int b) {
   const int status = Param(command, P_STATUS);
   if (status < 0 || status >= CHARASTATUS_COUNT) return;
   // Only a player's sight can change: it shapes the player's view.
@@ -162,7 +162,7 @@ void CharaTarget(cCharaBase& who, cEdCommand& command, int b) {
 
 }  // namespace
 
-int CmdStatusOp(cCharaBase& chara, cEdCommand& command) {
+int CmdStatusOp(cCharaBase& chara, const cEdCommand& command) {
   int32_t b;
   if (!Operand(chara, command, b)) return 0;
   const int kind = Param(command, P_TARGET_KIND);
@@ -190,4 +190,4 @@ int CmdStatusOp(cCharaBase& chara, cEdCommand& command) {
   return 0;
 }
 
-int CmdRunCode(cCharaBase& chara, cEdCommand& command) { return RunCode(command.m_strText, chara); }
+int CmdRunCode(cCharaBase& chara, const cEdCommand& command) { return RunCode(command.m_strText, chara); }

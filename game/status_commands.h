@@ -11,9 +11,9 @@ class cEdCommand;
 // (18 parameters: the target, the operator, the operand and its percent and
 // HP/SP modes, the invincibility skip). Nothing happens when a target or an
 // operand is not there. Its result is read by nobody (0).
-int CmdStatusOp(cCharaBase& chara, cEdCommand& command);
+int CmdStatusOp(cCharaBase& chara, const cEdCommand& command);
 // RunCode on the command's text for the character: 1 on success.
-int CmdRunCode(cCharaBase& chara, cEdCommand& command);
+int CmdRunCode(cCharaBase& chara, const cEdCommand& command);
 
 // Their flow executors, ActStatusOp and ActRunCode (game/act_status_op.cpp,
 // game/act_run_code.cpp), are entries of the action table

@@ -503,6 +503,14 @@ void ApplyArrange(cEdCommand& command, const ARRANGEOP& op, const ARRANGEVARS& v
   SetArrangeParam(type, n, command, static_cast<int32_t>(Clamp(current, INT32_MIN, INT32_MAX)));
 }
 
+bool ArrangesReach(const cEdCommand& command, const cVector<ARRANGEOP>& pending) {
+  const int type = command.ArrangeType();
+  if (!HasArrangeOps(type)) return false;
+  for (const ARRANGEOP& op : pending)
+    if (op[0] == type) return true;
+  return false;
+}
+
 void ApplyFlowArranges(cEdCommand& command, const ARRANGEVARS& vars, const cVector<ARRANGEOP>* pPending) {
   if (!pPending) return;
   for (const ARRANGEOP& op : *pPending) ApplyArrange(command, op, vars);

@@ -61,6 +61,10 @@ bool SetArrangeParam(int type, int n, cEdCommand& command, int32_t value);
 // 0 compute nothing (the value is only clamped).
 void ApplyArrange(cEdCommand& command, const ARRANGEOP& op, const ARRANGEVARS& vars);
 
+// Whether one of the operations names the command's action type and that
+// type has operations: otherwise applying them leaves the command as it is
+// and reports nothing, so a holder that shares its record need not copy it.
+bool ArrangesReach(const cEdCommand& command, const cVector<ARRANGEOP>& pending);
 // The pending operations of the flow instance running the command (none when
 // the command runs outside a flow), first to last. The list is not changed.
 void ApplyFlowArranges(cEdCommand& command, const ARRANGEVARS& vars, const cVector<ARRANGEOP>* pPending);

@@ -105,7 +105,7 @@ void cEdCommand::RegisterFields(int) {
   AddString(&m_strText);
 }
 
-void cEdCommand::CopyMove(const std::shared_ptr<cEdMove>& source) {
+void cEdCommand::CopyMove(const cHeldRecord<cEdMove>& source) {
   if (!source) {
     m_spMove.reset();
     return;
@@ -114,7 +114,7 @@ void cEdCommand::CopyMove(const std::shared_ptr<cEdMove>& source) {
   m_spMove = std::make_shared<cEdMove>(*source);
 }
 
-void cEdCommand::CopyShot(const std::shared_ptr<cEdShot>& source) {
+void cEdCommand::CopyShot(const cHeldRecord<cEdShot>& source) {
   if (!source) {
     m_spShot.reset();
     return;

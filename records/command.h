@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/command_types.h"
+#include "records/held_record.h"
 #include "records/move.h"
 #include "records/record.h"
 #include "records/shot.h"
@@ -22,8 +23,8 @@ class cEdCommand : public cRecord {
   int8_t m_nType = 0;          // ACTCMDTYPE or ITEMCMDTYPE
   cVector<int32_t> m_vParams;  // after Normalise exactly the type's count
   std::string m_strText;       // the code of "run code", the stage file of a stage clear by path
-  std::shared_ptr<cEdMove> m_spMove;
-  std::shared_ptr<cEdShot> m_spShot;
+  cHeldRecord<cEdMove> m_spMove;
+  cHeldRecord<cEdShot> m_spShot;
   // Tenths of a second; the command runs (growth × clone number + use time)
   // × 6 × logic steps per frame.
   int16_t m_nUseTime = 0;
@@ -73,8 +74,8 @@ class cEdCommand : public cRecord {
   void ValidatePaletteRefs();
 
   // The holder gets a new record copied from the source's, or is emptied.
-  void CopyMove(const std::shared_ptr<cEdMove>& source);
-  void CopyShot(const std::shared_ptr<cEdShot>& source);
+  void CopyMove(const cHeldRecord<cEdMove>& source);
+  void CopyShot(const cHeldRecord<cEdShot>& source);
 
   // The action type the command stands for (item type + 15 for item
   // commands), as the arrange operations address it.

@@ -55,13 +55,9 @@ void cEdFlow::Save(cDataWriter& w) {
   SaveRecordList(m_vCommands, w);
 }
 
-void cEdFlow::Normalise() {
-  for (cEdCommand& c : m_vCommands) c.Normalise();
-}
+void cEdFlow::Normalise() { m_vCommands.NormaliseOwn(); }
 
-void cEdFlow::NormaliseCommands() {
-  for (cEdCommand& c : m_vCommands) c.ValidatePaletteRefs();
-}
+void cEdFlow::NormaliseCommands() { m_vCommands.ValidatePaletteRefs(); }
 
 void RemoveFlaggedFlows(cVector<cEdFlow>& flows) {
   for (int i = 0; i < flows.Size();) {

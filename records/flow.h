@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/command.h"
+#include "records/command_list.h"
 #include "records/condition.h"
 #include "records/key_condition.h"
 #include "records/record.h"
@@ -23,7 +23,7 @@ class cEdFlow : public cRecord {
   uint8_t m_nKeySlack = 3;  // how far back the earlier key conditions may be found
   uint8_t m_bKeyRepeat = 0;  // key conditions count for as long as they match
   cVector<cEdKeyCondition> m_vKeyConditions;  // a sequence; the last on the current step
-  cVector<cEdCommand> m_vCommands;
+  cCommandList m_vCommands;  // shared with the flow's copies until written
 
   cEdFlow();
   void RegisterFields(int version) override;
@@ -33,7 +33,9 @@ class cEdFlow : public cRecord {
   // Normalise, the record segment, then the three lists.
   void Save(cDataWriter& w) override;
 
-  // Normalises every command (conditions have nothing to fit).
+  // Normalises every command this flow alone holds (conditions have nothing
+  // to fit): a record shared with copies of the flow was normalised when it
+  // was read, and Save writes it through a normalised copy.
   void Normalise();
   // Fits the palette references of every command; called by the palette
   // validations of character definitions and of commands carrying flows.

@@ -68,12 +68,10 @@ void cEdItem::Validate() {
   if (m_nScale <= 0) m_nScale = 1;
   if (static_cast<uint32_t>(int32_t{m_nPickupSound}) >= static_cast<uint32_t>(Database.m_vSound.Size()))
     m_nPickupSound = 0;
-  for (cEdCommand& c : m_vCommands) c.Normalise();
+  m_vCommands.NormaliseOwn();
 }
 
-void cEdItem::NormaliseCommands() {
-  for (cEdCommand& c : m_vCommands) c.ValidatePaletteRefs();
-}
+void cEdItem::NormaliseCommands() { m_vCommands.ValidatePaletteRefs(); }
 
 const cEdItem* GetItemPaletteEntry(int8_t kind, int16_t index) {
   return PaletteEntryAs<cEdItem>(kind, PALETTELIST_ITEM, index);

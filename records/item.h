@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/command.h"
+#include "records/command_list.h"
 #include "records/condition.h"
 #include "records/record.h"
 
@@ -39,7 +39,7 @@ class cEdItem : public cRecord {
   int16_t m_nY = 0;
   cVector<uint8_t> m_vInherit;           // ITEMGROUP flags; not 0 = taken from the entry
   cVector<cEdCondition> m_vConditions;  // appearance conditions
-  cVector<cEdCommand> m_vCommands;      // item commands, run when the hero takes it
+  cCommandList m_vCommands;             // item commands, run when the hero takes it
 
   // Registered members, in file order.
   int8_t m_nPaletteKind = 0;    // PALETTEKIND of the entry named
@@ -73,7 +73,7 @@ class cEdItem : public cRecord {
   void Save(cDataWriter& w) override;
 
   // Fits the palette reference and the pick-up sound, raises a scale below 1
-  // to 1, normalises every command.
+  // to 1, normalises every command the item alone holds.
   void Validate();
   // Fits the palette references of every command; called by the palette
   // normalisations after the palettes are complete.

@@ -56,4 +56,4 @@ void cEdMove::Load(cDataReader& r) {
   if (version < 162) m_bKeepFacing = m_bKeepAnime = 0;
 }
 
-void CreateEdMove(std::shared_ptr<cEdMove>& holder) { holder = std::make_shared<cEdMove>(); }
+void CreateEdMove(cHeldRecord<cEdMove>& holder) { holder = std::make_shared<cEdMove>(); }

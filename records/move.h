@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "records/held_record.h"
+
 #include "records/record.h"
 
 class cEdMove : public cRecord {
@@ -57,4 +59,4 @@ class cEdMove : public cRecord {
 };
 
 // Puts a new move record with the defaults into the holder.
-void CreateEdMove(std::shared_ptr<cEdMove>& holder);
+void CreateEdMove(cHeldRecord<cEdMove>& holder);

@@ -109,4 +109,4 @@ double cEdShot::GetOffsetY(int n, int facing) const {
   return facing == 1 && m_bMirrorOffsetY ? -y : y;
 }
 
-void CreateEdShot(std::shared_ptr<cEdShot>& holder) { holder = std::make_shared<cEdShot>(); }
+void CreateEdShot(cHeldRecord<cEdShot>& holder) { holder = std::make_shared<cEdShot>(); }

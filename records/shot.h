@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "records/held_record.h"
+
 #include "records/record.h"
 #include "records/shot_tables.h"
 
@@ -91,4 +93,4 @@ class cEdShot : public cRecord {
 };
 
 // Puts a new shot record with the defaults into the holder.
-void CreateEdShot(std::shared_ptr<cEdShot>& holder);
+void CreateEdShot(cHeldRecord<cEdShot>& holder);

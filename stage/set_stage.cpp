@@ -14,6 +14,7 @@
 #include "base/window_messages.h"
 #include "game/block_charas.h"
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/map_cells.h"
 #include "game/menu_cursor.h"
@@ -83,6 +84,8 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   CharaList.clear();
   cBlockCharas::Changed();
   ItemList.clear();
+  // What the flows and item lists built from here on hold of expanded commands.
+  BeginStageExpansion(Stage.m_strPath);
 
   if (bReload) {
     if (Game.m_nPlayCommand == GAMEMODE_REPLAY) {

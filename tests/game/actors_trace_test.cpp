@@ -30,8 +30,8 @@ namespace {
 
 // A walk: the move command's speed along its direction code (2 left, 3 right).
 void Walk(cCharaBase& c, cCommandInstance& i) {
-  c.m_dVx += i.m_nDirCode == 2 ? -i.m_dSpeed : i.m_dSpeed;
-  if (i.m_nDirCode == 2 || i.m_nDirCode == 3) c.m_nDirection = i.m_nDirCode == 3;
+  c.m_dVx += i.Moving().m_nDirCode == 2 ? -i.Moving().m_dSpeed : i.Moving().m_dSpeed;
+  if (i.Moving().m_nDirCode == 2 || i.Moving().m_nDirCode == 3) c.m_nDirection = i.Moving().m_nDirCode == 3;
   c.m_bMoved = 1;
 }
 

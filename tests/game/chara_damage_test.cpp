@@ -354,7 +354,7 @@ TEST(CharaErase, ACharacterCopiedIntoItsNodeIsTheOneOthersFind) {
   EXPECT_EQ(placed.Target(), &hero);
   EXPECT_EQ(hero.m_vTargetedBy.back(), placed.m_nId);
   EXPECT_EQ(placed.m_vFlows[0].m_pFlow, &placed.m_Def.m_vFlows[0]) << "its flows point into its own definition";
-  EXPECT_EQ(placed.m_vFlows[0].m_vCommands[0].m_pCommand, &placed.m_Def.m_vFlows[0].m_vCommands[0]);
+  EXPECT_EQ(placed.m_vFlows[0].m_vCommands[0].m_pSlot, &placed.m_Def.m_vFlows[0].m_vCommands.Slot(0));
 
   cChara stranger;
   EXPECT_EQ(ObjectList::EraseObject(CharaList, &stranger), CharaList.end()) << "not in the list";

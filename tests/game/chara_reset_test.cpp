@@ -142,7 +142,7 @@ TEST_F(CharaOnStage, ACopyOwnsItsFlowsAndKeepsItsMoveDisabledFlag) {
   instance.m_pFlow = &source.m_Def.m_vFlows[0];
   instance.m_vKeyConds.push_back(&source.m_Def.m_vFlows[0].m_vKeyConditions[0]);
   instance.m_vCommands.resize(2);
-  instance.m_vCommands[1].m_pCommand = &source.m_Def.m_vFlows[0].m_vCommands[1];
+  instance.m_vCommands[1].m_pSlot = &source.m_Def.m_vFlows[0].m_vCommands.Slot(1);
   source.m_vFlows.push_back(instance);
   source.m_bMoveDisabled = 1;
   source.m_nHp = 7;
@@ -154,8 +154,8 @@ TEST_F(CharaOnStage, ACopyOwnsItsFlowsAndKeepsItsMoveDisabledFlag) {
   EXPECT_EQ(copy.m_vFlows[0].m_pFlow, &copy.m_Def.m_vFlows[0]);
   EXPECT_EQ(copy.m_vFlows[0].m_vKeyConds[0], &copy.m_Def.m_vFlows[0].m_vKeyConditions[0]);
   // Rebinding goes by position: every command instance names its record.
-  EXPECT_EQ(copy.m_vFlows[0].m_vCommands[0].m_pCommand, &copy.m_Def.m_vFlows[0].m_vCommands[0]);
-  EXPECT_EQ(copy.m_vFlows[0].m_vCommands[1].m_pCommand, &copy.m_Def.m_vFlows[0].m_vCommands[1]);
+  EXPECT_EQ(copy.m_vFlows[0].m_vCommands[0].m_pSlot, &copy.m_Def.m_vFlows[0].m_vCommands.Slot(0));
+  EXPECT_EQ(copy.m_vFlows[0].m_vCommands[1].m_pSlot, &copy.m_Def.m_vFlows[0].m_vCommands.Slot(1));
 
   cChara assigned;
   assigned.m_bMoveDisabled = 1;
@@ -205,13 +205,13 @@ TEST_F(CharaOnStage, CentringMovesTheGraphicsCentreAndSnappingStopsTheMove) {
   SetUpTestChara(c, CharaDef(), 1, {3, 4}, 0, false);
   c.UpdateScreenRect();  // view at 0: left 416, top 448; centre (432, 464)
   cCommandInstance move;
-  move.m_dVx = 2;
-  move.m_dVy = -1;
+  move.Moving().m_dVx = 2;
+  move.Moving().m_dVy = -1;
   c.SnapCentre(500, 470, move);
   EXPECT_EQ(c.m_rcHit.dLeft, 424.5 + 68);
   EXPECT_EQ(c.m_rcHit.dTop, 456 + 6);
-  EXPECT_EQ(move.m_dVx, 0);
-  EXPECT_EQ(move.m_dVy, 0);
+  EXPECT_EQ(move.Moving().m_dVx, 0);
+  EXPECT_EQ(move.Moving().m_dVy, 0);
 }
 
 TEST_F(CharaOnStage, TheBasicAnimationSetBecomesLockedLoopingPatterns) {

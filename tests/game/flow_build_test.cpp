@@ -12,10 +12,12 @@
 #include <tuple>
 
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/stage_data.h"
 #include "records/database.h"
 #include "records/stage.h"
 #include "support/builders.h"
+#include "support/expansion_limits.h"
 #include "support/flow_builders.h"
 #include "support/flow_recorder.h"
 #include "support/game_world.h"
@@ -38,7 +40,7 @@ void ExpectBound(const cCharaBase& c) {
     for (int j = 0; j < flow.m_vKeyConds.Size(); ++j) EXPECT_EQ(flow.m_vKeyConds[j], &record.m_vKeyConditions[j]);
     ASSERT_EQ(flow.m_vCommands.Size(), record.m_vCommands.Size());
     for (int j = 0; j < flow.m_vCommands.Size(); ++j)
-      EXPECT_EQ(flow.m_vCommands[j].m_pCommand, &record.m_vCommands[j]);
+      EXPECT_EQ(flow.m_vCommands[j].m_pSlot, &record.m_vCommands.Slot(j));
   }
 }
 
@@ -99,9 +101,9 @@ TEST(FlowBuild, DurationAndSpeedFromUseTimeGrowthCloneNumberAndSteps) {
                                    static_cast<int16_t>(c.clone));
     const cCommandInstance& instance = chara.m_vFlows.At(0).m_vCommands.At(0);
     EXPECT_EQ(instance.m_nDuration, c.duration) << c.level << " " << c.useTime << " " << c.growth << " " << c.clone;
-    EXPECT_EQ(instance.m_dSpeed, c.dSpeed) << c.speed;
-    EXPECT_EQ(instance.m_dMaxSpeed, c.dMaxSpeed) << c.maxSpeed;
-    EXPECT_EQ(instance.m_nDirCode, DIRCODE_UP_RIGHT);
+    EXPECT_EQ(instance.Look().m_dSpeed, c.dSpeed) << c.speed;
+    EXPECT_EQ(instance.Look().m_dMaxSpeed, c.dMaxSpeed) << c.maxSpeed;
+    EXPECT_EQ(instance.Look().m_nDirCode, DIRCODE_UP_RIGHT);
     EXPECT_EQ(instance.m_nTimer, 0);
   }
 }
@@ -250,31 +252,38 @@ TEST(FlowBuild, InsertedFlowsGoAtTheirPositionOrAtTheEndAndArriveLatchedUnlessCo
   for (int i = 0; i < 3; ++i) StepFlows(chara);
 }
 
-// A flow whose LOOPs pass the memory cap keeps whole repetitions of its
-// range, and one report-log line names the character and the flow. (The
-// commands carry a long text, so that the cap is reached with few of them.)
-TEST(FlowBuild, AFlowCutAtTheLoopCapIsNamedInTheReportLog) {
+// The flows the characters of a stage are built with share the stage's one
+// budget of expanded commands: past it a LOOP keeps the whole repetitions
+// of its range that fit (none once nothing fits), and one report-log line
+// names the stage, the character and the flow where that first happened.
+// Here the stage's commands may take 20,000 bytes.
+TEST(FlowBuild, FlowsPastTheStagesBudgetKeepWholeRepetitionsAndTheFirstIsNamed) {
   GameWorld world;
+  ExpansionLimitsFor limits(20000, FLOWCHANGE_FRAME_COMMANDS);
+  BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
   MapBuilder({"...."}).Build();
-  CommandDef one = CommandDef().UseTime(1);
-  CommandDef two = CommandDef().UseTime(2);
-  one.Def().m_strText.assign(4000, 'x');
-  two.Def().m_strText.assign(4000, 'x');
   cEdChara def = CharaDef()
                      .Flow(FlowDef().Id(1).Command(CommandDef()))
-                     .Flow(FlowDef().Id(3).Command(LoopDef(INT32_MAX, 2)).Command(one).Command(two));
+                     .Flow(FlowDef().Id(3).Command(LoopDef(INT32_MAX, 2)).Command(CommandDef().UseTime(1))
+                               .Command(CommandDef().UseTime(2)));
   def.m_strName = "Bat";
   cHero& hero = world.AddHero(def, {1, 0});
+  cChara& other = world.AddChara(def, {2, 0});
   ASSERT_EQ(hero.m_vFlows.Size(), 2);
-  const cVector<cEdCommand>& cut = hero.m_Def.m_vFlows[1].m_vCommands;
-  EXPECT_GT(cut.Size(), 10000);
+  const cCommandList& cut = hero.m_Def.m_vFlows[1].m_vCommands;
+  EXPECT_GT(cut.Size(), 200);
   EXPECT_EQ(cut.Size() % 2, 0);
   EXPECT_EQ(cut.back().m_nUseTime, 2);
+  EXPECT_EQ(other.m_Def.m_vFlows[1].m_vCommands.Size(), 2) << "nothing left: the LOOP goes, its range stays";
+  const int64_t others = other.m_vFlows[0].m_Share.Bytes() + other.m_vFlows[1].m_Share.Bytes();
+  EXPECT_LE(StageExpansionHeld() - others, 20000) << "the hero's flows fit";
+  EXPECT_GT(StageExpansionHeld() - others, 20000 - 2 * CommandCopyBytes(CommandDef()));
   std::ifstream in("Report_Game.txt");
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string name =
-      "ExpandLoops: chara " + std::to_string(hero.m_nId) + " \"Bat\" flow 1 (ID C): LOOPs cut after";
+  const std::string name = "ExpandLoops: stage \"data\\stg4\\x91-1.stg4_000\", chara " +
+                           std::to_string(hero.m_nId) + " \"Bat\" flow 1 (ID C): LOOPs cut";
   EXPECT_NE(report.find(name), std::string::npos) << report;
+  EXPECT_EQ(report.find("ExpandLoops"), report.rfind("ExpandLoops")) << "once";
 }
 
 TEST(FlowBuild, RemovalByPositionByIdAndByIdZero) {

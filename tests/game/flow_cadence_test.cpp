@@ -163,7 +163,7 @@ TEST(FlowCadence, PendingArrangesChangeTheNextCommandAsItStartsAndGoWithTheFlows
   flow.Start();
   // Red of the screen colour += character variable 1, as an arrange command leaves it.
   flow.m_lArranges.push_back(ARRANGEOP{ACTCMDTYPE_SCREEN_COLOR, 0, CALCOP_ADD, VARKIND_CHARA, 1});
-  const cVector<cEdCommand>& commands = chara.m_Def.m_vFlows[0].m_vCommands;
+  const cCommandList& commands = chara.m_Def.m_vFlows[0].m_vCommands;
   world.Scene().m_lpCurChara = &chara;
   chara.RunFlows(0);  // the arrange command leaves the list for the commands after it
   EXPECT_EQ(flow.m_lArranges.Size(), 1);

@@ -1,6 +1,7 @@
 // LOOP expansion: the result of the first-LOOP-first rule for counts,
-// ranges, nesting and overlap, item lists, deep copies, an editor's LOOP in
-// full, and the memory cap that ends a list that would grow for ever.
+// ranges, nesting and overlap, item lists, copies that share their records,
+// an editor's LOOP in full, the room that ends a list that would grow for
+// ever, and what a copy of a command costs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/flow_instance.h"
 #include "game/flow_loops.h"
 #include "records/command.h"
 #include "support/flow_builders.h"
@@ -18,8 +20,8 @@ using namespace testsupport;
 namespace {
 
 // "A B L(3,2) C": letters are WAITs told apart by their use time, L(t,r) LOOPs.
-cVector<cEdCommand> Parse(const std::string& text) {
-  cVector<cEdCommand> list;
+cCommandList Parse(const std::string& text) {
+  cCommandList list;
   std::istringstream in(text);
   std::string token;
   while (in >> token) {
@@ -32,7 +34,7 @@ cVector<cEdCommand> Parse(const std::string& text) {
   return list;
 }
 
-std::string Show(const cVector<cEdCommand>& list) {
+std::string Show(const cCommandList& list) {
   std::string text;
   for (const cEdCommand& c : list) {
     if (!text.empty()) text += ' ';
@@ -81,16 +83,16 @@ TEST(ExpandLoops, RepeatsTheRangeFirstLoopFirst) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    cVector<cEdCommand> list = Parse(c.in);
-    ExpandLoops(list, "test");
+    cCommandList list = Parse(c.in);
+    ExpandLoops(list, EXPANSIONSIZE{});
     EXPECT_EQ(Show(list), c.out) << c.in;
   }
   EXPECT_EQ(ReportLog().find("ExpandLoops"), std::string::npos);
 }
 
-TEST(ExpandLoops, ItemListsLoopOnTheirOwnTypeAndCopiesAreDeep) {
+TEST(ExpandLoops, ItemListsLoopOnTheirOwnTypeAndCopiesShareUntilWritten) {
   GameWorld world;
-  cVector<cEdCommand> list;
+  cCommandList list;
   CommandDef loop(ITEMCMDTYPE_LOOP);
   loop.Def().m_bItemCommand = 1;
   loop.Param(0, 2).Param(1, 1);
@@ -100,17 +102,18 @@ TEST(ExpandLoops, ItemListsLoopOnTheirOwnTypeAndCopiesAreDeep) {
   list.push_back(give);
   list.push_back(CommandDef(ACTCMDTYPE_VANISH).Param(0, 2).Param(1, 1));  // action type 24 is no LOOP
   list.push_back(CommandDef(ACTCMDTYPE_WAIT).Speed(30, 0));
-  ExpandLoops(list, "item");
+  ExpandLoops(list, EXPANSIONSIZE{});
   ASSERT_EQ(list.Size(), 4);
   EXPECT_EQ(list[0].m_nType, ITEMCMDTYPE_GET_ITEM);
   EXPECT_EQ(list[1].m_nType, ITEMCMDTYPE_GET_ITEM);
   EXPECT_EQ(list[2].m_nType, ACTCMDTYPE_VANISH);
 
-  cVector<cEdCommand> moves = Parse("L(3,1)");
+  cCommandList moves = Parse("L(3,1)");
   moves.push_back(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0));
-  ExpandLoops(moves, "moves");
+  ExpandLoops(moves, EXPANSIONSIZE{});
   ASSERT_EQ(moves.Size(), 3);
-  moves[0].m_spMove->m_nSpeed = 99;
+  EXPECT_EQ(moves[0].m_spMove.get(), moves[2].m_spMove.get());
+  moves.Edit(0).m_spMove->m_nSpeed = 99;
   EXPECT_NE(moves[0].m_spMove.get(), moves[1].m_spMove.get());
   EXPECT_EQ(moves[1].m_spMove->m_nSpeed, 30);
   EXPECT_EQ(moves[2].m_spMove->m_nSpeed, 30);
@@ -128,8 +131,8 @@ TEST(ExpandLoops, AnEditorsLoopExpandsInFull) {
       {"L(100,3) L(100,2) L(2,1) A B", 20001},
   };
   for (const Case& c : cases) {
-    cVector<cEdCommand> list = Parse(c.in);
-    ExpandLoops(list, "chara 7 flow 2");
+    cCommandList list = Parse(c.in);
+    ExpandLoops(list, EXPANSIONSIZE{});
     ASSERT_EQ(list.size(), c.size) << c.in.substr(0, 40);
     if (c.size == 70000) {
       for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(list[i].m_nUseTime, static_cast<int16_t>(1 + i % 7)) << i;
@@ -138,54 +141,41 @@ TEST(ExpandLoops, AnEditorsLoopExpandsInFull) {
   EXPECT_EQ(ReportLog().find("ExpandLoops"), std::string::npos);
 }
 
-// Past the memory cap a LOOP keeps as many whole repetitions as still fit
-// and goes, never taking its range with it; lists that would grow for ever
-// end there; one report-log line names the owner. (The commands carry a
-// long text, so that the cap is reached with few of them.)
-TEST(ExpandLoops, AtTheMemoryCapLoopsKeepWholeRepetitions) {
-  GameWorld world;
-  auto heavy = [](const std::string& text) {
-    cVector<cEdCommand> list = Parse(text);
-    for (cEdCommand& c : list)
-      if (c.m_nType != ACTCMDTYPE_LOOP) c.m_strText.assign(4000, 'x');
-    return list;
-  };
-  const int64_t command = CommandBytes(heavy("A")[0]);
-  const int64_t loop = CommandBytes(Parse("L(2,1)")[0]);
-  // Repetitions of 7 commands that fit beside what the list held at first.
-  auto fits = [&](int64_t held) { return 1 + (LOOP_MAX_BYTES - held) / (7 * command); };
-  const int64_t exact = fits(loop + 7 * command);
+// Past its room a LOOP keeps as many whole repetitions as still fit and
+// goes, never taking its range with it; lists that would grow for ever end
+// there. The room counts the copies the expansion makes, in bytes and in
+// number, and the answer says which of the two cut first.
+TEST(ExpandLoops, PastItsRoomALoopKeepsWholeRepetitions) {
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
   const std::string seven = " A B C D E F G";
   struct Case {
     std::string in;
-    int64_t size;  // -1: only "more than 10,000"
+    EXPANSIONSIZE room;
+    int64_t size;  // -1: only "more than 1,000"
     std::string tail;
-    bool reported;
+    int cut;
   } cases[] = {
-      {"L(" + std::to_string(exact) + ",7)" + seven, 7 * exact, "F G", false},  // exactly the cap
+      {"L(101,7)" + seven, {100 * 7 * copy, INT64_MAX}, 7 * 101, "F G", EXPANSIONCUT_NONE},  // exactly the room
+      {"L(101,7)" + seven, {INT64_MAX, 700}, 7 * 101, "F G", EXPANSIONCUT_NONE},
       // Past it, as many as fit; a LOOP whose range cannot be repeated leaves it once.
-      {"L(2147483647,7)" + seven + " L(3,8) H H H H H H H H", 7 * fits(2 * loop + 15 * command) + 8,
-       "G H H H H H H H H", true},
+      {"L(2147483647,7)" + seven + " L(3,8) H H H H H H H H", {100 * 7 * copy + 6 * copy, INT64_MAX}, 7 * 101 + 8,
+       "G H H H H H H H H", EXPANSIONCUT_BYTES},
+      {"L(2147483647,7)" + seven, {INT64_MAX, 706}, 7 * 101, "F G", EXPANSIONCUT_COMMANDS},
+      {"L(2147483647,7)" + seven, {-5, INT64_MAX}, 7, "F G", EXPANSIONCUT_BYTES},
       // Two LOOPs reaching the end copy each other for ever: both go, A stays.
-      {"A L(2,5) L(2,5)", 1, "A", true},
+      {"A L(2,5) L(2,5)", {64 * copy, INT64_MAX}, 1, "A", EXPANSIONCUT_BYTES},
       // A LOOP whose range holds a copy of itself gains one A a pass.
-      {"L(2,2) A L(2,2) B C", -1, "A A A B C", true},
+      {"L(2,2) A L(2,2) B C", {4000 * copy, INT64_MAX}, -1, "A A A B C", EXPANSIONCUT_BYTES},
   };
   for (const Case& c : cases) {
-    std::ofstream("Report_Game.txt", std::ios::trunc).close();
-    cVector<cEdCommand> list = heavy(c.in);
-    ExpandLoops(list, "chara 7 \"Bat\" flow 2 (ID B)");
+    cCommandList list = Parse(c.in);
+    EXPECT_EQ(ExpandLoops(list, c.room), c.cut) << c.in.substr(0, 40);
     if (c.size >= 0) {
       EXPECT_EQ(static_cast<int64_t>(list.size()), c.size) << c.in.substr(0, 40);
     } else {
-      EXPECT_GT(list.size(), 10000u) << c.in;
+      EXPECT_GT(list.size(), 1000u) << c.in;
     }
-    int64_t bytes = 0;
-    for (const cEdCommand& each : list) {
-      ASSERT_NE(each.m_nType, ACTCMDTYPE_LOOP);
-      bytes += CommandBytes(each);
-    }
-    EXPECT_LE(bytes, LOOP_MAX_BYTES) << c.in.substr(0, 40);
+    for (const cEdCommand& each : list) ASSERT_NE(each.m_nType, ACTCMDTYPE_LOOP);
     const std::string shown = Show(list);
     EXPECT_EQ(shown.substr(shown.size() - c.tail.size()), c.tail) << c.in.substr(0, 40);
     if (c.size > 7) {
@@ -194,34 +184,37 @@ TEST(ExpandLoops, AtTheMemoryCapLoopsKeepWholeRepetitions) {
     if (c.size < 0) {
       EXPECT_EQ(shown.find_first_not_of("A "), shown.size() - 3);
     }
-    const std::string log = ReportLog();
-    EXPECT_EQ(log.find("ExpandLoops: chara 7 \"Bat\" flow 2 (ID B): LOOPs cut after") != std::string::npos,
-              c.reported)
-        << c.in.substr(0, 40) << log;
   }
 }
 
-// What a command costs follows what its record holds.
-TEST(ExpandLoops, ACommandCostsItsRecordWhatTheRecordOwnsAndItsInstance) {
-  const int64_t plain = CommandBytes(CommandDef(ACTCMDTYPE_WAIT));
-  EXPECT_GT(plain, 300);
-  EXPECT_LT(plain, 400);
-  EXPECT_GT(CommandBytes(CommandDef(ACTCMDTYPE_WAIT).Speed(30, 0)), plain + 100);  // a move record
+// A copy of a command costs its place in the list and its instance, well
+// under 100 bytes, and what its instance may come to hold: a movement state
+// for a move or a jump, a schedule entry for an animation. The record, with
+// all it owns, is shared by the copies.
+TEST(ExpandLoops, ACopyCostsItsPlaceAndItsInstanceNotItsRecord) {
+  const int64_t plain = CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT));
+  EXPECT_LT(plain, 64);
+  EXPECT_EQ(plain, static_cast<int64_t>(sizeof(cCommandSlot) + sizeof(cCommandInstance)));
+  const int64_t moving = static_cast<int64_t>(sizeof(MOVESTATE));
+  EXPECT_GT(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)), plain + moving);
+  EXPECT_GT(CommandCopyBytes(CommandDef(ACTCMDTYPE_JUMP)), plain + moving);
+  EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT).Anime(1)), plain + static_cast<int64_t>(sizeof(FLOWANIMEENTRY)));
   cEdCommand text = CommandDef(ACTCMDTYPE_RUN_CODE);
   text.m_strText = std::string(1000, 'x');
-  EXPECT_GE(CommandBytes(text), plain + 1000);
+  EXPECT_EQ(CommandCopyBytes(text), plain);
   cEdCommand carrying = CommandDef(ACTCMDTYPE_WAIT);
   cEdFlow flow;
   for (int i = 0; i < 10; ++i) flow.m_vCommands.push_back(CommandDef(ACTCMDTYPE_WAIT));
   carrying.m_vFlows.push_back(flow);
-  EXPECT_GT(CommandBytes(carrying), 11 * plain);
+  EXPECT_EQ(CommandCopyBytes(carrying), plain);
+  EXPECT_EQ(FlowCopyBytes(flow), FlowPartBytes(flow) + 10 * plain);
 }
 
 TEST(ExpandLoops, TheWorstCaseIsQuick) {
   // 4000 passes that copy nothing over a list near 64,000 commands: each pass costs only what it inserts.
   GameWorld world;
   std::string text = Repeat("L(1,0) ", 4000) + "L(16,3000) " + Repeat("A ", 3000) + Repeat("B ", 16000);
-  cVector<cEdCommand> list = Parse(text);
-  ExpandLoops(list, "worst");
+  cCommandList list = Parse(text);
+  ExpandLoops(list, EXPANSIONSIZE{});
   EXPECT_EQ(list.Size(), 16 * 3000 + 16000);
 }

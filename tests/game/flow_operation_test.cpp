@@ -3,7 +3,13 @@
 // to their attached animations, and how it cuts the running flow's step.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "command_test_env.h"
+#include "game/action_commands.h"
 #include "records/command_vocab.h"
 
 using namespace cmdtest;
@@ -176,7 +182,8 @@ TEST(FlowOperations, AStageStartFlowThatStartsItselfEndsItsChain) {
   Settle(world);
   world.events.Clear();
   chara.FireTrigger(FLOWTRIGGER_STAGE_START);
-  EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), 17u) << "the first start and 16 nested ones";
+  EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(1 + FLOWOP_CHAIN_DEPTH))
+      << "the first start and the nested ones the chain's depth allows";
   EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
   EXPECT_EQ(world.Scene().m_lpCurChara, nullptr);
@@ -195,4 +202,126 @@ TEST(FlowOperations, PausedAnimationsStopAdvancingUntilResumed) {
   EXPECT_EQ(Animes(chara, 8), "a");
   chara.ResumeFlowAnimes(7);
   EXPECT_EQ(Animes(chara, 7), "aa");
+}
+
+namespace {
+
+std::string ReportLogText() {
+  std::ifstream in("Report_Game.txt");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A stage-start flow of ID `id` that starts flows at once (`op` on `target`,
+// ID `startId`) and then plays sound `sound`.
+cEdFlow Starter(int id, int target, int startId, int sound) {
+  return FlowDef(FLOWTRIGGER_STAGE_START)
+      .Id(id)
+      .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, target, startId}).NoWait())
+      .Command(ActionSound(sound).NoWait());
+}
+
+// A character with `flows` on an empty room whose stage-start trigger fires
+// with the real flow operation and sound, every operation noted.
+struct StartedFlows {
+  explicit StartedFlows(const std::vector<cEdFlow>& flows) {
+    BuildRoom();
+    CharaDef def;
+    for (const cEdFlow& f : flows) def.Flow(f);
+    chara = &world.AddChara(def, {5, 5});
+    Settle(world);
+    recorder.OnRun(ACTCMDTYPE_FLOW_OPERATION, [](cCharaBase& ch, cCommandInstance& i) { ActFlowOperation(ch, i); });
+    recorder.OnRun(ACTCMDTYPE_PLAY_SE, [](cCharaBase& ch, cCommandInstance& i) { ActPlaySe(ch, i); });
+    world.events.Clear();
+    chara->FireTrigger(FLOWTRIGGER_STAGE_START);
+  }
+  GameWorld world;
+  FlowRecorder recorder;
+  cChara* chara = nullptr;
+};
+
+}  // namespace
+
+// Stage-start flows that each start all the others at once would start one
+// another for ever. The starts one flow operation sets off make a chain,
+// counted over all its levels; past FLOWOP_CHAIN_STARTS of them the flows it
+// reaches are left running from their first commands, for the flow pass,
+// and one report-log line names the character and the flow where the chain
+// was cut. Every flow is started; the flow passes that follow step the
+// flows left running, and their chains are bounded alike.
+TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
+  for (int n : {3, 5, 8, 16}) {
+    SCOPED_TRACE(std::to_string(n) + " flows");
+    std::vector<cEdFlow> flows;
+    for (int i = 0; i < n; ++i) flows.push_back(Starter(0, FLOWOPTARGET_OTHERS, 0, i + 1));
+    StartedFlows started(flows);
+    GameWorld& world = started.world;
+    FlowRecorder& recorder = started.recorder;
+    cChara& chara = *started.chara;
+    // The trigger starts the first flow; its operation's chain starts the rest.
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1 + FLOWOP_CHAIN_STARTS);
+    int running = 0;
+    for (const cFlowInstance& f : chara.m_vFlows) {
+      EXPECT_EQ(f.m_bStarted, 1) << f.m_nIndex;
+      running += f.m_bRunning;
+    }
+    EXPECT_GT(running, 0) << "the flows reached past the cut run from their first commands";
+    const std::string line = "ActFlowOperation: chara " + std::to_string(chara.m_nId) +
+                             " \"\" flow ";
+    const std::string cut = ": flows starting each other cut after ";
+    EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
+    EXPECT_NE(ReportLogText().find(line), std::string::npos);
+    EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
+
+    // The flow passes step the flows left running: each step's chains are bounded, and reported no more.
+    recorder.Clear();
+    PlayFlowFrames(world, 2, {&chara});
+    EXPECT_LE(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 2 * n * (1 + FLOWOP_CHAIN_STARTS));
+    EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
+  }
+}
+
+// Chains that end by themselves run as written, however many starts they
+// make: each flow plays its sound once its operation's starts are done,
+// and every flow is idle again afterwards. No line is written.
+TEST(FlowOperations, StageStartFlowsThatStartOthersOnceRunWhole) {
+  struct Case {
+    const char* name;
+    std::vector<cEdFlow> flows;
+    int operations;
+    std::vector<std::string> sounds;
+  };
+  // A line: the flow of ID k starts ID k + 1, the last (ID 20) no flow.
+  std::vector<cEdFlow> line;
+  for (int id = 1; id <= 20; ++id) line.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < 20 ? id + 1 : 0, id));
+  std::vector<std::string> lineSounds;
+  for (int id = 20; id >= 1; --id) lineSounds.push_back(Slot(id));
+  // A tree: two flows of each ID 1..8, each starting both of the next ID.
+  // The trigger starts both of ID 1; each sets off 2 + 4 + ... + 128 = 254
+  // starts, 510 operations run in all.
+  std::vector<cEdFlow> tree;
+  for (int id = 1; id <= 8; ++id)
+    for (int k = 0; k < 2; ++k) tree.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < 8 ? id + 1 : 0, id));
+  const Case cases[] = {
+      {"a line of 20", line, 20, lineSounds},
+      {"a tree of 8 levels", tree, 510, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartedFlows started(c.flows);
+    GameWorld& world = started.world;
+    const cChara& chara = *started.chara;
+    EXPECT_EQ(started.recorder.Count(ACTCMDTYPE_FLOW_OPERATION), c.operations);
+    if (!c.sounds.empty()) {
+      EXPECT_EQ(world.events.Texts(EventKind::Sound), c.sounds);
+    }
+    for (const cFlowInstance& f : chara.m_vFlows) EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
+    EXPECT_TRUE(LogLines(world, "ActFlowOperation").empty());
+    EXPECT_EQ(ReportLogText().find("ActFlowOperation"), std::string::npos);
+  }
 }

@@ -116,7 +116,7 @@ namespace {
 // A hero standing (or riding) with a jump command instance of its own.
 struct JumpBench {
   GameWorld world{3};
-  cEdCommand command = CommandDef(ACTCMDTYPE_JUMP).Param(0, 1).Param(2, 4).Def();
+  cCommandSlot slot{CommandDef(ACTCMDTYPE_JUMP).Param(0, 1).Param(2, 4).Def()};
   cEdFlow flow = FlowDef().Key(KeyDef().Press(KEYSLOT_BUTTON1).AnyLength());
   cFlowInstance flowInstance;
   cCommandInstance instance;
@@ -126,9 +126,9 @@ struct JumpBench {
     MapBuilder(kFloorMap).Build();
     hero = &world.AddHero(CharaDef().PlayerOperated(), {4, 3});
     hero->m_bAirborne = 0;
-    instance.m_pCommand = &command;
+    instance.m_pSlot = &slot;
     instance.m_nDuration = 12;
-    instance.m_dSpeed = -2.5;
+    instance.Moving().m_dSpeed = -2.5;
     flowInstance.m_pFlow = &flow;
     flowInstance.m_vKeyConds.push_back(&flow.m_vKeyConditions[0]);
     world.Scene().m_lpCurFlow = &flowInstance;
@@ -261,22 +261,24 @@ TEST(HeroJump, RunSpeedChoosesTheHeightBetweenBAndA) {
     MapBuilder(kFloorMap).Build();
     cHero& hero = world.AddHero(CharaDef().PlayerOperated(), {4, 3});
     cEdCommand command = CommandDef(ACTCMDTYPE_JUMP).Param(0, 2).Param(1, 60).Param(2, 8).Param(3, 20).Param(4, 2);
+    cCommandSlot slot(command);
     cCommandInstance instance;
-    instance.m_pCommand = &command;
+    instance.m_pSlot = &slot;
     hero.m_dInertiaX = c.inertia;
     hero.Jump(instance);
-    EXPECT_EQ(instance.m_dSpeed, c.speed) << c.inertia;
+    EXPECT_EQ(instance.Moving().m_dSpeed, c.speed) << c.inertia;
   }
   // The largest height: h × 16 dots without overflow.
   GameWorld world(1, 0.4);
   MapBuilder(kFloorMap).Build();
   cHero& hero = world.AddHero(CharaDef().PlayerOperated(), {4, 3});
   cEdCommand command = CommandDef(ACTCMDTYPE_JUMP).Param(0, 2).Param(1, 60).Param(2, INT_MAX).Param(3, 20);
+  cCommandSlot slot(command);
   cCommandInstance instance;
-  instance.m_pCommand = &command;
+  instance.m_pSlot = &slot;
   hero.m_dInertiaX = 7;
   hero.Jump(instance);
-  EXPECT_EQ(instance.m_dSpeed, -162478.73049193545);
+  EXPECT_EQ(instance.Moving().m_dSpeed, -162478.73049193545);
 }
 
 TEST(HeroJump, AComputerWalkerLaunchesAtTheFullSpeedTheHeroTakesLessOf) {
@@ -323,9 +325,10 @@ TEST(CharaJump, RefusedWhileAirborneLockedKnockedBackOrBlockedWithThatFlag) {
     cChara& walker = world.AddChara(CharaDef(), {4, 3});
     cEdCommand command = CommandDef(ACTCMDTYPE_JUMP).Param(2, 3);
     command.m_nSe = 4;
+    cCommandSlot slot(command);
     cCommandInstance instance;
-    instance.m_pCommand = &command;
-    instance.m_dSpeed = -3;
+    instance.m_pSlot = &slot;
+    instance.Moving().m_dSpeed = -3;
     walker.m_bAirborne = c.airborne;
     walker.m_bJumpLock = c.lock;
     walker.m_bKnockback = c.knockback;

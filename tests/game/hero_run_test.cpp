@@ -172,11 +172,11 @@ class ItemScript {
   ItemScript(const ItemScript&) = delete;
   ItemScript& operator=(const ItemScript&) = delete;
 
-  std::map<int, std::function<int(cHero&, cEdCommand&)>> does;
+  std::map<int, std::function<int(cHero&, const cEdCommand&)>> does;
   std::vector<std::string> ran;
 
  private:
-  static int Call(cHero& hero, cEdCommand& command) {
+  static int Call(cHero& hero, const cEdCommand& command) {
     s_active->ran.push_back(std::to_string(command.m_nType));
     auto it = s_active->does.find(command.m_nType);
     return it == s_active->does.end() ? 0 : it->second(hero, command);
@@ -219,12 +219,12 @@ TEST(HeroItems, ACommandListRunsInOrderUntilTheHeroFallsOrTheStageClears) {
     cHero& hero = world.AddHero(CharaDef().PlayerOperated().Hp(10), {5, 5});
     hero.m_nHp = c.hp;
     ItemScript script;
-    script.does[CLEAR] = [](cHero&, cEdCommand&) { return 1; };
-    script.does[HURT] = [](cHero& h, cEdCommand&) {
+    script.does[CLEAR] = [](cHero&, const cEdCommand&) { return 1; };
+    script.does[HURT] = [](cHero& h, const cEdCommand&) {
       h.m_nHp = 0;
       return 0;
     };
-    cVector<cEdCommand> commands;
+    cCommandList commands;
     for (int t : c.types) commands.push_back(ItemCommand(t));
     world.Scene().m_bItemMessage = 1;
     EXPECT_EQ(hero.RunItemCommands(commands), c.result);
@@ -242,16 +242,16 @@ TEST(HeroItems, PendingArrangesChangeTheNextCommandOnlyAndAreUsedUpByIt) {
   const ARRANGEOP op = {ACTCMDTYPE_SET_TARGET, 0, CALCOP_SET, VARKIND_CHARA, 3};
   ItemScript script;
   std::vector<int> seen;
-  script.does[ITEMCMDTYPE_SET_TARGET] = [&](cHero& h, cEdCommand& c) {
+  script.does[ITEMCMDTYPE_SET_TARGET] = [&](cHero& h, const cEdCommand& c) {
     seen.push_back(c.m_vParams[1]);
     seen.push_back(static_cast<int>(h.m_lPendingArranges.size()));
     return 0;
   };
-  script.does[ITEMCMDTYPE_ARRANGE] = [&](cHero& h, cEdCommand&) {
+  script.does[ITEMCMDTYPE_ARRANGE] = [&](cHero& h, const cEdCommand&) {
     h.m_lPendingArranges.push_back(op);
     return 0;
   };
-  cVector<cEdCommand> commands;
+  cCommandList commands;
   commands.push_back(ItemCommand(ITEMCMDTYPE_ARRANGE));
   commands.push_back(ItemCommand(ITEMCMDTYPE_SET_TARGET));
   commands.push_back(ItemCommand(ITEMCMDTYPE_SET_TARGET));
@@ -263,7 +263,7 @@ TEST(HeroItems, PendingArrangesChangeTheNextCommandOnlyAndAreUsedUpByIt) {
   // A pending operation that names another type is used up all the same.
   hero.m_lPendingArranges.push_back({ACTCMDTYPE_MESSAGE, 0, CALCOP_SET, VARKIND_CHARA, 3});
   commands.erase(commands.begin());
-  commands[0].m_vParams[1] = 1;
+  commands.Edit(0).m_vParams[1] = 1;
   seen.clear();
   hero.RunItemCommands(commands);
   EXPECT_EQ(seen, (std::vector<int>{1, 0, 0, 0}));
@@ -290,7 +290,7 @@ TEST(HeroItems, ATakenItemShowsItsPopupPlaysItsSoundAndRunsItsCommands) {
     GameWorld world;
     RunRoom().Build();
     ItemScript script;
-    script.does[ITEMCMDTYPE_STAGE_CLEAR] = [](cHero&, cEdCommand&) { return 1; };
+    script.does[ITEMCMDTYPE_STAGE_CLEAR] = [](cHero&, const cEdCommand&) { return 1; };
     cHero& hero = world.AddHero(CharaDef().PlayerOperated(), {5, 5});
     cEdItem def;
     def.m_nGraphic = static_cast<int16_t>(c.graphic);

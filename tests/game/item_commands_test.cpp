@@ -20,6 +20,7 @@
 #include "records/common_palette.h"
 #include "records/save_data.h"
 #include "records/stage.h"
+#include "support/expansion_limits.h"
 #include "support/flow_recorder.h"
 
 using namespace cmdtest;
@@ -72,7 +73,7 @@ TEST(ItemLists, TheListRunsUntilAClearOrTheHerosFallAndSaysWhich) {
     SCOPED_TRACE(c.name);
     HeroStage h;
     h.hero->m_nHp = c.hp;
-    cVector<cEdCommand> list(c.list.begin(), c.list.end());
+    cCommandList list(c.list.begin(), c.list.end());
     EXPECT_EQ(h.hero->RunItemCommands(list), c.result);
     EXPECT_EQ(h.world.events.Texts(EventKind::Sound), c.sounds);
   }
@@ -85,7 +86,7 @@ TEST(ItemLists, AnArrangeChangesTheNextCommandOnlyAndTakesCommonVariables) {
   // Background number of the next background command = common variable 5.
   const cEdCommand arrange =
       Item(ITEMCMDTYPE_ARRANGE, {ACTCMDTYPE_CHANGE_BACKGROUND, 0, CALCOP_SET, VARKIND_COMMON, 5});
-  cVector<cEdCommand> list;
+  cCommandList list;
   list.push_back(arrange);
   list.push_back(Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {1, 1}));  // hides 3 instead of 1
   list.push_back(Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {2, 1}));  // hides 2 as written
@@ -130,7 +131,7 @@ TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
 TEST(GetItemCommand, AnItemThatGivesItselfStopsSixteenDeepAndAtItsBudget) {
   HeroStage h;
   CommonPalette.m_vPaletteItem.resize(2);
-  cVector<cEdCommand>& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
+  cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
   list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {0, 1}));
   list.push_back(ItemSound(1));
   cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
@@ -156,7 +157,7 @@ TEST(GetItemCommand, AFlowsGetItemRunsThePaletteListWithItsLoopNotExpanded) {
     HeroStage h;
     Stage.SetSpeedLevel(level);
     CommonPalette.m_vPaletteItem.resize(2);
-    cVector<cEdCommand>& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
+    cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
     list.push_back(Item(ITEMCMDTYPE_LOOP, {3, 1}));
     list.push_back(ItemSound(4));
     cChara& giver = h.world.AddChara(
@@ -261,114 +262,143 @@ TEST(FlowChange, WhileTheHerosFlowsRunTheChangeWaitsForTheEndOfItsFlowPass) {
   }
 }
 
-// What one frame's flow changes may make for a character is capped in
-// bytes, but one flow goes through whole in its frame, made at once or
-// queued: an editor's LOOP 10,000 over 7, or a LOOP cut at the memory cap
-// (named in the report log; its commands carry a long text, so that the
-// cap is reached with few of them). Repeated changes stop once the frame
-// cannot hold their next flow (one debug-log line); the next frame builds
-// again. The item's own carried flows stay as they are.
-TEST(FlowChange, OneFlowGoesThroughInItsFrameAndRepeatedChangesStopAtTheBudget) {
-  auto looped = [](int times, int range, size_t text) {
-    cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
-    cEdFlow flow = FlowDef().Command(Action(ACTCMDTYPE_LOOP, {times, range}));
-    for (int i = 0; i < range; ++i) {
-      flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(i));
-      flow.m_vCommands.back().m_strText.assign(text, 'x');
-    }
-    add.m_vFlows.push_back(flow);
-    return add;
-  };
+namespace {
+
+// A flow change that adds one flow of a LOOP, `times` in all, over `range`
+// waits told apart by their use time.
+cEdCommand AddLooped(int times, int range, int id = 0) {
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  cEdFlow flow = FlowDef().Id(id).Command(Action(ACTCMDTYPE_LOOP, {times, range}));
+  for (int i = 0; i < range; ++i) flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(i));
+  add.m_vFlows.push_back(flow);
+  return add;
+}
+
+// Runs `list` on the hero in the frame `frame`, as a taken item (or, queued,
+// from inside its flow pass), and makes the changes it queued.
+void RunInFrame(HeroStage& h, cCommandList& list, int frame, bool queued) {
+  h.world.Scene().m_nFrameCount = frame;
+  if (queued) h.world.Scene().m_lpCurChara = h.hero;
+  h.hero->RunItemCommands(list);
+  h.world.Scene().m_lpCurChara = nullptr;
+  h.hero->ApplyQueuedFlowChanges();
+}
+
+std::string ReportText() {
+  std::ifstream in("Report_Game.txt");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// An editor's way to write "for ever", LOOP 10,000 over 7 commands, costs a
+// few megabytes once its copies share their records: an item that adds
+// three such flows builds all three in its frame, and one that adds one a
+// frame for sixteen frames leaves the hero sixteen more, made at once or
+// queued while the hero's flows step. Nothing is cut, nothing reported; the
+// item's own flows stay as they are.
+TEST(FlowChange, AnEditorsLoopFlowsAreBuiltWholeInOneFrameAndOverFrames) {
   struct Case {
     const char* name;
-    int times, range, changes;
-    size_t text;
+    int changes;  // a frame
+    int frames;
     bool queued;
-    int flows;
-    int first;  // commands of the first flow built; -1: cut at the cap
   } cases[] = {
-      {"an editor's LOOP 10,000 over 7, made", 10000, 7, 1, 0, false, 1, 70000},
-      {"an editor's LOOP 10,000 over 7, queued", 10000, 7, 1, 0, true, 1, 70000},
-      {"a LOOP past the cap, queued four times", INT32_MAX, 1, 4, 4000, true, 1, -1},
-      {"small flows", 3, 1, 40, 0, true, 40, 3},
+      {"three in one frame", 3, 1, false},
+      {"three in one frame, queued", 3, 1, true},
+      {"one a frame for sixteen frames, queued", 1, 16, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeroStage h;
-    cVector<cEdCommand> list;
-    for (int i = 0; i < c.changes; ++i) list.push_back(looped(c.times, c.range, c.text));
-    if (c.queued) h.world.Scene().m_lpCurChara = h.hero;
-    h.hero->RunItemCommands(list);
-    h.world.Scene().m_lpCurChara = nullptr;
-    h.hero->ApplyQueuedFlowChanges();
-    ASSERT_EQ(h.hero->m_vFlows.Size(), c.flows);
-    const cVector<cEdCommand>& first = h.hero->m_Def.m_vFlows[0].m_vCommands;
-    if (c.first >= 0) {
-      EXPECT_EQ(first.Size(), c.first);
-    } else {
-      EXPECT_GT(first.Size(), 10000);
+    cCommandList list;
+    for (int i = 0; i < c.changes; ++i) list.push_back(AddLooped(10000, 7));
+    for (int frame = 1; frame <= c.frames; ++frame) RunInFrame(h, list, frame, c.queued);
+    ASSERT_EQ(h.hero->m_vFlows.Size(), c.changes * c.frames);
+    for (int f = 0; f < h.hero->m_vFlows.Size(); ++f) {
+      const cCommandList& built = h.hero->m_Def.m_vFlows[f].m_vCommands;
+      ASSERT_EQ(built.Size(), 70000) << f;
+      EXPECT_EQ(h.hero->m_vFlows[f].m_vCommands.Size(), 70000);
+      EXPECT_EQ(built.back().m_nUseTime, 6);
+      EXPECT_TRUE(built.Slot(0).Shares(built.Slot(69993))) << "the repetitions share their records";
     }
-    EXPECT_EQ(h.hero->m_vFlows[0].m_vCommands.Size(), first.Size());
-    EXPECT_EQ(first.back().m_nUseTime, c.range - 1);  // whole repetitions
-    int64_t built = 0;
-    for (const cEdFlow& f : h.hero->m_Def.m_vFlows)
-      for (const cEdCommand& command : f.m_vCommands) built += CommandBytes(command);
-    EXPECT_LE(built, FLOWCHANGE_MAX_BYTES);
-    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size() + LogLines(h.world, "BuildFlows").size(),
-              c.flows == c.changes ? 0u : 1u);
-    std::ifstream in("Report_Game.txt");
-    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string cut =
-        "ExpandLoops: chara " + std::to_string(h.hero->m_nId) + " \"\" flow change's flow 0: LOOPs cut";
-    EXPECT_EQ(report.find(cut) != std::string::npos, c.first < 0) << report;
-    EXPECT_EQ(list[0].m_vFlows[0].m_vCommands.Size(), c.range + 1) << "the item's flow is not expanded";
-    // The next frame has a budget of its own (a cut frame has no room for these three commands).
-    h.world.Scene().m_nFrameCount += 1;
-    cVector<cEdCommand> again{looped(3, 1, 4000)};
-    h.hero->RunItemCommands(again);
-    EXPECT_EQ(h.hero->m_vFlows.Size(), c.flows + 1);
+    EXPECT_TRUE(LogLines(h.world, "CmdFlowChange").empty());
+    EXPECT_EQ(ReportText().find("ExpandLoops"), std::string::npos);
+    EXPECT_EQ(ReportText().find("CmdFlowChange"), std::string::npos);
+    EXPECT_EQ(list[0].m_vFlows[0].m_vCommands.Size(), 8) << "the item's flow is not expanded";
   }
 }
 
-// A character's flows are capped by the memory they hold, not by their
-// number: an item that adds a flow each time it is taken may do so
-// thousands of times. Past the cap no more flows are built, and the report
-// log names the character and the flow, once.
-TEST(FlowChange, ACharacterHoldsFlowsUpToItsMemoryCap) {
-  auto report = [] {
-    std::ifstream in("Report_Game.txt");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
-  HeroStage h;
-  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
-  for (int i = 0; i < 300; ++i) add.m_vFlows.push_back(Carried(1));
-  for (int frame = 0; frame < 5; ++frame) {
-    h.world.Scene().m_nFrameCount = frame;
-    ItemCmdFlowChange(*h.hero, add);
+// What one character's flow changes build in a frame is bounded, so that an
+// item list that feeds itself does not stall play: past it a LOOP keeps the
+// whole repetitions that fit and the changes after it build nothing (a
+// debug-log line a frame, a report-log line once for the character); the
+// next frame builds again. Here a frame may build 1,000 commands; each
+// change adds a LOOP of 300.
+TEST(FlowChange, WhatAFrameMayBuildEndsItsChangesUntilTheNextFrame) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1000);
+  for (bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "queued" : "made");
+    HeroStage h;
+    cCommandList list;
+    for (int i = 0; i < 5; ++i) list.push_back(AddLooped(300, 1, 2));
+    RunInFrame(h, list, 1, queued);
+    std::vector<int> sizes;
+    for (const cFlowInstance& f : h.hero->m_vFlows) sizes.push_back(f.m_vCommands.Size());
+    EXPECT_EQ(sizes, (std::vector<int>{300, 300, 300, 100}));
+    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size(), 1u);
+    RunInFrame(h, list, 2, queued);
+    EXPECT_EQ(h.hero->m_vFlows.Size(), 8);
+    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size(), 2u);
+    const std::string line = "CmdFlowChange: chara " + std::to_string(h.hero->m_nId) +
+                             " \"\" flow change's flow 0 (ID B): LOOPs cut, for flow changes built as much as a "
+                             "frame may";
+    const std::string report = ReportText();
+    EXPECT_NE(report.find(line), std::string::npos) << report;
+    EXPECT_EQ(report.find(line), report.rfind(line)) << "reported once";
   }
-  EXPECT_EQ(h.hero->m_vFlows.Size(), 1500);
-  EXPECT_EQ(h.hero->m_Def.m_vFlows.Size(), 1500);
-  EXPECT_TRUE(LogLines(h.world, "BuildFlows").empty());
+}
 
-  // Flows of about 60 MB each (a long text per command): the fifth passes the cap.
-  cEdCommand heavy = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
-  heavy.m_vFlows.push_back(Carried(2));
-  cVector<cEdCommand>& commands = heavy.m_vFlows[0].m_vCommands;
-  commands[0].m_strText.assign(400000, 'x');
-  commands.resize(150, commands[0]);
-  int held = 0;
-  for (int frame = 5; frame < 11; ++frame) {
-    h.world.Scene().m_nFrameCount = frame;
-    const int before = h.hero->m_vFlows.Size();
-    ItemCmdFlowChange(*h.hero, heavy);
-    held += h.hero->m_vFlows.Size() - before;
-  }
-  EXPECT_EQ(held, 4);
-  EXPECT_EQ(h.hero->m_Def.m_vFlows.Size(), 1504);
-  EXPECT_EQ(LogLines(h.world, "BuildFlows").size(), 2u);  // once in each frame that was cut
-  const std::string line = "BuildFlows: chara " + std::to_string(h.hero->m_nId) +
-                           " \"\" flow change's flow 0 (ID B) and what follows it not built";
-  const std::string written = report();
-  EXPECT_NE(written.find(line), std::string::npos) << written;
-  EXPECT_EQ(written.find(line), written.rfind(line)) << "reported once";
+// The flows that changes give the hero take from the stage's one budget of
+// expanded commands: past it a LOOP keeps the whole repetitions that fit,
+// then no more flows are built, and the report log names the stage, the
+// character and the flow, once. Flows that go give their share back. An
+// item that adds a small flow each time it is taken may do so thousands of
+// times. Here the stage's commands may take 40,000 bytes.
+TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
+  HeroStage h;
+  ExpansionLimitsFor limits(40000, FLOWCHANGE_FRAME_COMMANDS);
+  BeginStageExpansion("data\\stg4\\s01-1.stg4_000");
+  h.hero->BuildFlows(h.hero->m_Def.m_vFlows, 0, -1);
+  cCommandList once{AddLooped(INT32_MAX, 1, 2)};
+  RunInFrame(h, once, 1, false);
+  ASSERT_EQ(h.hero->m_vFlows.Size(), 1);
+  const int64_t copy = CommandCopyBytes(Action(ACTCMDTYPE_WAIT));
+  const int built = h.hero->m_vFlows[0].m_vCommands.Size();
+  EXPECT_GT(built, 400);
+  EXPECT_LE(StageExpansionHeld(), 40000);
+  EXPECT_GT(StageExpansionHeld(), 40000 - copy);
+  cCommandList more{AddLooped(1, 1, 3), AddLooped(1, 1, 3)};
+  RunInFrame(h, more, 2, false);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), 1) << "no room for one more";
+  const std::string report = ReportText();
+  const std::string line = "ExpandLoops: stage \"data\\stg4\\s01-1.stg4_000\", chara " +
+                           std::to_string(h.hero->m_nId) + " \"\" flow change's flow 0 (ID B): LOOPs cut, for the "
+                           "stage's expanded commands may hold 40000 bytes";
+  EXPECT_NE(report.find(line), std::string::npos) << report;
+  EXPECT_EQ(report.find("ExpandLoops: stage"), report.rfind("ExpandLoops: stage")) << "reported once";
+  EXPECT_EQ(report.find("CmdFlowChange: stage"), std::string::npos) << "the first cut only";
+  EXPECT_EQ(LogLines(h.world, "CmdFlowChange: chara").size(), 2u);
+
+  // Deleting the flow gives its share back: small flows fit again, thousands of them.
+  cCommandList drop{Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 2})};
+  RunInFrame(h, drop, 3, false);
+  EXPECT_EQ(StageExpansionHeld(), 0);
+  cEdCommand small = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  small.m_vFlows.push_back(Carried(1));
+  cCommandList adds{small};
+  ExpansionLimits.nStageBytes = STAGE_EXPANSION_BYTES;
+  for (int frame = 4; frame < 1504; ++frame) RunInFrame(h, adds, frame, false);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), 1500);
+  EXPECT_EQ(StageExpansionHeld(), 1500 * FlowCopyBytes(small.m_vFlows[0]));
 }

@@ -102,7 +102,7 @@ TEST(Items, HeldItemsArePresentAtOnceAndEveryItemFliesThroughBlocksForEver) {
   cEdItem def = ItemDef(3, 2);
   def.m_vCommands.push_back(CommandDef(ITEMCMDTYPE_LOOP).Param(0, 3).Param(1, 1).Def());
   def.m_vCommands.push_back(CommandDef(ITEMCMDTYPE_PLAY_SE).Def());
-  for (cEdCommand& c : def.m_vCommands) c.m_bItemCommand = 1;
+  for (int i = 0; i < def.m_vCommands.Size(); ++i) def.m_vCommands.Edit(i).m_bItemCommand = 1;
   cItem held, placed;
   held.Init(1, def, 1);
   placed.Init(2, def, 0);

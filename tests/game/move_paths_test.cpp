@@ -43,10 +43,10 @@ cEdChara WithFlow(cEdChara def, const cEdFlow& flow) {
 class cJumper : public cChara {
  public:
   int Jump(cCommandInstance& instance) override {
-    speeds.push_back(instance.m_dSpeed);
+    speeds.push_back(instance.Moving().m_dSpeed);
     if (!instance.m_bBegun) {
       instance.m_bBegun = 1;
-      m_dVy = instance.m_dSpeed;
+      m_dVy = instance.Moving().m_dSpeed;
     }
     return 1;
   }
@@ -170,15 +170,15 @@ TEST(GroundTurn, TheFeetOverALedgeGiveTheTurn) {
     c.m_rcHit.dLeft = k.left;
     c.ConfineX();
     c.m_nDirection = k.facing;
-    cEdCommand command;
-    command.m_spMove = std::make_shared<cEdMove>(MoveDef().Def());
+    cCommandSlot command;
+    command.Edit().m_spMove = std::make_shared<cEdMove>(MoveDef().Def());
     cCommandInstance i;
-    i.m_pCommand = &command;
-    i.m_dSpeed = 1.5;
+    i.m_pSlot = &command;
+    i.Moving().m_dSpeed = 1.5;
     c.CheckTurnBack(i);
-    EXPECT_EQ(i.m_nFacingHint, k.hint) << "left " << k.left;
-    EXPECT_EQ(i.m_dVx, k.facing ? 1.5 : -1.5) << "left " << k.left;
-    EXPECT_EQ(i.m_dVy, 0.0);
+    EXPECT_EQ(i.Moving().m_nFacingHint, k.hint) << "left " << k.left;
+    EXPECT_EQ(i.Moving().m_dVx, k.facing ? 1.5 : -1.5) << "left " << k.left;
+    EXPECT_EQ(i.Moving().m_dVy, 0.0);
   }
 }
 
@@ -205,14 +205,14 @@ TEST(GroundTurn, LeavingACarrierTurnsRoundWithTheCarriersMovement) {
     c.m_bTurnPending = 1;
     c.m_nCarrierId = k.carrierThere ? carrier.m_nId : 999;
     c.m_rcCarrier.dLeft = carrier.m_rcHit.dLeft - k.moved;
-    cEdCommand command;
-    command.m_spMove = std::make_shared<cEdMove>(MoveDef().Def());
+    cCommandSlot command;
+    command.Edit().m_spMove = std::make_shared<cEdMove>(MoveDef().Def());
     cCommandInstance i;
-    i.m_pCommand = &command;
-    i.m_dSpeed = 1.5;
+    i.m_pSlot = &command;
+    i.Moving().m_dSpeed = 1.5;
     c.CheckTurnBack(i);
-    EXPECT_EQ(i.m_nFacingHint, k.facing ? 1 : 2);
-    EXPECT_EQ(i.m_dVx, k.vx) << "facing " << k.facing << " moved " << k.moved;
+    EXPECT_EQ(i.Moving().m_nFacingHint, k.facing ? 1 : 2);
+    EXPECT_EQ(i.Moving().m_dVx, k.vx) << "facing " << k.facing << " moved " << k.moved;
     EXPECT_EQ(c.m_bTurnPending, 0);
   }
 }
@@ -460,7 +460,7 @@ TEST(JumpCommand, AsksTheCharacterToJumpEveryStepUntilTheApex) {
     const cCommandInstance& i = Command(jumper);
     EXPECT_EQ(steps, i.m_nDuration) << "S " << level;
     EXPECT_EQ(static_cast<int>(jumper.speeds.size()), steps);
-    EXPECT_EQ(jumper.speeds.front(), i.m_dSpeed);
+    EXPECT_EQ(jumper.speeds.front(), i.Look().m_dSpeed);
     EXPECT_EQ(i.m_nCount, steps);
     // It lasts until the apex, rounded up to a tenth of a second.
     EXPECT_GE(steps, apex) << "S " << level;

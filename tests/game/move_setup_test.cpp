@@ -124,7 +124,7 @@ TEST(MoveSetUp, TimeModesGiveSpeedFromDistanceOrDurationFromSpeed) {
         {1, 1}, c.clone);
     const cCommandInstance& command = Command(chara);
     EXPECT_EQ(command.m_nDuration, c.duration) << "S " << c.level << " mode " << c.mode << " type " << c.type;
-    EXPECT_EQ(command.m_dSpeed, c.stepSpeed) << "S " << c.level << " mode " << c.mode << " type " << c.type;
+    EXPECT_EQ(command.Look().m_dSpeed, c.stepSpeed) << "S " << c.level << " mode " << c.mode << " type " << c.type;
     EXPECT_EQ(StepsUntilDone(chara), c.duration > 1 ? c.duration : 1);
   }
 }
@@ -136,7 +136,7 @@ TEST(MoveSetUp, HomingIntervalCountsInLogicSteps) {
     const cEdMove move = MoveDef().Radius(3, 2).Timing(2).Distance(64, 0, 1).Speed(20).Def();
     cChara& chara = world.AddChara(
         CharaDef().Flow(FlowDef(FLOWTRIGGER_NONE).Command(MoveCommand(ACTCMDTYPE_MOVE_HOMING, move, 1))), {1, 1}, 2);
-    EXPECT_EQ(Command(chara).m_nParam, 7 * level);
+    EXPECT_EQ(Command(chara).Moving().m_nParam, 7 * level);
     // Then timed as the other moves: 64 dots at 2 / S dots a step.
     EXPECT_EQ(Command(chara).m_nDuration, 32 * level);
   }
@@ -198,12 +198,12 @@ TEST(MoveSetUp, CircleTakesSenseAnglesRadiusAndTiming) {
     const cCommandInstance& i = Command(chara);
     SCOPED_TRACE("S " + std::to_string(c.level) + " facing " + std::to_string(c.facing) + " code " +
                  std::to_string(c.code) + " mode " + std::to_string(c.mode));
-    EXPECT_EQ(i.m_nDirCode, c.sense);
-    EXPECT_EQ(i.m_nStartAngle, c.start);
-    EXPECT_EQ(i.m_nEndAngle, c.end);
-    EXPECT_EQ(i.m_nParam, c.param);
+    EXPECT_EQ(i.Look().m_nDirCode, c.sense);
+    EXPECT_EQ(i.Look().m_nStartAngle, c.start);
+    EXPECT_EQ(i.Look().m_nEndAngle, c.end);
+    EXPECT_EQ(i.Look().m_nParam, c.param);
     EXPECT_EQ(i.m_nDuration, c.duration);
-    EXPECT_EQ(i.m_dSpeed, c.stepSpeed);
+    EXPECT_EQ(i.Look().m_dSpeed, c.stepSpeed);
   }
 }
 
@@ -218,12 +218,12 @@ TEST(MoveSetUp, TheJumpLastsUntilItsApex) {
       const cCommandInstance& i = Command(chara);
       const double g = 0.4 / (level * level);
       const double v = (-g - std::sqrt(g * (g + 8 * (height * 16.0)))) / 2;
-      EXPECT_EQ(i.m_dSpeed, v) << "S " << level << " height " << height;
+      EXPECT_EQ(i.Look().m_dSpeed, v) << "S " << level << " height " << height;
       // The steps a launch at v rises, in whole tenths of a second from the start.
       int rising = 0;
       for (double vy = v; vy < 0; vy += g) ++rising;
       const int tenths = static_cast<int>(level - v / g) / level / 6 + 1;
-      EXPECT_EQ(i.m_pCommand->m_nUseTime, tenths);
+      EXPECT_EQ(i.Command()->m_nUseTime, tenths);
       EXPECT_EQ(i.m_nDuration, tenths * 6 * level);
       EXPECT_GE(i.m_nDuration, rising) << "S " << level << " height " << height;
       EXPECT_LE(i.m_nDuration - 6 * level, rising + level) << "S " << level << " height " << height;
@@ -238,6 +238,6 @@ TEST(MoveSetUp, AJumpWithoutItsHeightParameterJumpsNoHeight) {
   jump.Def().m_vParams.clear();
   cChara& chara = world.AddChara(CharaDef().Flow(FlowDef(FLOWTRIGGER_NONE).Command(jump)), {1, 0});
   const double g = 0.4;
-  EXPECT_EQ(Command(chara).m_dSpeed, (-g - std::sqrt(g * g)) / 2);
+  EXPECT_EQ(Command(chara).Moving().m_dSpeed, (-g - std::sqrt(g * g)) / 2);
   EXPECT_EQ(Command(chara).m_nDuration, 6);
 }

@@ -75,7 +75,7 @@ class cTraceJumper : public cChara {
   int Jump(cCommandInstance& instance) override {
     if (instance.m_bBegun || m_rcHit.dTop < m_dFloor) return 0;
     instance.m_bBegun = 1;
-    m_dVy = instance.m_dSpeed;
+    m_dVy = instance.Moving().m_dSpeed;
     return 1;
   }
   double m_dFloor = 0;

@@ -49,16 +49,16 @@ class MoveVelocity : public ::testing::Test {
   }
   // An instance of a command holding `move`.
   cCommandInstance& Instance(const cEdMove& move, double maxSpeed = 0) {
-    command.m_spMove = std::make_shared<cEdMove>(move);
+    command.Edit().m_spMove = std::make_shared<cEdMove>(move);
     instance = cCommandInstance();
-    instance.m_pCommand = &command;
-    instance.m_dMaxSpeed = maxSpeed;
+    instance.m_pSlot = &command;
+    instance.Moving().m_dMaxSpeed = maxSpeed;
     return instance;
   }
 
   GameWorld world;
   cFlowInstance flow;
-  cEdCommand command;
+  cCommandSlot command;
   cCommandInstance instance;
 };
 
@@ -222,9 +222,9 @@ TEST_F(MoveVelocity, TargetVelocityAimsFromTheGraphicsCentreAtThePointOfItsBasis
     c.GetTargetVelocity(i, 5.0, k.tx, k.ty);
     const double d = std::sqrt(k.dx * k.dx + k.dy * k.dy);
     SCOPED_TRACE(k.what);
-    EXPECT_EQ(i.m_dVx, std::isnan(k.vx) ? k.dx / d * 5.0 : k.vx);
-    EXPECT_EQ(i.m_dVy, std::isnan(k.vy) ? k.dy / d * 5.0 : k.vy);
-    EXPECT_EQ(i.m_nFacingHint, k.hint);
+    EXPECT_EQ(i.Moving().m_dVx, std::isnan(k.vx) ? k.dx / d * 5.0 : k.vx);
+    EXPECT_EQ(i.Moving().m_dVy, std::isnan(k.vy) ? k.dy / d * 5.0 : k.vy);
+    EXPECT_EQ(i.Moving().m_nFacingHint, k.hint);
     EXPECT_EQ(i.m_nTimer, k.timer < 0 ? 99 : k.timer);
   }
 }
@@ -236,8 +236,8 @@ TEST_F(MoveVelocity, TargetVelocityTakesAFractionalViewPositionAndHintsOnlyBeyon
   cCommandInstance& i = Instance(MoveDef().Basis(3));
   c.GetTargetVelocity(i, 5.0, 100, 50);
   const double d = std::sqrt(18.0 * 18.0 + 46.0 * 46.0);
-  EXPECT_EQ(i.m_dVx, -18.0 / d * 5.0);
-  EXPECT_EQ(i.m_dVy, -46.0 / d * 5.0);
+  EXPECT_EQ(i.Moving().m_dVx, -18.0 / d * 5.0);
+  EXPECT_EQ(i.Moving().m_dVy, -46.0 / d * 5.0);
 
   struct Hint {
     double v;
@@ -247,7 +247,7 @@ TEST_F(MoveVelocity, TargetVelocityTakesAFractionalViewPositionAndHintsOnlyBeyon
   for (const Hint& h : hints) {
     cCommandInstance& j = Instance(MoveDef().Basis(1));
     c.GetTargetVelocity(j, h.v, h.tx, 30000);  // vx = ±v / 30000
-    EXPECT_EQ(j.m_nFacingHint, h.hint) << "v " << h.v << " tx " << h.tx;
+    EXPECT_EQ(j.Moving().m_nFacingHint, h.hint) << "v " << h.v << " tx " << h.tx;
   }
 }
 
@@ -267,9 +267,9 @@ TEST_F(MoveVelocity, ArrivedWithStopOnArrivalTheAxesGoingToThePointStop) {
     cCommandInstance& i = Instance(k.move);
     c.GetTargetVelocity(i, 6.0, 3, 4);
     EXPECT_EQ(i.m_nTimer, 0);
-    EXPECT_EQ(i.m_dVx, k.vx);
-    EXPECT_EQ(i.m_dVy, k.vy);
-    EXPECT_EQ(i.m_nFacingHint, k.hint);
+    EXPECT_EQ(i.Moving().m_dVx, k.vx);
+    EXPECT_EQ(i.Moving().m_dVy, k.vy);
+    EXPECT_EQ(i.Moving().m_nFacingHint, k.hint);
   }
 }
 

@@ -283,34 +283,35 @@ TEST_F(Targeting, HomingSnapsOntoThePointItReaches) {
   world.Scene().m_ScrollX.m_dPos = world.Scene().m_ScrollY.m_dPos = 0;
   cChara& c = At(5, 5);  // centre (496, 496)
   cCommandInstance move;
-  move.m_dSpeed = 3;
+  move.Moving().m_dSpeed = 3;
   EXPECT_EQ(c.HomeToward(move, nullptr, 498, 497, 0, 1), 1);
-  EXPECT_EQ(move.m_dVx, 0);
-  EXPECT_EQ(move.m_dVy, 0);
+  EXPECT_EQ(move.Moving().m_dVx, 0);
+  EXPECT_EQ(move.Moving().m_dVy, 0);
   EXPECT_EQ(c.m_rcHit.dLeft, 488.5 + 2);
   EXPECT_EQ(c.m_rcHit.dTop, 488 + 1);
 
   c.UpdateScreenRect();
-  move.m_dSpeed = 3;
+  move.Moving().m_dSpeed = 3;
   EXPECT_EQ(c.HomeToward(move, nullptr, 598, 497, 0, 1), 0);
-  EXPECT_EQ(move.m_dVx, 3);
-  EXPECT_EQ(move.m_nFacingHint, 2);
+  EXPECT_EQ(move.Moving().m_dVx, 3);
+  EXPECT_EQ(move.Moving().m_nFacingHint, 2);
   EXPECT_EQ(c.HomeTowardX(move, nullptr, 497, 0, 1), 1);
   EXPECT_EQ(c.m_rcHit.dLeft, 488.5 + 1);
   c.UpdateScreenRect();
   EXPECT_EQ(c.HomeTowardY(move, nullptr, 400, 0, 1), 0);
-  EXPECT_EQ(move.m_dVy, -3);
+  EXPECT_EQ(move.Moving().m_dVy, -3);
 }
 
 TEST_F(Targeting, TheMoveTargetPointTakesTheOffsetOnTheAxesTheMoveUses) {
   world.Scene().m_ScrollX.m_dPos = world.Scene().m_ScrollY.m_dPos = 0;
   cChara& c = At(5, 5);  // centre (496, 496)
-  cEdCommand command;
+  cCommandSlot slot;
+  cEdCommand& command = slot.Edit();
   CreateEdMove(command.m_spMove);
   cCommandInstance move;
-  move.m_pCommand = &command;
-  move.m_nTargetX = 10;
-  move.m_nTargetY = -20;
+  move.m_pSlot = &slot;
+  move.Moving().m_nTargetX = 10;
+  move.Moving().m_nTargetY = -20;
   struct Case {
     int noMoveX, noMoveY;  // vertical-only, horizontal-only
     double tx, ty;
@@ -324,7 +325,7 @@ TEST_F(Targeting, TheMoveTargetPointTakesTheOffsetOnTheAxesTheMoveUses) {
     EXPECT_EQ(tx, k.tx) << k.noMoveX << k.noMoveY;
     EXPECT_EQ(ty, k.ty) << k.noMoveX << k.noMoveY;
   }
-  move.m_pCommand = nullptr;  // a command without a move record uses both axes
+  move.m_pSlot = nullptr;  // a command without a move record uses both axes
   double tx = 0, ty = 0;
   c.OffsetTarget(tx, ty, move);
   EXPECT_EQ(tx, 506);

@@ -32,13 +32,14 @@ inline std::vector<std::string> EmptyRows(int w = 30, int h = 15) {
 
 // A command of one type with its instance, as a flow holds them.
 struct Command {
-  explicit Command(int type) {
+  explicit Command(int type) : record(slot.Edit()) {
     record.m_nType = static_cast<int8_t>(type);
-    instance.m_pCommand = &record;
+    instance.m_pSlot = &slot;
   }
   Command(const Command&) = delete;
   Command& operator=(const Command&) = delete;
-  cEdCommand record;
+  cCommandSlot slot;
+  cEdCommand& record;  // the slot's own
   cCommandInstance instance;
 };
 

@@ -274,22 +274,23 @@ TEST_F(StatusOperation, DefeatCheckForOthersOnly) {
 }
 
 TEST_F(StatusOperation, ExecutorsRunTheirCommandRecords) {
-  cEdCommand op = OnStatus(SUBJECT_SELF, STATUS_Z, CALCOP_SET, 1);
+  cCommandSlot op(OnStatus(SUBJECT_SELF, STATUS_Z, CALCOP_SET, 1));
   cCommandInstance instance;
-  instance.m_pCommand = &op;
+  instance.m_pSlot = &op;
   EXPECT_EQ(ActStatusOp(*me, instance), 0);
   EXPECT_EQ(me->m_Def.m_nZ, 1);
-  cEdCommand code;
+  cCommandSlot slot;
+  cEdCommand& code = slot.Edit();
   code.m_nType = ACTCMDTYPE_RUN_CODE;
   code.m_strText = "C7 = z + 1";
-  instance.m_pCommand = &code;
+  instance.m_pSlot = &slot;
   EXPECT_EQ(ActRunCode(*me, instance), 0);
   EXPECT_EQ(PlayData.m_vCommonVar[7], 2);
   EXPECT_EQ(CmdRunCode(*me, code), 1);
   code.m_strText = "C7 = 1 / 0";
   world.events.ExpectBoxes({1});
   EXPECT_EQ(CmdRunCode(*me, code), 0);
-  instance.m_pCommand = nullptr;
+  instance.m_pSlot = nullptr;
   EXPECT_EQ(ActStatusOp(*me, instance), 0);
   EXPECT_EQ(ActRunCode(*me, instance), 0);
 }

@@ -306,7 +306,7 @@ TEST_F(CommandRecord, CopiesOwnTheirMoveShotAndCarriedFlows) {
   CreateEdShot(first.m_spShot);
   first.m_vFlows.push_back(cEdFlow());
   first.m_vFlows[0].m_vCommands.push_back(Make(0, ACTCMDTYPE_SHOT));
-  CreateEdShot(first.m_vFlows[0].m_vCommands[0].m_spShot);
+  CreateEdShot(first.m_vFlows[0].m_vCommands.Edit(0).m_spShot);
 
   cEdCommand constructed(first);
   cEdCommand assigned;
@@ -317,7 +317,7 @@ TEST_F(CommandRecord, CopiesOwnTheirMoveShotAndCarriedFlows) {
     EXPECT_NE(copy->m_spShot.get(), first.m_spShot.get());
     copy->m_spMove->m_nSpeed = 99;
     copy->m_spShot->m_nPower = 1234;
-    copy->m_vFlows[0].m_vCommands[0].m_spShot->m_nSpeed = 55;
+    copy->m_vFlows[0].m_vCommands.Edit(0).m_spShot->m_nSpeed = 55;
     copy->m_vParams[0] = 2;
   }
   EXPECT_EQ(first.m_spMove->m_nSpeed, 10);

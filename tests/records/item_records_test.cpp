@@ -191,7 +191,7 @@ TEST_F(ItemRecord, RandomValidRecordsSaveLoadAndSaveTheSameBytes) {
     k.m_vInherit.assign(rng() % 20, 1);  // kind 0: nothing is inherited
     k.m_vConditions.resize(rng() % 3);
     k.m_vCommands.resize(rng() % 3);
-    for (cEdCommand& c : k.m_vCommands) c.m_bItemCommand = 1;
+    for (int i = 0; i < k.m_vCommands.Size(); ++i) k.m_vCommands.Edit(i).m_bItemCommand = 1;
     const std::string once = SaveOne(k);
     cEdItem back = LoadOne<cEdItem>(once);
     EXPECT_EQ(SaveOne(back), once) << round;

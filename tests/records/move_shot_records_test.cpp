@@ -104,7 +104,7 @@ TEST(MoveRecord, LayoutJustBelowAndAtEachGate) {
 }
 
 TEST(MoveRecord, NewRecordHoldsTheDefaults) {
-  std::shared_ptr<cEdMove> holder;
+  cHeldRecord<cEdMove> holder;
   CreateEdMove(holder);
   ASSERT_TRUE(holder);
   const cEdMove& m = *holder;
@@ -166,7 +166,7 @@ TEST(ShotRecord, LayoutJustBelowAndAtEachGate) {
 }
 
 TEST(ShotRecord, NewRecordHoldsTheDefaults) {
-  std::shared_ptr<cEdShot> holder;
+  cHeldRecord<cEdShot> holder;
   CreateEdShot(holder);
   ASSERT_TRUE(holder);
   std::vector<double> want(64, 0);

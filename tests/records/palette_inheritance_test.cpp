@@ -63,7 +63,7 @@ void Behaviour(cEdChara& c, int n) {
 }
 void Behaviour(cEdItem& k, int n) {
   k.m_vCommands.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) k.m_vCommands[i].m_nUseTime = static_cast<int16_t>(10 * n + i);
+  for (int i = 0; i < n; ++i) k.m_vCommands.Edit(i).m_nUseTime = static_cast<int16_t>(10 * n + i);
 }
 int BehaviourMark(const cEdBlock&) { return 0; }
 int BehaviourMark(const cEdChara& c) { return c.m_vFlows.empty() ? -1 : c.m_vFlows.Size() * 100 + c.m_vFlows[0].m_nId; }
@@ -321,7 +321,7 @@ TEST_F(PaletteInheritance, SurplusFlagsSelectNothingAndAnEntryMayNameItself) {
   stage[1].m_nPaletteIndex = 1;
   stage[1].m_vInherit.assign(ITEMGROUP_COUNT, 1);
   stage[1].m_vCommands.resize(2);
-  stage[1].m_vCommands[1].m_nSe = 3;
+  stage[1].m_vCommands.Edit(1).m_nSe = 3;
   stage[1].m_strName = "self";
   cEdItem copy = stage[1];
   const std::string before = SaveOne(copy);

@@ -21,7 +21,7 @@ cEdSystem Load(const std::string& bytes) {
 }
 
 // The numeric members by the names of the hand-made layout.
-int32_t Member(const cEdSystem& s, const std::string& name) {
+int32_t SystemMember(const cEdSystem& s, const std::string& name) {
   static const std::map<std::string, std::function<int32_t(const cEdSystem&)>> get = {
 #define M(n) {#n, [](const cEdSystem& s) { return static_cast<int32_t>(s.m_##n); }}
       M(bExtraLifeByScore), M(nExtraLifeScore), M(bPauseHidesField), M(bIconLetters), M(nFont),
@@ -103,7 +103,7 @@ TEST(SystemDatUpgrade, NumericMembersFollowGatesDiscardWindowAndUpgrades) {
         expected = f.values[name];  // always stored
       else
         expected = OlderFileValue(name, v, colourMode);
-      EXPECT_EQ(Member(s, name), expected) << name;
+      EXPECT_EQ(SystemMember(s, name), expected) << name;
     }
   }
 }

@@ -356,11 +356,11 @@ TEST_F(Contacts, ARiderIsKnockedOffOrLeavesAtTheEdgeWithAPendingTurn) {
   EXPECT_EQ(walker.m_nCarrierId, p.m_nId);
   // The turn back takes the carrier's motion since, twice when it runs the other way.
   cCommandInstance instance;
-  instance.m_dSpeed = 1;
+  instance.Moving().m_dSpeed = 1;
   walker.m_nDirection = 1;
   walker.CheckTurnBack(instance);
-  EXPECT_EQ(instance.m_dVx, -1 + -35.0 + -35.0);
-  EXPECT_EQ(instance.m_nFacingHint, 1);
+  EXPECT_EQ(instance.Moving().m_dVx, -1 + -35.0 + -35.0);
+  EXPECT_EQ(instance.Moving().m_nFacingHint, 1);
   EXPECT_EQ(walker.m_bTurnPending, 0);
 }
 

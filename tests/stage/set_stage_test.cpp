@@ -14,6 +14,8 @@
 
 #include "base/crt_random.h"
 #include "game/characters.h"
+#include "game/flow_budget.h"
+#include "game/flow_loops.h"
 #include "game/game.h"
 #include "game/map_cells.h"
 #include "game/scroll_axis.h"
@@ -29,6 +31,9 @@
 #include "records/system.h"
 #include "stage/scene_stage.h"
 #include "support/builders.h"
+#include "support/expansion_limits.h"
+#include "support/flow_builders.h"
+#include "support/flow_recorder.h"
 #include "support/game_world.h"
 
 using namespace testsupport;
@@ -462,6 +467,45 @@ TEST_F(SetStageTest, TheStageStartTriggerReachesThePresentOrAllAsTheProjectSays)
         all ? std::vector<std::string>{"18 0", "18 1", "18 2"} : std::vector<std::string>{"18 0", "18 1"};
     EXPECT_EQ(world.events.Texts(EventKind::Trigger), expected);
     Stage.Reset();
+  }
+}
+
+// A stage whose characters' flows start with LOOP 2,147,483,647 (each would
+// repeat its range for ever) starts and plays within its one budget of
+// expanded commands: the first character's LOOP keeps the whole
+// repetitions that fit, the others' none, and one report-log line names
+// the stage, the character and the flow. A restart begins the budget anew.
+// Here the stage's commands may take 200,000 bytes.
+TEST_F(SetStageTest, AStageWhoseFlowsLoopWithoutEndPlaysWithinItsBudget) {
+  ExpansionLimitsFor limits(200000, FLOWCHANGE_FRAME_COMMANDS);
+  const cEdFlow looping = FlowDef().Command(LoopDef(INT32_MAX, 1)).Command(CommandDef().UseTime(1));
+  Build({"H.e.e.e", "......."}, CharaDef().Flow(looping));
+  Stage.m_strPath = "data\\stg4\\x91-1.stg4_000";
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start == 1 ? "the first start" : "a restart");
+    scene.SetStage(start - 1, 1);
+    ASSERT_EQ(CharaList.size(), 3u);
+    std::vector<int> sizes;
+    for (const cChara& c : CharaList) sizes.push_back(c.m_vFlows[0].m_vCommands.Size());
+    const int64_t copy = CommandCopyBytes(CommandDef().UseTime(1));
+    EXPECT_GT(sizes[0], 200000 / copy - 20);
+    EXPECT_EQ(sizes[1], 1);
+    EXPECT_EQ(sizes[2], 1);
+    EXPECT_LE(StageExpansionHeld(), 200000 + 2 * FlowCopyBytes(CharaList.back().m_Def.m_vFlows[0]));
+    const std::string report = ReportLog();
+    const std::string line = "ExpandLoops: stage \"data\\stg4\\x91-1.stg4_000\", chara " +
+                             std::to_string(CharaList.front().m_nId) + " \"\" flow 0: LOOPs cut";
+    size_t lines = 0;
+    for (size_t at = report.find(line); at != std::string::npos; at = report.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, static_cast<size_t>(start)) << "one line a start";
+    std::vector<cCharaBase*> charas;
+    for (cChara& c : CharaList) charas.push_back(&c);
+    for (int frame = 0; frame < 30; ++frame) {
+      for (cCharaBase* c : charas) c->ResetStepTriggers();
+      for (cCharaBase* c : charas) StepFlows(*c);
+    }
+    // One logic step a frame: its waits of a tenth (6 × S steps) run one after the other.
+    EXPECT_EQ(CharaList.front().m_vFlows[0].m_nCurrent, 30 / (6 * Stage.StepsPerFrame()));
   }
 }
 

@@ -40,13 +40,13 @@ void FlowRecorder::OnRun(int type, std::function<void(cCharaBase&, cCommandInsta
 
 int FlowRecorder::Record(cCharaBase& chara, cCommandInstance& instance) {
   FlowRecorder* self = activeRecorder;
-  if (!self || !instance.m_pCommand) return 0;
+  if (!self || !instance.Command()) return 0;
   const cSceneStageData& stage = StageData();
   FlowCall call;
   call.frame = stage.m_nFrameCount;
   call.step = stage.m_nStepInFrame;
   call.chara = chara.m_nId;
-  call.type = instance.m_pCommand->m_nType;
+  call.type = instance.Command()->m_nType;
   if (const cFlowInstance* flow = stage.m_lpCurFlow) {
     call.flow = flow->m_nIndex;
     for (int i = 0; i < flow->m_vCommands.Size(); ++i)
