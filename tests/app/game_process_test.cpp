@@ -142,7 +142,9 @@ TEST(GameProcess, SigtermsThatKeepComingWhileItEndsLeaveItsExitCode) {
     SCOPED_TRACE(c.name);
     EditorRun run;
     ASSERT_TRUE(testsupport::WriteStartProjectWithData());
-    if (c.removed) ASSERT_EQ(std::remove(c.removed), 0);
+    if (c.removed) {
+      ASSERT_EQ(std::remove(c.removed), 0);
+    }
     GameProcess game(run.dir.Path());
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(WaitForFileText(run.dir, "Report_Game.txt", c.firstAt, 60000))
