@@ -77,30 +77,94 @@ bool Inside(const Rect& r, int w, int h) {
   return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= w && r.bottom <= h;
 }
 
-// Rows of sprites are short: a library call per row costs more than the
-// copy, so they go in blocks of 64 and then 16 bytes, each a few vector
-// moves.
-inline void CopyBytes(uint8_t* dst, const uint8_t* src, size_t n) {
-  if (n > 256) {
-    std::memcpy(dst, src, n);
-    return;
-  }
-  size_t i = 0;
-  for (; i + 64 <= n; i += 64) std::memcpy(dst + i, src + i, 64);
-  for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
-  for (; i < n; ++i) dst[i] = src[i];
-}
-
-// The rows of a plain copy between two surfaces. Built twice, for the
-// processor's widest vectors and for any x86-64, and picked once at start:
-// a copy is the same bytes either way. Sanitizer builds take the plain one:
+// The processor's widest vectors where it has them: the copies and fills
+// below are built twice, for AVX2 and for any x86-64, and picked once at
+// start (the same bytes either way). Sanitizer builds take the plain one:
 // the picking runs before their run-time is ready.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
     !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
+#define PLAT_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define PLAT_WIDEST_VECTORS
 #endif
+
+// C bytes in one move: 32 as one vector where the processor has one that
+// wide (the compiler's own copy of a fixed size keeps to 16-byte moves).
+template <size_t C>
+inline void MoveBytes(uint8_t* d, const uint8_t* s) {
+  if constexpr (C == 32) {
+    typedef uint8_t Block __attribute__((vector_size(32), aligned(1), may_alias));
+    *reinterpret_cast<Block*>(d) = *reinterpret_cast<const Block*>(s);
+  } else {
+    std::memcpy(d, s, C);
+  }
+}
+
+// Each row whole in fixed moves of C bytes, the last one ending at the row's
+// end (over part of the one before when the row is no multiple of C): no
+// byte-by-byte tail, and no choice of sizes made again on each row.
+template <size_t C>
+inline void CopyRowsInChunks(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes,
+                             int h) {
+  const size_t last = bytes - C;
+  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
+    for (size_t i = 0; i < last; i += C) MoveBytes<C>(d + i, s + i);
+    MoveBytes<C>(d + last, s + last);
+  }
+}
+
+// Rows of a width known here: one straight run of vector moves a row.
+template <size_t N>
+inline void CopyRowsOf(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int h) {
+  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
+    if constexpr (N < 32) {
+      MoveBytes<N>(d, s);
+    } else {
+      for (size_t i = 0; i < N; i += 32) MoveBytes<32>(d + i, s + i);
+    }
+  }
+}
+
+// The rows of a plain copy between two surfaces. Sprites are short rows,
+// where a library call or a size test per row costs as much as the copy.
+PLAT_WIDEST_VECTORS
 void CopyPlainRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes, int h) {
-  for (int j = 0; j < h; ++j) CopyBytes(d + j * dPitch, s + j * sPitch, bytes);
+  switch (bytes) {  // rows of sprites 16, 32 or 64 pixels wide at each depth
+    case 16: return CopyRowsOf<16>(d, s, dPitch, sPitch, h);
+    case 32: return CopyRowsOf<32>(d, s, dPitch, sPitch, h);
+    case 64: return CopyRowsOf<64>(d, s, dPitch, sPitch, h);
+    case 128: return CopyRowsOf<128>(d, s, dPitch, sPitch, h);
+    case 256: return CopyRowsOf<256>(d, s, dPitch, sPitch, h);
+    default: break;
+  }
+  if (bytes > 256) {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
+  } else if (bytes >= 32) {
+    CopyRowsInChunks<32>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 16) {
+    CopyRowsInChunks<16>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 8) {
+    CopyRowsInChunks<8>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 4) {
+    CopyRowsInChunks<4>(d, s, dPitch, sPitch, bytes, h);
+  } else {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
+  }
+}
+
+// The rows of a fill, in the widest stores the processor has.
+template <class T>
+inline void FillRowsOf(uint8_t* d, ptrdiff_t pitch, int w, int h, T value) {
+  for (int j = 0; j < h; ++j, d += pitch) std::fill_n(reinterpret_cast<T*>(d), w, value);
+}
+
+PLAT_WIDEST_VECTORS
+void FillRows(uint8_t* d, ptrdiff_t pitch, int w, int h, int bpp, uint32_t value) {
+  switch (bpp) {
+    case 8: return FillRowsOf(d, pitch, w, h, static_cast<uint8_t>(value));
+    case 16: return FillRowsOf(d, pitch, w, h, static_cast<uint16_t>(value));
+    default: return FillRowsOf(d, pitch, w, h, value);
+  }
 }
 
 template <class T>
@@ -263,7 +327,7 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
   // Within one surface the rows run away from the overlap.
   const bool same = &src == this;
   const bool upward = same && y > srcRect.top;
-  const size_t bytes = static_cast<size_t>(m_bpp / 8);
+  const size_t bytes = static_cast<size_t>(m_bpp) >> 3;
   uint8_t* dBase = Row(y) + static_cast<size_t>(x) * bytes;
   const uint8_t* sBase = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
   const ptrdiff_t dPitch = m_pitch, sPitch = src.m_pitch;
@@ -277,10 +341,7 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
     uint8_t* d = dBase + row * dPitch;
     const uint8_t* s = sBase + row * sPitch;
     if (!keyed) {
-      if (same)
-        std::memmove(d, s, static_cast<size_t>(w) * bytes);
-      else
-        CopyBytes(d, s, static_cast<size_t>(w) * bytes);
+      std::memmove(d, s, static_cast<size_t>(w) * bytes);
     } else if (m_bpp == 8) {
       CopyRow(d, s, w, true, src.m_key);
     } else if (m_bpp == 16) {
@@ -343,15 +404,8 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
 int32_t DDSurface::Fill(const Rect& dstRect, uint32_t value) {
   if (int32_t r = Check()) return r;
   if (!Inside(dstRect, m_width, m_height)) return DDERR_INVALIDRECT;
-  const int w = dstRect.Width();
-  for (int y = dstRect.top; y < dstRect.bottom; ++y) {
-    uint8_t* d = Row(y);
-    switch (m_bpp) {
-      case 8: std::memset(d + dstRect.left, static_cast<int>(value & 0xFF), static_cast<size_t>(w)); break;
-      case 16: std::fill_n(reinterpret_cast<uint16_t*>(d) + dstRect.left, w, static_cast<uint16_t>(value)); break;
-      default: std::fill_n(reinterpret_cast<uint32_t*>(d) + dstRect.left, w, value);
-    }
-  }
+  FillRows(Row(dstRect.top) + static_cast<size_t>(dstRect.left) * static_cast<size_t>(m_bpp / 8), m_pitch,
+           dstRect.Width(), dstRect.Height(), m_bpp, value);
   if (m_primary) HandOver();
   return DD_OK;
 }

@@ -95,6 +95,36 @@ TEST_F(SoftDisplay, KeyedCopiesLeaveTheKeyOutAndCompareTheLow24BitsAt32) {
   }
 }
 
+TEST_F(SoftDisplay, PlainCopiesAndFillsOfEveryRowLengthTouchOnlyTheirRectangle) {
+  // Row lengths on both sides of each size the copy and the fill treat apart:
+  // a few bytes, the widths of sprites, rows of many vector moves, long rows.
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 127, 128, 129, 300};
+  const uint32_t kOutside = 0xFFFFFFFF, kFill = 0x12345678;
+  for (int bpp : {8, 16, 32}) {
+    const uint32_t mask = bpp == 32 ? 0xFFFFFFFF : (1u << bpp) - 1;
+    auto pattern = [](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 131) % 250 + 1); };
+    auto dd = Display(bpp);
+    for (int w : widths) {
+      auto src = Surface(*dd, w + 2, 3);
+      auto dst = Surface(*dd, w + 4, 5);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w + 2; ++x) Set(*src, x, y, pattern(x, y));
+      ASSERT_EQ(dst->Fill(Rect{0, 0, w + 4, 5}, kOutside), plat::DD_OK);
+      // Source rows 1-2 from column 1 go to (2, 1); the fill takes row 3 from column 1.
+      ASSERT_EQ(dst->BltFast(2, 1, *src, Rect{1, 1, 1 + w, 3}, false), plat::DD_OK);
+      ASSERT_EQ(dst->Fill(Rect{1, 3, 1 + w, 4}, kFill), plat::DD_OK);
+      for (int y = 0; y < 5; ++y) {
+        std::vector<uint32_t> expect;
+        for (int x = 0; x < w + 4; ++x) {
+          const bool copied = y >= 1 && y <= 2 && x >= 2 && x < 2 + w, filled = y == 3 && x >= 1 && x < 1 + w;
+          expect.push_back((copied ? pattern(x - 1, y) : filled ? kFill : kOutside) & mask);
+        }
+        ASSERT_EQ(Row(*dst, y), expect) << bpp << " bits, " << w << " wide, row " << y;
+      }
+    }
+  }
+}
+
 TEST_F(SoftDisplay, StretchTakesSourceColumnLeftPlusTruncatedKTimesSourceWidthOverWidth) {
   auto dd = Display(32);
   auto src = Surface(*dd, 8, 1);
