@@ -33,6 +33,7 @@
 #include "records/system.h"
 #include "stage/scene_stage.h"
 #include "support/kept_sample.h"
+#include "support/program_globals.h"
 #include "support/start_project.h"
 #include "tools/sample/sample_files.h"
 #include "threads/wait_until.h"
@@ -130,16 +131,11 @@ StageRunner::StageRunner(const Options& options)
 }
 
 StageRunner::~StageRunner() {
-  if (m_options.gameThread) {
-    bAppActive = 0;
-    bQuit = 0;
-  }
   m_presentHook.reset();
   ResetGame();
   m_renderer.reset();
   for (DDSURFACEDATA& sd : SurfaceTable) DDReleaseSurface(&sd);
   DDRelease();
-  for (int i = 0; i < SURFACE_TABLE_SIZE; ++i) SurfaceTable[i].lpAlias = SurfaceDefs[i].lpAlias = nullptr;
   lpDTCon = nullptr;
   bDDEverInited = 0;
   std::fill(std::begin(CurPalette), std::end(CurPalette), PALETTEENTRY{});
@@ -148,6 +144,7 @@ StageRunner::~StageRunner() {
   plat::ResetD3DHooks();
   plat::ResetPresenter();
   ResetTimers();
+  PutBackProgramGlobals();
 }
 
 void StageRunner::WriteProject(Project project) {
