@@ -1,8 +1,10 @@
 #include "platform/soft_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -10,8 +12,28 @@
 namespace plat {
 namespace detail {
 
+// A surface's pixels. A new surface's are zero, taken with calloc: fresh
+// pages come from the system zeroed already and are not cleared a second
+// time (each stage entry makes some 65 surfaces, most of them large).
 struct Storage {
-  std::vector<uint8_t> bytes;
+  explicit Storage(size_t size) : m_bytes(static_cast<uint8_t*>(std::calloc(size ? size : 1, 1))), m_size(size) {
+    if (!m_bytes) throw std::bad_alloc();
+  }
+  Storage(const Storage& other)
+      : m_bytes(static_cast<uint8_t*>(std::malloc(other.m_size ? other.m_size : 1))), m_size(other.m_size) {
+    if (!m_bytes) throw std::bad_alloc();
+    std::memcpy(m_bytes.get(), other.m_bytes.get(), m_size);
+  }
+  Storage& operator=(const Storage&) = delete;
+  uint8_t* data() const { return m_bytes.get(); }
+  size_t size() const { return m_size; }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> m_bytes;
+  size_t m_size;
 };
 
 struct DisplayState {
@@ -152,16 +174,33 @@ void CopyPlainRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPi
   }
 }
 
-// The rows of a fill, in the widest stores the processor has.
+// The rows of a fill of 16 or 32-bit pixels, in 8-byte words of the pixel
+// repeated between a few single pixels at either end: a quarter or a half
+// of the stores (the sanitizers check each one), and vector stores where the
+// processor has them.
 template <class T>
 inline void FillRowsOf(uint8_t* d, ptrdiff_t pitch, int w, int h, T value) {
-  for (int j = 0; j < h; ++j, d += pitch) std::fill_n(reinterpret_cast<T*>(d), w, value);
+  constexpr size_t kPerWord = 8 / sizeof(T);
+  uint64_t word = 0;
+  for (size_t i = 0; i < kPerWord; ++i) word |= uint64_t{value} << (8 * sizeof(T) * i);
+  const size_t n = static_cast<size_t>(w);
+  for (int j = 0; j < h; ++j, d += pitch) {
+    // Pixels lie on their own size, so a whole number of them reaches a word.
+    const size_t head = std::min(n, ((8 - (reinterpret_cast<uintptr_t>(d) & 7)) & 7) / sizeof(T));
+    const size_t words = (n - head) / kPerWord;
+    uint8_t* const body = static_cast<uint8_t*>(__builtin_assume_aligned(d + head * sizeof(T), 8));
+    for (size_t i = 0; i < head; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
+    for (size_t i = 0; i < words; ++i) std::memcpy(body + 8 * i, &word, 8);
+    for (size_t i = head + words * kPerWord; i < n; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
+  }
 }
 
 PLAT_WIDEST_VECTORS
 void FillRows(uint8_t* d, ptrdiff_t pitch, int w, int h, int bpp, uint32_t value) {
   switch (bpp) {
-    case 8: return FillRowsOf(d, pitch, w, h, static_cast<uint8_t>(value));
+    case 8:
+      for (int j = 0; j < h; ++j, d += pitch) std::memset(d, static_cast<int>(value & 0xFF), static_cast<size_t>(w));
+      return;
     case 16: return FillRowsOf(d, pitch, w, h, static_cast<uint16_t>(value));
     default: return FillRowsOf(d, pitch, w, h, value);
   }
@@ -245,9 +284,9 @@ int32_t DDClipper::SetWindow(WindowHandle window) {
 // --- surfaces ---
 
 DDSurface::DDSurface(std::shared_ptr<DisplayState> state, int w, int h, int bpp, bool video)
-    : m_state(std::move(state)), m_store(std::make_shared<detail::Storage>()), m_width(w), m_height(h),
-      m_bpp(bpp), m_pitch(PitchFor(w, bpp)), m_video(video) {
-  m_store->bytes.assign(static_cast<size_t>(m_pitch) * static_cast<size_t>(h), 0);
+    : m_state(std::move(state)),
+      m_store(std::make_shared<detail::Storage>(static_cast<size_t>(PitchFor(w, bpp)) * static_cast<size_t>(h))),
+      m_width(w), m_height(h), m_bpp(bpp), m_pitch(PitchFor(w, bpp)), m_video(video) {
   std::lock_guard<std::mutex> lock(m_state->mutex);
   m_state->surfaces.push_back(this);
   ++m_state->children;
@@ -258,11 +297,11 @@ DDSurface::~DDSurface() {
   auto& list = m_state->surfaces;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   --m_state->children;
-  if (m_video) m_state->used -= std::min<uint64_t>(m_state->used, m_store->bytes.size());
+  if (m_video) m_state->used -= std::min<uint64_t>(m_state->used, m_store->size());
 }
 
 uint8_t* DDSurface::Row(int y) const {
-  return m_store->bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(m_pitch);
+  return m_store->data() + static_cast<size_t>(y) * static_cast<size_t>(m_pitch);
 }
 
 void DDSurface::MarkLost() {
@@ -372,7 +411,7 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
   const uint8_t* base = src.Row(0);
   if (&src == this) {
     snapshot = std::make_shared<detail::Storage>(*m_store);
-    base = snapshot->bytes.data();
+    base = snapshot->data();
   }
   const int bpp = m_bpp / 8;
   int lastSy = -1;
