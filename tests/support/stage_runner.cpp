@@ -58,6 +58,16 @@ const char* const kImageFolders[] = {"bmp", "bmp\\plt", "bmp\\chara_sp", "bmp\\s
 const int kButtonKeys[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 const int kDirKeys[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
 
+// Character sheet n (from 1) of the images.
+std::string CharaSheetFile(int n) { return "bmp\\Character" + std::to_string(n) + ".bmp"; }
+
+// A character sheet past the first `sheets`.
+bool SheetLeftOut(const std::string& path, int sheets) {
+  for (int n = sheets + 1; n <= SURFACE_CHARA_SHEETS; ++n)
+    if (path == CharaSheetFile(n)) return true;
+  return false;
+}
+
 void ResetGame() {
   Game.DeleteScenes();
   Game.m_nScene = Game.m_nNextScene = Game.m_nPrevScene = 0;
@@ -154,6 +164,8 @@ void StageRunner::WriteProject(Project project) {
     const std::string& sample = KeptSampleFolder(error);
     ASSERT_FALSE(sample.empty()) << error;
     CopyInto(sample);
+    for (int n = m_options.charaSheets + 1; n <= SURFACE_CHARA_SHEETS; ++n)
+      ASSERT_TRUE(plat::RemoveTree(CharaSheetFile(n)));
     ASSERT_TRUE(plat::CopyTree("default", "data"));
     ASSERT_TRUE(Database.LoadAll());
     ASSERT_EQ(SystemData.LoadFromFile("data\\System.dat"), 1);
@@ -165,8 +177,10 @@ void StageRunner::WriteProject(Project project) {
   for (const char* folder : kImageFolders) ASSERT_TRUE(plat::CreateDirectory(folder));
   // Made once per test program: they are the same bytes every time.
   static const std::vector<SAMPLEFILE> images = SampleImages();
-  for (const SAMPLEFILE& file : images)
+  for (const SAMPLEFILE& file : images) {
+    if (SheetLeftOut(file.strPath, m_options.charaSheets)) continue;
     ASSERT_TRUE(plat::WriteFileAtomic(file.strPath, file.strBytes.data(), file.strBytes.size()));
+  }
   BuildDatabaseRunTables();
 }
 
