@@ -206,24 +206,36 @@ void FillRows(uint8_t* d, ptrdiff_t pitch, int w, int h, int bpp, uint32_t value
   }
 }
 
+// One row of a keyed copy: the source pixels that are not the key. A
+// select rather than a branch, so that the loop runs on vector lanes.
 template <class T>
-void CopyRow(T* dst, const T* src, int n, bool keyed, uint32_t key) {
-  if (!keyed) {
-    std::memmove(dst, src, static_cast<size_t>(n) * sizeof(T));
-    return;
-  }
-  // A select rather than a branch, so that the loop runs on vector lanes.
-  const T k = static_cast<T>(key);
-  for (int i = 0; i < n; ++i) dst[i] = src[i] != k ? src[i] : dst[i];
+inline void KeyedRow(T* dst, const T* src, int n, T key) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
 }
 
-void CopyRow32(uint32_t* dst, const uint32_t* src, int n, bool keyed, uint32_t key) {
-  if (!keyed) {
-    std::memmove(dst, src, static_cast<size_t>(n) * 4);
-    return;
-  }
+// At 32 bits the key is the low 24 bits.
+inline void KeyedRow32(uint32_t* dst, const uint32_t* src, int n, uint32_t key) {
   const uint32_t k = key & 0xFFFFFF;
   for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0xFFFFFF) != k ? src[i] : dst[i];
+}
+
+// The rows of a keyed copy (a pitch may be negative: the rows then run
+// upward), the depth chosen once for all of them.
+PLAT_WIDEST_VECTORS
+void CopyKeyedRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int w, int h, int bpp,
+                   uint32_t key) {
+  switch (bpp) {
+    case 8:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) KeyedRow(d, s, w, static_cast<uint8_t>(key));
+      return;
+    case 16:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
+        KeyedRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, static_cast<uint16_t>(key));
+      return;
+    default:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
+        KeyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key);
+  }
 }
 
 template <class T>
@@ -363,31 +375,24 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
   if (!Inside(srcRect, src.m_width, src.m_height) || !Inside(Rect{x, y, x + w, y + h}, m_width, m_height))
     return DDERR_INVALIDRECT;
   keyed = keyed && src.m_hasKey;
-  // Within one surface the rows run away from the overlap.
   const bool same = &src == this;
-  const bool upward = same && y > srcRect.top;
   const size_t bytes = static_cast<size_t>(m_bpp) >> 3;
-  uint8_t* dBase = Row(y) + static_cast<size_t>(x) * bytes;
-  const uint8_t* sBase = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
-  const ptrdiff_t dPitch = m_pitch, sPitch = src.m_pitch;
-  if (!keyed && !same) {
-    CopyPlainRows(dBase, sBase, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
-    if (m_primary) HandOver();
-    return DD_OK;
+  uint8_t* d = Row(y) + static_cast<size_t>(x) * bytes;
+  const uint8_t* s = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
+  ptrdiff_t dPitch = m_pitch, sPitch = src.m_pitch;
+  // Within one surface the rows run away from the overlap.
+  if (same && y > srcRect.top) {
+    d += (h - 1) * dPitch;
+    s += (h - 1) * sPitch;
+    dPitch = -dPitch;
+    sPitch = -sPitch;
   }
-  for (int j = 0; j < h; ++j) {
-    const int row = upward ? h - 1 - j : j;
-    uint8_t* d = dBase + row * dPitch;
-    const uint8_t* s = sBase + row * sPitch;
-    if (!keyed) {
-      std::memmove(d, s, static_cast<size_t>(w) * bytes);
-    } else if (m_bpp == 8) {
-      CopyRow(d, s, w, true, src.m_key);
-    } else if (m_bpp == 16) {
-      CopyRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, true, src.m_key);
-    } else {
-      CopyRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, true, src.m_key);
-    }
+  if (keyed) {
+    CopyKeyedRows(d, s, dPitch, sPitch, w, h, m_bpp, src.m_key);
+  } else if (same) {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memmove(d, s, static_cast<size_t>(w) * bytes);
+  } else {
+    CopyPlainRows(d, s, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
   }
   if (m_primary) HandOver();
   return DD_OK;
