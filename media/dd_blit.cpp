@@ -51,6 +51,11 @@ void DDResetAlphaOp() { DDSetAlphaOp(D3DTOP_SELECTARG1); }
 int DDClipBlt(DDSURFACEDATA* dst, int* px, int* py, int* pw, int* ph, DDSURFACEDATA* src, int* psx, int* psy,
               int* psw, int* psh) {
   if (*pw <= 0 || *ph <= 0 || *psw == 0 || *psh == 0 || !dst || !src) return 0;
+  // Most copies are of the same size and lie wholly inside both surfaces:
+  // nothing to cut.
+  if (*psw == *pw && *psh == *ph && *psx >= 0 && *psy >= 0 && *psx <= src->nWidth - *pw &&
+      *psy <= src->nHeight - *ph && *px >= 0 && *py >= 0 && *px <= dst->nWidth - *pw && *py <= dst->nHeight - *ph)
+    return 1;
   const bool d3d = lpDTCon != nullptr;
   // The software display has no mirrored draw: a negative source size draws nothing.
   if (!d3d && (*psw < 0 || *psh < 0)) return 0;

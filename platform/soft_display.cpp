@@ -1,8 +1,10 @@
 #include "platform/soft_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -10,8 +12,28 @@
 namespace plat {
 namespace detail {
 
+// A surface's pixels. A new surface's are zero, taken with calloc: fresh
+// pages come from the system zeroed already and are not cleared a second
+// time (each stage entry makes some 65 surfaces, most of them large).
 struct Storage {
-  std::vector<uint8_t> bytes;
+  explicit Storage(size_t size) : m_bytes(static_cast<uint8_t*>(std::calloc(size ? size : 1, 1))), m_size(size) {
+    if (!m_bytes) throw std::bad_alloc();
+  }
+  Storage(const Storage& other)
+      : m_bytes(static_cast<uint8_t*>(std::malloc(other.m_size ? other.m_size : 1))), m_size(other.m_size) {
+    if (!m_bytes) throw std::bad_alloc();
+    std::memcpy(m_bytes.get(), other.m_bytes.get(), m_size);
+  }
+  Storage& operator=(const Storage&) = delete;
+  uint8_t* data() const { return m_bytes.get(); }
+  size_t size() const { return m_size; }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> m_bytes;
+  size_t m_size;
 };
 
 struct DisplayState {
@@ -77,50 +99,143 @@ bool Inside(const Rect& r, int w, int h) {
   return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= w && r.bottom <= h;
 }
 
-// Rows of sprites are short: a library call per row costs more than the
-// copy, so they go in blocks of 64 and then 16 bytes, each a few vector
-// moves.
-inline void CopyBytes(uint8_t* dst, const uint8_t* src, size_t n) {
-  if (n > 256) {
-    std::memcpy(dst, src, n);
-    return;
-  }
-  size_t i = 0;
-  for (; i + 64 <= n; i += 64) std::memcpy(dst + i, src + i, 64);
-  for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
-  for (; i < n; ++i) dst[i] = src[i];
-}
-
-// The rows of a plain copy between two surfaces. Built twice, for the
-// processor's widest vectors and for any x86-64, and picked once at start:
-// a copy is the same bytes either way. Sanitizer builds take the plain one:
+// The processor's widest vectors where it has them: the copies and fills
+// below are built twice, for AVX2 and for any x86-64, and picked once at
+// start (the same bytes either way). Sanitizer builds take the plain one:
 // the picking runs before their run-time is ready.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
     !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
+#define PLAT_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define PLAT_WIDEST_VECTORS
 #endif
+
+// C bytes in one move: 32 as one vector where the processor has one that
+// wide (the compiler's own copy of a fixed size keeps to 16-byte moves).
+template <size_t C>
+inline void MoveBytes(uint8_t* d, const uint8_t* s) {
+  if constexpr (C == 32) {
+    typedef uint8_t Block __attribute__((vector_size(32), aligned(1), may_alias));
+    *reinterpret_cast<Block*>(d) = *reinterpret_cast<const Block*>(s);
+  } else {
+    std::memcpy(d, s, C);
+  }
+}
+
+// Each row whole in fixed moves of C bytes, the last one ending at the row's
+// end (over part of the one before when the row is no multiple of C): no
+// byte-by-byte tail, and no choice of sizes made again on each row.
+template <size_t C>
+inline void CopyRowsInChunks(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes,
+                             int h) {
+  const size_t last = bytes - C;
+  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
+    for (size_t i = 0; i < last; i += C) MoveBytes<C>(d + i, s + i);
+    MoveBytes<C>(d + last, s + last);
+  }
+}
+
+// Rows of a width known here: one straight run of vector moves a row.
+template <size_t N>
+inline void CopyRowsOf(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int h) {
+  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
+    if constexpr (N < 32) {
+      MoveBytes<N>(d, s);
+    } else {
+      for (size_t i = 0; i < N; i += 32) MoveBytes<32>(d + i, s + i);
+    }
+  }
+}
+
+// The rows of a plain copy between two surfaces. Sprites are short rows,
+// where a library call or a size test per row costs as much as the copy.
+PLAT_WIDEST_VECTORS
 void CopyPlainRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes, int h) {
-  for (int j = 0; j < h; ++j) CopyBytes(d + j * dPitch, s + j * sPitch, bytes);
+  switch (bytes) {  // rows of sprites 16, 32 or 64 pixels wide at each depth
+    case 16: return CopyRowsOf<16>(d, s, dPitch, sPitch, h);
+    case 32: return CopyRowsOf<32>(d, s, dPitch, sPitch, h);
+    case 64: return CopyRowsOf<64>(d, s, dPitch, sPitch, h);
+    case 128: return CopyRowsOf<128>(d, s, dPitch, sPitch, h);
+    case 256: return CopyRowsOf<256>(d, s, dPitch, sPitch, h);
+    default: break;
+  }
+  if (bytes > 256) {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
+  } else if (bytes >= 32) {
+    CopyRowsInChunks<32>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 16) {
+    CopyRowsInChunks<16>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 8) {
+    CopyRowsInChunks<8>(d, s, dPitch, sPitch, bytes, h);
+  } else if (bytes >= 4) {
+    CopyRowsInChunks<4>(d, s, dPitch, sPitch, bytes, h);
+  } else {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
+  }
 }
 
+// The rows of a fill of 16 or 32-bit pixels, in 8-byte words of the pixel
+// repeated between a few single pixels at either end: a quarter or a half
+// of the stores (the sanitizers check each one), and vector stores where the
+// processor has them.
 template <class T>
-void CopyRow(T* dst, const T* src, int n, bool keyed, uint32_t key) {
-  if (!keyed) {
-    std::memmove(dst, src, static_cast<size_t>(n) * sizeof(T));
-    return;
+inline void FillRowsOf(uint8_t* d, ptrdiff_t pitch, int w, int h, T value) {
+  constexpr size_t kPerWord = 8 / sizeof(T);
+  uint64_t word = 0;
+  for (size_t i = 0; i < kPerWord; ++i) word |= uint64_t{value} << (8 * sizeof(T) * i);
+  const size_t n = static_cast<size_t>(w);
+  for (int j = 0; j < h; ++j, d += pitch) {
+    // Pixels lie on their own size, so a whole number of them reaches a word.
+    const size_t head = std::min(n, ((8 - (reinterpret_cast<uintptr_t>(d) & 7)) & 7) / sizeof(T));
+    const size_t words = (n - head) / kPerWord;
+    uint8_t* const body = static_cast<uint8_t*>(__builtin_assume_aligned(d + head * sizeof(T), 8));
+    for (size_t i = 0; i < head; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
+    for (size_t i = 0; i < words; ++i) std::memcpy(body + 8 * i, &word, 8);
+    for (size_t i = head + words * kPerWord; i < n; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
   }
-  // A select rather than a branch, so that the loop runs on vector lanes.
-  const T k = static_cast<T>(key);
-  for (int i = 0; i < n; ++i) dst[i] = src[i] != k ? src[i] : dst[i];
 }
 
-void CopyRow32(uint32_t* dst, const uint32_t* src, int n, bool keyed, uint32_t key) {
-  if (!keyed) {
-    std::memmove(dst, src, static_cast<size_t>(n) * 4);
-    return;
+PLAT_WIDEST_VECTORS
+void FillRows(uint8_t* d, ptrdiff_t pitch, int w, int h, int bpp, uint32_t value) {
+  switch (bpp) {
+    case 8:
+      for (int j = 0; j < h; ++j, d += pitch) std::memset(d, static_cast<int>(value & 0xFF), static_cast<size_t>(w));
+      return;
+    case 16: return FillRowsOf(d, pitch, w, h, static_cast<uint16_t>(value));
+    default: return FillRowsOf(d, pitch, w, h, value);
   }
+}
+
+// One row of a keyed copy: the source pixels that are not the key. A
+// select rather than a branch, so that the loop runs on vector lanes.
+template <class T>
+inline void KeyedRow(T* dst, const T* src, int n, T key) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
+}
+
+// At 32 bits the key is the low 24 bits.
+inline void KeyedRow32(uint32_t* dst, const uint32_t* src, int n, uint32_t key) {
   const uint32_t k = key & 0xFFFFFF;
   for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0xFFFFFF) != k ? src[i] : dst[i];
+}
+
+// The rows of a keyed copy (a pitch may be negative: the rows then run
+// upward), the depth chosen once for all of them.
+PLAT_WIDEST_VECTORS
+void CopyKeyedRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int w, int h, int bpp,
+                   uint32_t key) {
+  switch (bpp) {
+    case 8:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) KeyedRow(d, s, w, static_cast<uint8_t>(key));
+      return;
+    case 16:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
+        KeyedRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, static_cast<uint16_t>(key));
+      return;
+    default:
+      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
+        KeyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key);
+  }
 }
 
 template <class T>
@@ -181,9 +296,9 @@ int32_t DDClipper::SetWindow(WindowHandle window) {
 // --- surfaces ---
 
 DDSurface::DDSurface(std::shared_ptr<DisplayState> state, int w, int h, int bpp, bool video)
-    : m_state(std::move(state)), m_store(std::make_shared<detail::Storage>()), m_width(w), m_height(h),
-      m_bpp(bpp), m_pitch(PitchFor(w, bpp)), m_video(video) {
-  m_store->bytes.assign(static_cast<size_t>(m_pitch) * static_cast<size_t>(h), 0);
+    : m_state(std::move(state)),
+      m_store(std::make_shared<detail::Storage>(static_cast<size_t>(PitchFor(w, bpp)) * static_cast<size_t>(h))),
+      m_width(w), m_height(h), m_bpp(bpp), m_pitch(PitchFor(w, bpp)), m_video(video) {
   std::lock_guard<std::mutex> lock(m_state->mutex);
   m_state->surfaces.push_back(this);
   ++m_state->children;
@@ -194,11 +309,11 @@ DDSurface::~DDSurface() {
   auto& list = m_state->surfaces;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   --m_state->children;
-  if (m_video) m_state->used -= std::min<uint64_t>(m_state->used, m_store->bytes.size());
+  if (m_video) m_state->used -= std::min<uint64_t>(m_state->used, m_store->size());
 }
 
 uint8_t* DDSurface::Row(int y) const {
-  return m_store->bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(m_pitch);
+  return m_store->data() + static_cast<size_t>(y) * static_cast<size_t>(m_pitch);
 }
 
 void DDSurface::MarkLost() {
@@ -260,34 +375,24 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
   if (!Inside(srcRect, src.m_width, src.m_height) || !Inside(Rect{x, y, x + w, y + h}, m_width, m_height))
     return DDERR_INVALIDRECT;
   keyed = keyed && src.m_hasKey;
-  // Within one surface the rows run away from the overlap.
   const bool same = &src == this;
-  const bool upward = same && y > srcRect.top;
-  const size_t bytes = static_cast<size_t>(m_bpp / 8);
-  uint8_t* dBase = Row(y) + static_cast<size_t>(x) * bytes;
-  const uint8_t* sBase = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
-  const ptrdiff_t dPitch = m_pitch, sPitch = src.m_pitch;
-  if (!keyed && !same) {
-    CopyPlainRows(dBase, sBase, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
-    if (m_primary) HandOver();
-    return DD_OK;
+  const size_t bytes = static_cast<size_t>(m_bpp) >> 3;
+  uint8_t* d = Row(y) + static_cast<size_t>(x) * bytes;
+  const uint8_t* s = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
+  ptrdiff_t dPitch = m_pitch, sPitch = src.m_pitch;
+  // Within one surface the rows run away from the overlap.
+  if (same && y > srcRect.top) {
+    d += (h - 1) * dPitch;
+    s += (h - 1) * sPitch;
+    dPitch = -dPitch;
+    sPitch = -sPitch;
   }
-  for (int j = 0; j < h; ++j) {
-    const int row = upward ? h - 1 - j : j;
-    uint8_t* d = dBase + row * dPitch;
-    const uint8_t* s = sBase + row * sPitch;
-    if (!keyed) {
-      if (same)
-        std::memmove(d, s, static_cast<size_t>(w) * bytes);
-      else
-        CopyBytes(d, s, static_cast<size_t>(w) * bytes);
-    } else if (m_bpp == 8) {
-      CopyRow(d, s, w, true, src.m_key);
-    } else if (m_bpp == 16) {
-      CopyRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, true, src.m_key);
-    } else {
-      CopyRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, true, src.m_key);
-    }
+  if (keyed) {
+    CopyKeyedRows(d, s, dPitch, sPitch, w, h, m_bpp, src.m_key);
+  } else if (same) {
+    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memmove(d, s, static_cast<size_t>(w) * bytes);
+  } else {
+    CopyPlainRows(d, s, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
   }
   if (m_primary) HandOver();
   return DD_OK;
@@ -311,7 +416,7 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
   const uint8_t* base = src.Row(0);
   if (&src == this) {
     snapshot = std::make_shared<detail::Storage>(*m_store);
-    base = snapshot->bytes.data();
+    base = snapshot->data();
   }
   const int bpp = m_bpp / 8;
   int lastSy = -1;
@@ -343,15 +448,8 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
 int32_t DDSurface::Fill(const Rect& dstRect, uint32_t value) {
   if (int32_t r = Check()) return r;
   if (!Inside(dstRect, m_width, m_height)) return DDERR_INVALIDRECT;
-  const int w = dstRect.Width();
-  for (int y = dstRect.top; y < dstRect.bottom; ++y) {
-    uint8_t* d = Row(y);
-    switch (m_bpp) {
-      case 8: std::memset(d + dstRect.left, static_cast<int>(value & 0xFF), static_cast<size_t>(w)); break;
-      case 16: std::fill_n(reinterpret_cast<uint16_t*>(d) + dstRect.left, w, static_cast<uint16_t>(value)); break;
-      default: std::fill_n(reinterpret_cast<uint32_t*>(d) + dstRect.left, w, value);
-    }
-  }
+  FillRows(Row(dstRect.top) + static_cast<size_t>(dstRect.left) * static_cast<size_t>(m_bpp / 8), m_pitch,
+           dstRect.Width(), dstRect.Height(), m_bpp, value);
   if (m_primary) HandOver();
   return DD_OK;
 }

@@ -14,6 +14,7 @@
 #include "platform/event_push.h"
 #include "platform/keyboard_hook.h"
 #include "platform/window.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 
 class DialogFixture : public ::testing::Test {
@@ -29,6 +30,9 @@ class DialogFixture : public ::testing::Test {
     bHookCtrlHeld = 0;
     plat::FailKeyboardHookInstalls(false);
     plat::SetActiveWindow(plat::WindowHandle{});
+    // What a script sent after its dialog had closed (a key, a click) would
+    // reach the next test's dialog.
+    testsupport::EmptyMainThreadQueue();
     plat::StopWindowSystem();
   }
 

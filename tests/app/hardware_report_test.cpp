@@ -12,6 +12,7 @@
 #include "media/dd_layer.h"
 #include "platform/d3d_device.h"
 #include "platform/soft_display.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -178,6 +179,9 @@ TEST(ReportDisplayInfo, TellsWhatTheSoftwareDisplayRuns) {
   EXPECT_EQ(dir.ReadFile("Report_Game.txt").find("VRAM"), std::string::npos);
   plat::SetVideoMemoryBudget(uint64_t{256} << 20);
   plat::SetDesktopBpp(32);
+  nBpp = 0;  // the mode the start set stays after the release
+  bWindowMode = 0;
+  testsupport::PutBackPointer();
 }
 
 TEST(ReportDisplayInfo, TheEmulated3DDeviceTellsItsTexturesAndDriver) {

@@ -42,6 +42,7 @@
 #include "records/system.h"
 #include "records/system_ini.h"
 #include "records/user_settings.h"
+#include "support/program_globals.h"
 #include "support/start_project.h"
 #include "support/test_support.h"
 
@@ -115,10 +116,7 @@ class StartUpTest : public ::testing::Test {
     plat::ClearDisplayFailures();
     plat::ResetD3DHooks();
     plat::ResetCloseRequests();
-    bTestPlay = 0;
-    Game.m_nScene = Game.m_nPrevScene = Game.m_nPlayKind = Game.m_nPlayCommand = Game.m_bRanking = 0;
-    KeyConfig = KEYCONFIG{};
-    std::memset(&SystemIni, 0, sizeof SystemIni);
+    testsupport::PutBackProgramGlobals();
   }
 
   // The project with data\ ready, then InitGame.

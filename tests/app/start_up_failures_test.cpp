@@ -23,6 +23,7 @@
 #include "platform/soft_display.h"
 #include "platform/virtual_keys.h"
 #include "support/editor_listener.h"
+#include "support/program_globals.h"
 #include "support/start_project.h"
 #include "support/test_support.h"
 
@@ -168,5 +169,7 @@ TEST(StartUpFailures, EndTheRunWithTheirBoxOrLineAndTellTheEditor) {
     EXPECT_FALSE(InstanceMutex.Held());
     plat::SetDialogShowHook(nullptr);
     plat::ClearDisplayFailures();
+    plat::SetDesktopBpp(0);
+    testsupport::PutBackProgramGlobals();
   }
 }

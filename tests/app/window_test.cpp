@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+#include "support/program_globals.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ TEST(WindowFrame, BarsTakeTheirRoomFromTheView) {
 class WindowSystemTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(plat::StartWindowSystem()); }
-  void TearDown() override { plat::StopWindowSystem(); }
+  void TearDown() override {
+    testsupport::EmptyMainThreadQueue();  // the moves and sizes of the window made here
+    plat::StopWindowSystem();
+  }
 };
 
 TEST_F(WindowSystemTest, PlaceKeepsTheWindowInsideTheWorkArea) {

@@ -17,6 +17,7 @@
 #include "platform/d3d_device.h"
 #include "platform/presenter.h"
 #include "platform/soft_display.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 
 class DrawingTest : public ::testing::Test {
@@ -70,6 +71,9 @@ class DrawingTest : public ::testing::Test {
     DDRelease();
     lpDTCon = nullptr;
     bDDEverInited = 0;
+    nBpp = 0;
+    bWindowMode = 0;
+    testsupport::PutBackPointer();
     TransmitPixel = 0;
     std::memset(TextureChannels, 0, sizeof TextureChannels);
     std::memset(BackBufferChannels, 0, sizeof BackBufferChannels);

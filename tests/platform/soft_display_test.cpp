@@ -95,6 +95,47 @@ TEST_F(SoftDisplay, KeyedCopiesLeaveTheKeyOutAndCompareTheLow24BitsAt32) {
   }
 }
 
+TEST_F(SoftDisplay, CopiesAndFillsOfEveryRowLengthTouchOnlyTheirRectangle) {
+  // Row lengths on both sides of each size the copies and the fill treat
+  // apart: a few bytes, the widths of sprites, rows of many vector moves,
+  // long rows.
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 127, 128, 129, 300};
+  const uint32_t kOutside = 0xFFFFFFFF, kFill = 0x12345678, kKey = 0;
+  for (int bpp : {8, 16, 32}) {
+    const uint32_t mask = bpp == 32 ? 0xFFFFFFFF : (1u << bpp) - 1;
+    // Every third pixel is the key; the others are never 0.
+    auto pattern = [](int x, int y) {
+      return (x + y) % 3 == 0 ? kKey : static_cast<uint32_t>((x * 7 + y * 131) % 250 + 1);
+    };
+    auto dd = Display(bpp);
+    for (int w : widths) {
+      auto src = Surface(*dd, w + 2, 3);
+      auto dst = Surface(*dd, w + 4, 7);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w + 2; ++x) Set(*src, x, y, pattern(x, y));
+      src->SetColorKey(kKey);
+      ASSERT_EQ(dst->Fill(Rect{0, 0, w + 4, 7}, kOutside), plat::DD_OK);
+      // Source rows 1-2 from column 1 go to (2, 1) whole and to (2, 4) without
+      // the key; the fill takes row 3 from column 1.
+      ASSERT_EQ(dst->BltFast(2, 1, *src, Rect{1, 1, 1 + w, 3}, false), plat::DD_OK);
+      ASSERT_EQ(dst->Fill(Rect{1, 3, 1 + w, 4}, kFill), plat::DD_OK);
+      ASSERT_EQ(dst->BltFast(2, 4, *src, Rect{1, 1, 1 + w, 3}, true), plat::DD_OK);
+      for (int y = 0; y < 7; ++y) {
+        std::vector<uint32_t> expect;
+        for (int x = 0; x < w + 4; ++x) {
+          const bool inColumns = x >= 2 && x < 2 + w;
+          uint32_t v = kOutside;
+          if (y >= 1 && y <= 2 && inColumns) v = pattern(x - 1, y);
+          if (y == 3 && x >= 1 && x < 1 + w) v = kFill;
+          if (y >= 4 && y <= 5 && inColumns && pattern(x - 1, y - 3) != kKey) v = pattern(x - 1, y - 3);
+          expect.push_back(v & mask);
+        }
+        ASSERT_EQ(Row(*dst, y), expect) << bpp << " bits, " << w << " wide, row " << y;
+      }
+    }
+  }
+}
+
 TEST_F(SoftDisplay, StretchTakesSourceColumnLeftPlusTruncatedKTimesSourceWidthOverWidth) {
   auto dd = Display(32);
   auto src = Surface(*dd, 8, 1);
@@ -150,6 +191,14 @@ TEST_F(SoftDisplay, CopiesWithinOneSurfaceReadTheSourceBeforeWritingOverIt) {
   EXPECT_EQ(s->BltFast(1, 1, *s, Rect{0, 0, 3, 3}, false), plat::DD_OK);
   EXPECT_EQ(Row(*s, 1), (std::vector<uint32_t>{10, 0, 1, 2}));
   EXPECT_EQ(Row(*s, 3), (std::vector<uint32_t>{30, 20, 21, 22}));
+  // Keyed the same: pixel 21 of the source row 2 leaves 32 where it would go.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) Set(*s, x, y, 10 * y + x);
+  s->SetColorKey(21);
+  EXPECT_EQ(s->BltFast(1, 1, *s, Rect{0, 0, 3, 3}, true), plat::DD_OK);
+  EXPECT_EQ(Row(*s, 1), (std::vector<uint32_t>{10, 0, 1, 2}));
+  EXPECT_EQ(Row(*s, 2), (std::vector<uint32_t>{20, 10, 11, 12}));
+  EXPECT_EQ(Row(*s, 3), (std::vector<uint32_t>{30, 20, 32, 22}));
 }
 
 TEST_F(SoftDisplay, VideoMemoryIsABudgetAndSystemMemoryIsNot) {

@@ -33,6 +33,7 @@
 #include "records/system.h"
 #include "stage/scene_stage.h"
 #include "support/kept_sample.h"
+#include "support/program_globals.h"
 #include "support/start_project.h"
 #include "tools/sample/sample_files.h"
 #include "threads/wait_until.h"
@@ -56,6 +57,16 @@ const char* const kImageFolders[] = {"bmp", "bmp\\plt", "bmp\\chara_sp", "bmp\\s
 
 const int kButtonKeys[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 const int kDirKeys[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+
+// Character sheet n (from 1) of the images.
+std::string CharaSheetFile(int n) { return "bmp\\Character" + std::to_string(n) + ".bmp"; }
+
+// A character sheet past the first `sheets`.
+bool SheetLeftOut(const std::string& path, int sheets) {
+  for (int n = sheets + 1; n <= SURFACE_CHARA_SHEETS; ++n)
+    if (path == CharaSheetFile(n)) return true;
+  return false;
+}
 
 void ResetGame() {
   Game.DeleteScenes();
@@ -130,16 +141,11 @@ StageRunner::StageRunner(const Options& options)
 }
 
 StageRunner::~StageRunner() {
-  if (m_options.gameThread) {
-    bAppActive = 0;
-    bQuit = 0;
-  }
   m_presentHook.reset();
   ResetGame();
   m_renderer.reset();
   for (DDSURFACEDATA& sd : SurfaceTable) DDReleaseSurface(&sd);
   DDRelease();
-  for (int i = 0; i < SURFACE_TABLE_SIZE; ++i) SurfaceTable[i].lpAlias = SurfaceDefs[i].lpAlias = nullptr;
   lpDTCon = nullptr;
   bDDEverInited = 0;
   std::fill(std::begin(CurPalette), std::end(CurPalette), PALETTEENTRY{});
@@ -148,6 +154,7 @@ StageRunner::~StageRunner() {
   plat::ResetD3DHooks();
   plat::ResetPresenter();
   ResetTimers();
+  PutBackProgramGlobals();
 }
 
 void StageRunner::WriteProject(Project project) {
@@ -157,6 +164,8 @@ void StageRunner::WriteProject(Project project) {
     const std::string& sample = KeptSampleFolder(error);
     ASSERT_FALSE(sample.empty()) << error;
     CopyInto(sample);
+    for (int n = m_options.charaSheets + 1; n <= SURFACE_CHARA_SHEETS; ++n)
+      ASSERT_TRUE(plat::RemoveTree(CharaSheetFile(n)));
     ASSERT_TRUE(plat::CopyTree("default", "data"));
     ASSERT_TRUE(Database.LoadAll());
     ASSERT_EQ(SystemData.LoadFromFile("data\\System.dat"), 1);
@@ -168,8 +177,10 @@ void StageRunner::WriteProject(Project project) {
   for (const char* folder : kImageFolders) ASSERT_TRUE(plat::CreateDirectory(folder));
   // Made once per test program: they are the same bytes every time.
   static const std::vector<SAMPLEFILE> images = SampleImages();
-  for (const SAMPLEFILE& file : images)
+  for (const SAMPLEFILE& file : images) {
+    if (SheetLeftOut(file.strPath, m_options.charaSheets)) continue;
     ASSERT_TRUE(plat::WriteFileAtomic(file.strPath, file.strBytes.data(), file.strBytes.size()));
+  }
   BuildDatabaseRunTables();
 }
 

@@ -16,8 +16,9 @@
 //
 // It holds a GameWorld (the globals reset, its EventLog, a fresh working
 // folder) with a project in that folder: the start project's records
-// (start_project.h) or the sample project, both with the sample's images,
-// so that the stage scene's images load. The drawing layer runs on the
+// (start_project.h) or the sample project, both with the sample's images
+// (all of them, or without the optional character sheets), so that the
+// stage scene's images load. The drawing layer runs on the
 // software display without a window; the play drawing goes to a
 // RecordingRenderer unless `Drawing::Layer` asks for the layer's own.
 // Everything is put back at the end.
@@ -54,6 +55,11 @@ class StageRunner {
     int speedLevel = 1;    // of the harness stage
     uint32_t clockStart = 1000;
     bool gameThread = false;
+    // The character sheets among the project's images (Character1.bmp ..):
+    // sheets 2 to 8 are images a project may leave out. Tests that never
+    // look at what a character is drawn from take the first only: each
+    // stage entry then loads 4 of its 640 x 480 surfaces instead of 32.
+    int charaSheets = 8;
   };
 
   StageRunner();

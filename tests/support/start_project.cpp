@@ -90,12 +90,16 @@ bool WriteStartProject(const StartIni& ini, const SystemEdit& edit) {
   cEdCommonPalette commonPalette;
   ok = ok && commonPalette.SaveToFile(PathTable[8]);
   CurVersion = version;
-  // The title screen's images: picture, cursor sprites and window frame.
+  // The title screen's images: picture, cursor sprites and window frame,
+  // made once for the test program (the same bytes every time).
   const auto plain = [](uint8_t colour) { return [colour](int, int) { return colour; }; };
-  ok = ok && Write("bmp\\Title.bmp", IndexedBmpBytes(640, 480, plain(20))) &&
-       Write("bmp\\Accessory.bmp", IndexedBmpBytes(96, 32, plain(30))) &&
-       Write("bmp\\Window.bmp", IndexedBmpBytes(64, 64, plain(40)));
-  return ok && Write("bmp\\plt\\Palette.bmp", PaletteBmpBytes()) && Write("System.ini", StartIniText(ini));
+  static const std::string title = IndexedBmpBytes(640, 480, plain(20));
+  static const std::string accessory = IndexedBmpBytes(96, 32, plain(30));
+  static const std::string window = IndexedBmpBytes(64, 64, plain(40));
+  static const std::string palette = PaletteBmpBytes();
+  ok = ok && Write("bmp\\Title.bmp", title) && Write("bmp\\Accessory.bmp", accessory) &&
+       Write("bmp\\Window.bmp", window);
+  return ok && Write("bmp\\plt\\Palette.bmp", palette) && Write("System.ini", StartIniText(ini));
 }
 
 bool WriteStartProjectWithData(const StartIni& ini, const SystemEdit& edit) {

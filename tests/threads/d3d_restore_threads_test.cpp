@@ -13,10 +13,12 @@
 #include "media/dd_restore.h"
 #include "platform/d3d_device.h"
 #include "platform/messages.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 #include "threads/wait_until.h"
 
 TEST(Device3DThreads, ALostDeviceIsResetOnTheMainThreadWhileTheDrawingThreadWaits) {
+  testsupport::ProgramGlobalsPutBack putBack;  // the full-screen display's mode and pointer
   testsupport::ScopedWorkDir dir;
   ReportOpen("Report_Game.txt");
   plat::ResetD3DHooks();

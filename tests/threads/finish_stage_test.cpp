@@ -57,14 +57,22 @@ struct FinishCase {
 
 const int kFinishTotal = 300;
 
+// On a real game thread, in the sample project or the start project; where
+// a stage leads does not look at what the characters are drawn from, so the
+// images hold one character sheet.
+StageRunner::Options FinishRunnerOptions(StageRunner::Project project) {
+  StageRunner::Options options;
+  options.project = project;
+  options.gameThread = true;
+  options.charaSheets = 1;
+  return options;
+}
+
 void RunFinishCases(const std::vector<FinishCase>& cases) {
   const std::string stg = "data\\stg4\\";
   for (const FinishCase& c : cases) {
     SCOPED_TRACE(c.what);
-    StageRunner::Options options;
-    options.project = StageRunner::Project::Sample;
-    options.gameThread = true;
-    StageRunner run(options);
+    StageRunner run(FinishRunnerOptions(StageRunner::Project::Sample));
     run.Events().AllowCloseRequests(false);
     ASSERT_TRUE(run.LoadSampleStage(0));
     Game.m_nPlayCommand = c.mode;
@@ -189,10 +197,7 @@ TEST(FinishStage, FreePlayAReplayAndTheOtherModesLeadWhereTheyShould) {
 }
 
 TEST(FinishStage, AStageThatKeepsTheHeroStoresItsStatus) {
-  StageRunner::Options options;
-  options.project = StageRunner::Project::Sample;
-  options.gameThread = true;
-  StageRunner run(options);
+  StageRunner run(FinishRunnerOptions(StageRunner::Project::Sample));
   ASSERT_TRUE(run.LoadSampleStage(0));
   Game.m_nPlayCommand = GAMEMODE_FREE;
   Game.m_nPlayKind = PLAYKIND_FREE;
@@ -233,9 +238,7 @@ TEST(FinishStage, TheNextAreasFileIsTheNewestOfItsNameAndOnlyTheDotIsCut) {
        "data\\stg4\\bonus.stg4_001"},
       {"an empty stage path", 1, 2, "", "", 0, ""},
   };
-  StageRunner::Options options;
-  options.gameThread = true;
-  StageRunner run(options);
+  StageRunner run(FinishRunnerOptions(StageRunner::Project::Start));
   MapBuilder map({"..H.", "####"});
   map.Build();
   map.PlaceCharas('H', CharaDef().PlayerOperated());

@@ -17,9 +17,12 @@ namespace testsupport {
 // The stage's path: a file outside any numbered series.
 inline constexpr char kFreePlayStagePath[] = "data\\stg4\\tst.";
 
+// On a real game thread; what the characters are drawn from is not looked
+// at, so the images hold one character sheet.
 inline StageRunner::Options GameThreadRunnerOptions() {
   StageRunner::Options options;
   options.gameThread = true;
+  options.charaSheets = 1;
   return options;
 }
 

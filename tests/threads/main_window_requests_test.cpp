@@ -34,10 +34,12 @@
 #include "records/database.h"
 #include "records/system.h"
 #include "records/system_ini.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 #include "threads/wait_until.h"
 
 using testsupport::PumpUntil;
+using testsupport::PutBackProgramGlobals;
 using testsupport::ScopedWorkDir;
 using testsupport::ScriptedBoxes;
 using testsupport::Sjis;
@@ -110,6 +112,7 @@ class MainWindowRequests : public ::testing::Test {
     }
     plat::StopWindowSystem();
     DebugLogInit(0, "EC_Game.txt");
+    PutBackProgramGlobals();  // the close flag, the full-screen display's mode and pointer
   }
   // Sends a request from a worker thread and serves it; true when the
   // requester saw its done flag set.
@@ -403,6 +406,9 @@ class MusicRequests : public MainWindowRequests {
   }
   void TearDown() override {
     Bgm.UnInit();
+    // A look with every object gone numbers the next test's objects from 0
+    // again: the plug-in stays loaded between tests.
+    m_vox.Take();
     SetVoxLibraryPath("");
     SystemData.m_vScreenBgm = m_screenBgm;
     SystemData.m_vScreenBgmLoop = m_screenLoop;

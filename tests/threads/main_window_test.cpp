@@ -25,10 +25,12 @@
 #include "records/system_ini.h"
 #include "stage/scene_stage.h"
 #include "game/game.h"
+#include "support/program_globals.h"
 #include "support/test_support.h"
 #include "threads/wait_until.h"
 
 using testsupport::PumpUntil;
+using testsupport::PutBackProgramGlobals;
 using testsupport::ScopedWorkDir;
 using testsupport::Sjis;
 using testsupport::WaitUntil;
@@ -88,6 +90,7 @@ class MainWindowTest : public ::testing::Test {
     }
     plat::StopWindowSystem();
     DebugLogInit(0, "EC_Game.txt");
+    PutBackProgramGlobals();  // the close and activation flags, Window.dat's place
   }
   // The debug log's lines that are listed in `wanted`, in file order.
   std::vector<std::string> DebugLines(const std::vector<std::string>& wanted) {

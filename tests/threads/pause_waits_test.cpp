@@ -27,6 +27,7 @@
 #include "support/flow_recorder.h"
 #include "support/game_world.h"
 #include "support/pausing_stage.h"
+#include "support/program_globals.h"
 #include "threads/wait_until.h"
 
 using namespace testsupport;
@@ -41,6 +42,7 @@ class PauseWaits : public ::testing::Test {
   void TearDown() override {
     ReleaseShownSurfaces();
     DDRelease();
+    PutBackProgramGlobals();  // the full-screen display's mode and pointer
     EXPECT_FALSE(thPause.HasThread());
   }
 

@@ -80,9 +80,9 @@ class StageLoadTest : public ::testing::Test {
   }
   void TearDown() override {
     thLoad.Exit();
-    Stage.Reset();
-    Stage.m_strPath.clear();
-    StageCopy.Reset();
+    // Fresh records: a load registers the fields of its file's version.
+    Stage = cEdStage();
+    StageCopy = cEdStage();
     DebugLogInit(0, "EC_Game.txt");
   }
   // The running stage and its copy as the set-up left them.

@@ -28,9 +28,11 @@ namespace {
 
 constexpr uint16_t kMenuB1 = 1, kMenuB2 = 2;
 
+// The menus are drawn from the system sheets, not the character sheets.
 StageRunner::Options MenuRunnerOptions() {
   StageRunner::Options options;
   options.gameThread = true;
+  options.charaSheets = 1;
   return options;
 }
 

@@ -26,6 +26,7 @@
 #include "stage/scene_stage.h"
 #include "support/builders.h"
 #include "support/game_world.h"
+#include "support/program_globals.h"
 #include "threads/hooked_frames.h"
 #include "threads/wait_until.h"
 
@@ -48,8 +49,8 @@ class StagePauseLoop : public ::testing::Test {
   }
   void TearDown() override {
     FrameDrawing = m_previous;
-    bAppActive = 0;
     DDRelease();
+    PutBackProgramGlobals();  // the stage, the flags, the full-screen display's mode and pointer
     EXPECT_FALSE(thPause.HasThread());
   }
 

@@ -26,6 +26,7 @@
 #include "stage/scene_stage.h"
 #include "support/builders.h"
 #include "support/game_world.h"
+#include "support/program_globals.h"
 #include "threads/hooked_frames.h"
 #include "threads/wait_until.h"
 
@@ -50,9 +51,8 @@ class StageRankingLoop : public ::testing::Test {
   }
   void TearDown() override {
     FrameDrawing = m_previous;
-    bAppActive = 0;
-    Game.m_nPlayKind = 0;
     DDRelease();
+    PutBackProgramGlobals();  // the stage, the ranked categories, the flags, the display
     EXPECT_FALSE(thRanking.HasThread());
   }
 

@@ -21,6 +21,7 @@
 #include "media/vox.h"
 #include "platform/soft_display.h"
 #include "support/editor_listener.h"
+#include "support/program_globals.h"
 #include "support/start_project.h"
 #include "support/test_support.h"
 #include "threads/wait_until.h"
@@ -43,6 +44,7 @@ void PrepareProject() {
 }  // namespace
 
 TEST(WinMain, RunsTheFrameLoopAtSixtyAndEndsEveryThreadOnACloseRequest) {
+  testsupport::ProgramGlobalsPutBack putBack;
   ScopedWorkDir dir;
   PrepareProject();
   plat::FakeClock clock(1000);  // only the game thread's sleeps move it
@@ -82,6 +84,7 @@ TEST(WinMain, RunsTheFrameLoopAtSixtyAndEndsEveryThreadOnACloseRequest) {
 }
 
 TEST(WinMain, TellsTheEditorOfItsStartAndEndWhenTheEditorStartedIt) {
+  testsupport::ProgramGlobalsPutBack putBack;
   ScopedWorkDir dir;
   PrepareProject();
   EditorListener editor(dir.Path() + "/editor.sock");
@@ -136,6 +139,7 @@ TEST(WinMain, AReportLogThatCannotBeCreatedIsToldOnStderr) {
 }
 
 TEST(WinMain, ACloseRequestBeforeTheWindowExistedClosesItOnceItExists) {
+  testsupport::ProgramGlobalsPutBack putBack;
   ScopedWorkDir dir;
   PrepareProject();
   plat::ResetCloseRequests();
@@ -157,6 +161,7 @@ TEST(WinMain, ACloseRequestBeforeTheWindowExistedClosesItOnceItExists) {
 }
 
 TEST(WinMain, ACloseRequestWhileTheStartUpDialogIsOpenEndsTheProgramThere) {
+  testsupport::ProgramGlobalsPutBack putBack;
   ScopedWorkDir dir;
   ASSERT_TRUE(testsupport::WriteStartProjectWithData(testsupport::StartIni{2, 1, 0, 0, 0, ""}));
   SetVoxLibraryPath(VOX_LIBRARY_FILE);
