@@ -16,30 +16,30 @@ using testsupport::Sjis;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using MidiBytes = std::vector<uint8_t>;
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+MidiBytes Cat(std::initializer_list<MidiBytes> parts) {
+  MidiBytes out;
+  for (const MidiBytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
-Bytes Be32(uint32_t v) {
+MidiBytes Be32(uint32_t v) {
   return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
           static_cast<uint8_t>(v)};
 }
 
 // "MThd" with its length 6, the format, the track count and the division.
-Bytes Header(uint16_t format, uint16_t tracks, uint16_t division) {
+MidiBytes Header(uint16_t format, uint16_t tracks, uint16_t division) {
   return Cat({{'M', 'T', 'h', 'd'}, Be32(6),
               {static_cast<uint8_t>(format >> 8), static_cast<uint8_t>(format), static_cast<uint8_t>(tracks >> 8),
                static_cast<uint8_t>(tracks), static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)}});
 }
 
-Bytes Track(const Bytes& events) { return Cat({{'M', 'T', 'r', 'k'}, Be32(static_cast<uint32_t>(events.size())), events}); }
+MidiBytes Track(const MidiBytes& events) { return Cat({{'M', 'T', 'r', 'k'}, Be32(static_cast<uint32_t>(events.size())), events}); }
 
 // The image the converter writes: the 22-byte head, then the events.
-Bytes Image(uint16_t division, const Bytes& events) {
+MidiBytes Image(uint16_t division, const MidiBytes& events) {
   return Cat({Header(0, 1, division), Track(events)});
 }
 
@@ -51,9 +51,9 @@ class MidiFiles : public ::testing::Test {
   }
   std::string Report() const { return m_dir.ReadFile("Report_Game.txt"); }
   // The image of a file, or an empty vector when it was refused.
-  Bytes Convert(const Bytes& file) {
+  MidiBytes Convert(const MidiBytes& file) {
     std::unique_ptr<std::vector<uint8_t>> image = m_data.Check(file.data(), file.size());
-    return image ? *image : Bytes{};
+    return image ? *image : MidiBytes{};
   }
 
   testsupport::ScopedWorkDir m_dir;
@@ -64,7 +64,7 @@ class MidiFiles : public ::testing::Test {
 
 TEST(MidiVarLen, ReadsOneToFourBytesAndRefusesLongerOrCutNumbers) {
   struct Case {
-    Bytes bytes;
+    MidiBytes bytes;
     int used;
     uint32_t value;
   };
@@ -94,7 +94,7 @@ TEST(MidiVarLen, ReadsOneToFourBytesAndRefusesLongerOrCutNumbers) {
 TEST(MidiVarLen, WritesTheShortestFormUpToTwentyEightBits) {
   struct Case {
     uint32_t value;
-    Bytes bytes;
+    MidiBytes bytes;
   };
   const Case cases[] = {
       {0, {0x00}},
@@ -109,14 +109,14 @@ TEST(MidiVarLen, WritesTheShortestFormUpToTwentyEightBits) {
       {0xFFFFFFFF, {}},
   };
   for (const Case& c : cases) {
-    Bytes out = {0xAA};
+    MidiBytes out = {0xAA};
     EXPECT_EQ(cMidiData::WriteVarLen(out, c.value), static_cast<int>(c.bytes.size())) << c.value;
     EXPECT_EQ(out, Cat({{0xAA}, c.bytes})) << c.value;
   }
 }
 
 TEST_F(MidiFiles, FormatZeroGetsAStatusByteOnEveryEvent) {
-  Bytes file = Cat({Header(0, 1, 0x60), Track({
+  MidiBytes file = Cat({Header(0, 1, 0x60), Track({
                                              0x00, 0x90, 0x3C, 0x64,  //
                                              0x00, 0x40, 0x64,        // running 90
                                              0x60, 0x80, 0x3C, 0x00,  //
@@ -138,22 +138,22 @@ TEST_F(MidiFiles, FormatZeroGetsAStatusByteOnEveryEvent) {
 }
 
 TEST_F(MidiFiles, FormatOneMergesTracksByTickInTrackOrderEndingAtTheLatestEnd) {
-  Bytes conductor = {
+  MidiBytes conductor = {
       0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo 500000 at 0
       0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // tempo 1000000 at 480
       0x00, 0xFF, 0x2F, 0x00,                          // ends at 480
   };
-  Bytes first = {
+  MidiBytes first = {
       0x00, 0x90, 0x3C, 0x40,        //
       0x83, 0x60, 0x80, 0x3C, 0x00,  // at 480
       0x83, 0x60, 0xFF, 0x2F, 0x00,  // ends at 960: the song's end
   };
-  Bytes second = {
+  MidiBytes second = {
       0x00, 0x91, 0x40, 0x40,        //
       0x83, 0x60, 0x81, 0x40, 0x00,  // at 480
       0x00, 0xFF, 0x2F, 0x00,        // ends at 480
   };
-  Bytes file = Cat({Header(1, 3, 480), Track(conductor), Track(first), Track(second)});
+  MidiBytes file = Cat({Header(1, 3, 480), Track(conductor), Track(first), Track(second)});
   EXPECT_EQ(Convert(file), Image(480, {
                                           0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        //
                                           0x00, 0x90, 0x3C, 0x40,                          //
@@ -166,7 +166,7 @@ TEST_F(MidiFiles, FormatOneMergesTracksByTickInTrackOrderEndingAtTheLatestEnd) {
 }
 
 TEST_F(MidiFiles, SysexAndMetaEventsPassAsTheyStandAndBecomeTheRunningStatus) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // GM on
       0x00, 0x90, 0x3C, 0x40,                          //
       0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',      // name
@@ -195,8 +195,8 @@ TEST_F(MidiFiles, SysexAndMetaEventsPassAsTheyStandAndBecomeTheRunningStatus) {
 TEST_F(MidiFiles, ATrackThatStartsWithoutAStatusPlaysStatus0WithTwoDataBytes) {
   // Each track starts without a running status: its first event takes status
   // 0 and two data bytes, and so do the events after it until a status byte.
-  Bytes first = {0x00, 0x3C, 0x40, 0x10, 0x3E, 0x40, 0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
-  Bytes second = {0x08, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00};
+  MidiBytes first = {0x00, 0x3C, 0x40, 0x10, 0x3E, 0x40, 0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+  MidiBytes second = {0x08, 0x01, 0x02, 0x00, 0xFF, 0x2F, 0x00};
   EXPECT_EQ(Convert(Cat({Header(1, 2, 96), Track(first), Track(second)})),
             Image(96, {
                           0x00, 0x00, 0x3C, 0x40,  //
@@ -211,16 +211,16 @@ TEST_F(MidiFiles, ATrackThatStartsWithoutAStatusPlaysStatus0WithTwoDataBytes) {
 
 TEST_F(MidiFiles, ATrackThatReachesTheFileEndWithoutItsEndEndsThere) {
   // The chunk length says more than there is; it is not used.
-  Bytes file = Cat({Header(0, 1, 96), {'M', 'T', 'r', 'k'}, Be32(100), {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00}});
+  MidiBytes file = Cat({Header(0, 1, 96), {'M', 'T', 'r', 'k'}, Be32(100), {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00}});
   EXPECT_EQ(Convert(file), Image(96, {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
   EXPECT_EQ(Report(), "");
 }
 
 TEST_F(MidiFiles, RefusedFilesNameTheirFaultInTheReport) {
-  const Bytes end = {0x00, 0xFF, 0x2F, 0x00};
+  const MidiBytes end = {0x00, 0xFF, 0x2F, 0x00};
   struct Case {
     const char* what;
-    Bytes file;
+    MidiBytes file;
     const char* line;  // after "Midi bgm\song.mid "
   };
   const Case cases[] = {
@@ -252,7 +252,7 @@ TEST_F(MidiFiles, RefusedFilesNameTheirFaultInTheReport) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReportOpen("Report_Game.txt"), 1);
-    EXPECT_EQ(Convert(c.file), Bytes{}) << c.what;
+    EXPECT_EQ(Convert(c.file), MidiBytes{}) << c.what;
     EXPECT_EQ(Report(), "Midi bgm\\song.mid " + Sjis(c.line) + "\r\n") << c.what;
   }
 }
@@ -260,7 +260,7 @@ TEST_F(MidiFiles, RefusedFilesNameTheirFaultInTheReport) {
 TEST_F(MidiFiles, ADeltaThatNoVariableLengthNumberHoldsIsRefused) {
   static const uint8_t on[2] = {0x3C, 0x40};
   MidiTrack merged = {{0, 0x90, on, 2}, {0x10000000, 0x90, on, 2}};
-  Bytes image;
+  MidiBytes image;
   EXPECT_FALSE(m_data.BuildFormat0(96, merged, image));
   EXPECT_EQ(Report(), "Midi bgm\\song.mid " + Sjis("Init デルタタイムが大きすぎる") + "\r\n");
 
@@ -270,7 +270,7 @@ TEST_F(MidiFiles, ADeltaThatNoVariableLengthNumberHoldsIsRefused) {
 }
 
 TEST_F(MidiFiles, LoadConvertsAFileAndReportsOneThatCannotBeRead) {
-  Bytes file = Cat({Header(0, 1, 96), Track({0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00})});
+  MidiBytes file = Cat({Header(0, 1, 96), Track({0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00})});
   m_dir.WriteFile("bgm/Song.mid", std::string(file.begin(), file.end()));
   cMidiData data;
   data.Load("bgm\\song.mid");  // the case of a project's path does not matter

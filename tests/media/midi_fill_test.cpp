@@ -13,15 +13,15 @@ using testsupport::Sjis;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using MidiBytes = std::vector<uint8_t>;
 
-void Append(Bytes& out, uint32_t v) {
+void Append(MidiBytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // One record: delta, stream id 0, event word (little-endian), then any bytes.
-Bytes Rec(uint32_t delta, uint32_t word, const Bytes& tail = {}) {
-  Bytes out;
+MidiBytes Rec(uint32_t delta, uint32_t word, const MidiBytes& tail = {}) {
+  MidiBytes out;
   Append(out, delta);
   Append(out, 0);
   Append(out, word);
@@ -29,9 +29,9 @@ Bytes Rec(uint32_t delta, uint32_t word, const Bytes& tail = {}) {
   return out;
 }
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+MidiBytes Joined(std::initializer_list<MidiBytes> parts) {
+  MidiBytes out;
+  for (const MidiBytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
@@ -43,8 +43,8 @@ class MidiFill : public ::testing::Test {
 
   // A player holding the image of these events (written here as the
   // converter writes them).
-  void SetSong(const Bytes& events) {
-    Bytes image = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+  void SetSong(const MidiBytes& events) {
+    MidiBytes image = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
     uint32_t n = static_cast<uint32_t>(events.size());
     image.insert(image.end(), {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
                                static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
@@ -74,15 +74,15 @@ class MidiFill : public ::testing::Test {
 
   testsupport::ScopedWorkDir m_dir;
   cMidi m_player;
-  Bytes m_buffer;
+  MidiBytes m_buffer;
   plat::MidiHeader m_header;
-  Bytes m_records;
+  MidiBytes m_records;
 };
 
 }  // namespace
 
 TEST_F(MidiFill, ShortEventsTempoAndTheEndBecomeOneRecordEach) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // tempo 500000
       0x00, 0xC0, 0x05,                          //
       0x10, 0x90, 0x3C, 0x64,                    //
@@ -101,7 +101,7 @@ TEST_F(MidiFill, ShortEventsTempoAndTheEndBecomeOneRecordEach) {
 }
 
 TEST_F(MidiFill, SysexOfFiveDataBytesTakesTwelvePlusEightBytes) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  //
       0x04, 0xF7, 0x02, 0xF3, 0x01,                    // escape: the status goes with the bytes
       0x00, 0xFF, 0x2F, 0x00,
@@ -117,7 +117,7 @@ TEST_F(MidiFill, SysexOfFiveDataBytesTakesTwelvePlusEightBytes) {
 }
 
 TEST_F(MidiFill, SkippedMetaEventsLeaveNoRecordButKeepTheirTime) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0x90, 0x3C, 0x40,                    //
       0x10, 0xFF, 0x01, 0x02, 'h', 'i',          // text: skipped
       0x08, 0xFF, 0x51, 0x02, 0x01, 0x02,        // a tempo too short to read: skipped
@@ -130,7 +130,7 @@ TEST_F(MidiFill, SkippedMetaEventsLeaveNoRecordButKeepTheirTime) {
 }
 
 TEST_F(MidiFill, AFullBufferPutsTheCallbackOnItsLastRecordAndLeavesTheRest) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0x90, 0x3C, 0x40,  // 4 bytes each
       0x01, 0x90, 0x3E, 0x40,  //
       0x02, 0x90, 0x40, 0x40,  //
@@ -145,7 +145,7 @@ TEST_F(MidiFill, AFullBufferPutsTheCallbackOnItsLastRecordAndLeavesTheRest) {
 }
 
 TEST_F(MidiFill, AnEndThatDoesNotFitWaitsForTheNextBuffer) {
-  Bytes events = {0x00, 0x90, 0x3C, 0x40, 0x05, 0x80, 0x3C, 0x00, 0x07, 0xFF, 0x2F, 0x00};
+  MidiBytes events = {0x00, 0x90, 0x3C, 0x40, 0x05, 0x80, 0x3C, 0x00, 0x07, 0xFF, 0x2F, 0x00};
   SetSong(events);
   EXPECT_EQ(Fill(22, 30), 8u);
   EXPECT_EQ(m_records, Joined({Rec(0, 0x00403C90), Rec(5, CB | 0x00003C80)}));
@@ -154,7 +154,7 @@ TEST_F(MidiFill, AnEndThatDoesNotFitWaitsForTheNextBuffer) {
 }
 
 TEST_F(MidiFill, AMetaEventBeforeAFullBufferIsReadAgainWithTheNextOne) {
-  Bytes events = {
+  MidiBytes events = {
       0x00, 0x90, 0x3C, 0x40,              //
       0x01, 0x80, 0x3C, 0x00,              //
       0x05, 0xFF, 0x06, 0x01, 'A',         // marker: skipped
@@ -169,7 +169,7 @@ TEST_F(MidiFill, AMetaEventBeforeAFullBufferIsReadAgainWithTheNextOne) {
 }
 
 TEST_F(MidiFill, AnEventLargerThanABufferIsSkippedWithAReportLine) {
-  Bytes events = {0x00, 0x90, 0x3C, 0x40, 0x03, 0xF0, 0x10};
+  MidiBytes events = {0x00, 0x90, 0x3C, 0x40, 0x03, 0xF0, 0x10};
   for (int i = 0; i < 15; ++i) events.push_back(static_cast<uint8_t>(i));
   events.push_back(0xF7);
   events.insert(events.end(), {0x04, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});

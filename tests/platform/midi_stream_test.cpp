@@ -22,7 +22,7 @@ void PrintTo(const RecordingSynth::Message& m, std::ostream* os) {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using MidiBytes = std::vector<uint8_t>;
 using Msg = plat::RecordingSynth::Message;
 
 constexpr uint32_t CB = MEVT_F_CALLBACK;
@@ -36,7 +36,7 @@ uint32_t Tempo(uint32_t microseconds) { return static_cast<uint32_t>(MEVT_TEMPO)
 struct Event {
   uint32_t delta;
   uint32_t word;
-  Bytes tail = {};  // a long event's bytes, padded
+  MidiBytes tail = {};  // a long event's bytes, padded
 };
 
 // A stream buffer holding records written out here.
@@ -52,7 +52,7 @@ struct Buffer {
     header.nLength = static_cast<uint32_t>(data.size());
     header.nRecorded = static_cast<uint32_t>(data.size() - 16);
   }
-  Bytes data;
+  MidiBytes data;
   plat::MidiHeader header;
 };
 

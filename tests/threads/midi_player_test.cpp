@@ -31,12 +31,12 @@ void PrintTo(const RecordingSynth::Message& m, std::ostream* os) {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using MidiBytes = std::vector<uint8_t>;
 using Msg = plat::RecordingSynth::Message;
 
 // A format-0 file at 96 ticks a quarter note of these events.
-std::string SmfFile(const Bytes& events) {
-  Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+std::string SmfFile(const MidiBytes& events) {
+  MidiBytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
   uint32_t n = static_cast<uint32_t>(events.size());
   file.insert(file.end(), {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
                            static_cast<uint8_t>(n)});
@@ -45,7 +45,7 @@ std::string SmfFile(const Bytes& events) {
 }
 
 // A note at 0 released at tick 96 (22050 frames), the end at 192 (44100).
-const Bytes kShortSong = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x60, 0xFF, 0x2F, 0x00};
+const MidiBytes kShortSong = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x60, 0xFF, 0x2F, 0x00};
 
 // Keeps only the note messages.
 std::vector<Msg> Notes(const std::vector<Msg>& all) {
@@ -59,7 +59,7 @@ std::vector<Msg> Notes(const std::vector<Msg>& all) {
 std::vector<uint64_t> Releases(const std::vector<Msg>& all) {
   std::vector<uint64_t> out;
   for (const Msg& m : all)
-    if (m.bytes == Bytes{0xBF, 0x7B, 0x00}) out.push_back(m.frame);
+    if (m.bytes == MidiBytes{0xBF, 0x7B, 0x00}) out.push_back(m.frame);
   return out;
 }
 
@@ -101,7 +101,7 @@ class MidiPlayer : public ::testing::Test {
 
 TEST_F(MidiPlayer, ASongLongerThanTwoBuffersStreamsThrough) {
   // 6000 events, one tick apart: three buffers of 2000 records.
-  Bytes events;
+  MidiBytes events;
   for (int i = 0; i < 3000; ++i) {
     uint8_t key = static_cast<uint8_t>(i % 128);
     events.insert(events.end(), {static_cast<uint8_t>(i ? 1 : 0), 0x90, key, 0x40, 0x01, 0x80, key, 0x00});
@@ -118,7 +118,7 @@ TEST_F(MidiPlayer, ASongLongerThanTwoBuffersStreamsThrough) {
   ASSERT_EQ(notes.size(), 6000u);
   for (size_t i = 0; i < notes.size(); ++i) {
     uint8_t key = static_cast<uint8_t>((i / 2) % 128);
-    Msg want = {i * 2296875 / 10000, i % 2 ? Bytes{0x80, key, 0x00} : Bytes{0x90, key, 0x40}};
+    Msg want = {i * 2296875 / 10000, i % 2 ? MidiBytes{0x80, key, 0x00} : MidiBytes{0x90, key, 0x40}};
     ASSERT_EQ(notes[i], want) << i;
   }
   // At its end the song was stopped, once, and rewound.
@@ -199,7 +199,7 @@ TEST_F(MidiPlayer, PauseAndPlayGoOnWhereTheSongWas) {
 }
 
 TEST_F(MidiPlayer, DeletingAPlayingPlayerEndsItsThread) {
-  Bytes events;
+  MidiBytes events;
   for (int i = 0; i < 5000; ++i) events.insert(events.end(), {0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00});
   events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
   m_dir.WriteFile("busy.mid", SmfFile(events));
