@@ -54,11 +54,7 @@ XColor CellColour(unsigned long pixel, uint32_t rgb) {
 
 // A pixel of 16 or 32 bits as 0xRRGGBB.
 uint32_t PixelRgb(const uint8_t* row, int x, int bpp) {
-  if (bpp == 16) {
-    const uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-  }
+  if (bpp == 16) return Widen565(reinterpret_cast<const uint16_t*>(row)[x]);
   return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
 }
 

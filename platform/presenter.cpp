@@ -67,22 +67,14 @@ std::vector<uint32_t> g_widened;
 const uint32_t* g_showing = nullptr;
 int g_showingW = 0, g_showingH = 0;
 
-uint32_t Widen565(uint16_t p) {
-  uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-  r = r << 3 | r >> 2;
-  g = g << 2 | g >> 4;
-  b = b << 3 | b >> 2;
-  return r << 16 | g << 8 | b;
-}
-
 // Widening splits into the pixel's two bytes, whose parts of the result
 // share no bits: a table per byte.
 struct Widen565Tables {
   uint32_t high[256], low[256];
   Widen565Tables() {
     for (uint32_t i = 0; i < 256; ++i) {
-      high[i] = Widen565(static_cast<uint16_t>(i << 8));
-      low[i] = Widen565(static_cast<uint16_t>(i));
+      high[i] = detail::Widen565(static_cast<uint16_t>(i << 8));
+      low[i] = detail::Widen565(static_cast<uint16_t>(i));
     }
   }
 };

@@ -92,6 +92,16 @@ void ResetPresenter();
 namespace detail {
 // Main thread: the window goes away; the presenter lets go of it first.
 void PresenterWindowClosing(WindowHandle window);
+
+// An RGB565 pixel as 0xRRGGBB, each channel's top bits repeated below it,
+// so that white stays white.
+inline uint32_t Widen565(uint16_t p) {
+  uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+  r = r << 3 | r >> 2;
+  g = g << 2 | g >> 4;
+  b = b << 3 | b >> 2;
+  return r << 16 | g << 8 | b;
 }
+}  // namespace detail
 
 }  // namespace plat

@@ -104,20 +104,6 @@ class DialogFocusSmoke : public ::testing::Test {
 constexpr auto kPlayBound = std::chrono::seconds(100);  // within the test's time limit
 constexpr auto kAtOnce = std::chrono::seconds(1);
 
-// The game's System.ini in full screen at 32 bits, on the software display
-// or the 3D device.
-void WriteFullScreenIni(const std::string& folder, int direct3d) {
-  std::ifstream in(folder + "/System.ini");
-  std::string ini;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Direct3D=", 0) == 0) line = "Direct3D=" + std::to_string(direct3d);
-    if (line.rfind("WindowMode=", 0) == 0) line = "WindowMode=0";
-    if (line.rfind("Bpp=", 0) == 0) line = "Bpp=32";
-    ini += line + "\n";
-  }
-  std::ofstream(folder + "/System.ini") << ini;
-}
-
 // Two colours farther apart than a screen's rounding in some channel.
 bool Differs(uint32_t got, uint32_t want) {
   for (int shift : {16, 8, 0})
@@ -203,7 +189,7 @@ class DialogStackingSmoke : public DialogFocusSmoke {
   // pattern only lists the files anew, so the dialog stays open until the
   // script's patience cancels it.
   void OpenStageDialogInFullScreen(int direct3d) {
-    WriteFullScreenIni(m_folder, direct3d);
+    smoke::SetDisplayIni(m_folder, direct3d, 0, 32);  // full screen at 32 bits
     ASSERT_NO_FATAL_FAILURE(Start("expect 600 scene 0\n"
                                   "wait 30\n" +
                                   Tap("0x28", 3) +  // onto free play
@@ -280,7 +266,7 @@ TEST_F(DialogFocusSmoke, InFullScreenTheWindowFillsTheScreenAgainAfterTheFreePla
       End();
       m_traceRead = 0;
     }
-    WriteFullScreenIni(m_folder, direct3d);
+    smoke::SetDisplayIni(m_folder, direct3d, 0, 32);  // full screen at 32 bits
     const std::string shot = std::string("title_again_") + (direct3d ? "d3d" : "dd");
     ASSERT_NO_FATAL_FAILURE(Start("expect 600 scene 0\n"
                                   "wait 30\n" +

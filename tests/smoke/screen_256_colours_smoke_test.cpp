@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
@@ -50,16 +49,7 @@ class ScreenOf256ColoursSmoke : public ::testing::Test {
 
   // Starts the game with System.ini's back end, window mode and depth.
   void Start(int direct3d, int windowMode, int bpp) {
-    std::ifstream in(m_folder + "/System.ini");
-    std::string ini;
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("Direct3D=", 0) == 0) line = "Direct3D=" + std::to_string(direct3d);
-      if (line.rfind("WindowMode=", 0) == 0) line = "WindowMode=" + std::to_string(windowMode);
-      if (line.rfind("Bpp=", 0) == 0) line = "Bpp=" + std::to_string(bpp);
-      ini += line + "\n";
-    }
-    in.close();
-    std::ofstream(m_folder + "/System.ini") << ini;
+    smoke::SetDisplayIni(m_folder, direct3d, windowMode, bpp);
     fs::remove(m_folder + "/Report_Game.txt");
     fs::remove(m_folder + "/trace.txt");
     m_game.SetWorkingDirectory(m_folder);

@@ -577,6 +577,19 @@ bool WriteStartedSample(const std::string& mkproject, const std::string& folder)
   return !error;
 }
 
+void SetDisplayIni(const std::string& folder, int direct3d, int windowMode, int bpp) {
+  std::ifstream in(folder + "/System.ini");
+  std::string ini;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Direct3D=", 0) == 0) line = "Direct3D=" + std::to_string(direct3d);
+    if (line.rfind("WindowMode=", 0) == 0) line = "WindowMode=" + std::to_string(windowMode);
+    if (line.rfind("Bpp=", 0) == 0) line = "Bpp=" + std::to_string(bpp);
+    ini += line + "\n";
+  }
+  in.close();
+  std::ofstream(folder + "/System.ini") << ini;
+}
+
 std::string FreshSampleFolder(const std::string& outDir, const std::string& mkproject) {
   const std::string folder = outDir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::error_code error;

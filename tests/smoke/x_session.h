@@ -151,6 +151,10 @@ std::string FileText(const std::string& path);
 // no box asks first; false when either fails.
 bool WriteStartedSample(const std::string& mkproject, const std::string& folder);
 
+// The sample's System.ini in `folder` set to the back end (Direct3D), the
+// window mode and the depth given.
+void SetDisplayIni(const std::string& folder, int direct3d, int windowMode, int bpp);
+
 // A folder named for the running test under `outDir`, made anew with the
 // sample in it as WriteStartedSample writes it and an empty run/ for the
 // lock of the one running copy; empty when it cannot be written.
