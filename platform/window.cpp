@@ -189,6 +189,7 @@ bool StartWindowSystem() {
   // Termination signals are ours to turn into close requests (platform/signals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SetWindowSystemEnvironment();
+  detail::HandXErrorsFirst();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) {

@@ -1,8 +1,10 @@
 #include "platform/x_errors.h"
 
 #include <X11/Xproto.h>
+#include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/xlib_calls.h"
 
@@ -25,9 +27,30 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void HandXErrorsFirst() {
+  if (!std::getenv("DISPLAY")) return;
+  // SDL's video puts back, when it ends, the handler it found when it began.
+  // Xlib's own would then end the process for a late answer to a wake-up
+  // (one comes while SDL closes its connections), so ours is there first.
+  // libX11 is loaded a moment before SDL loads it, and stays.
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return;
+  using SetHandler = ErrorHandler (*)(ErrorHandler);
+  const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"));
+  if (!set) return;
+  const ErrorHandler before = set(OnXError);
+  if (before && before != OnXError) g_xlibDefault.store(before);
+}
+
 void WatchXErrors() {
   const XlibCalls* x = Xlib();
   if (!x) return;
+  // SDL put a handler of its own over ours; Xlib's own is known already
+  // when ours came first.
+  if (g_xlibDefault.load()) {
+    x->setErrorHandler(OnXError);
+    return;
+  }
   // Null puts Xlib's own handler back; setting the next one hands it over.
   x->setErrorHandler(nullptr);
   const ErrorHandler xlibDefault = x->setErrorHandler(OnXError);

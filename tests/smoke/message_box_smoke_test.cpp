@@ -239,11 +239,14 @@ TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainT
 // SDL wakes the main thread from other threads with an event sent to one of
 // the program's windows, which may have closed a moment before (a box): the
 // server's BadWindow for it must not end the program, as Xlib's own handler
-// would.
+// would; nor once the window system has stopped, when SDL has put back the
+// handler it found at its start (such an answer may come while SDL closes
+// its connections).
 TEST_F(MessageBoxSmoke, AnEventSentToAWindowThatIsGoneDoesNotEndTheProgram) {
   smoke::Child child;
   ASSERT_TRUE(StartChild(child, "gone"));
   EXPECT_EQ(child.WaitLine("sent ", 120000), "sent 1");
+  EXPECT_EQ(child.WaitLine("sent after the stop ", 120000), "sent after the stop 1");
   ASSERT_TRUE(child.WaitExit(120000));
   EXPECT_EQ(child.ExitCode(), 0);
 }
@@ -276,6 +279,8 @@ TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
     std::printf("sent %d\n", smoke::SendToNoWindow(std::getenv("DISPLAY")) ? 1 : 0);
     std::fflush(stdout);
     plat::StopWindowSystem();
+    std::printf("sent after the stop %d\n", smoke::SendToNoWindow(std::getenv("DISPLAY")) ? 1 : 0);
+    std::fflush(stdout);
     return;
   }
   plat::WindowLayout layout;

@@ -106,7 +106,7 @@ class ScreenOf256ColoursSmoke : public ::testing::Test {
   void ExpectRefusedStart(int x, int y) {
     ASSERT_TRUE(m_screen.PressKeyAt(x + 5, y + 5, smoke::kKeyReturn));
     ASSERT_TRUE(m_game.WaitExit(30000)) << "still running after the box";
-    EXPECT_EQ(m_game.ExitCode(), 0);
+    EXPECT_EQ(m_game.ExitCode(), 0) << "stderr of the game:\n" << smoke::FileText(m_folder + "/stderr.txt");
     EXPECT_EQ(smoke::FileText(m_folder + "/Report_Game.txt").find("\r\nBpp : "), std::string::npos)
         << "the display was started";
   }
