@@ -15,6 +15,7 @@
 // All of it runs on the game thread inside a stage (CurStage).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class cCharaBase;
 
@@ -65,7 +66,8 @@ constexpr int CODE_MAX_NESTING = 256;
 int RunCode(const std::string& text, cCharaBase& chara);
 
 // The two layers; both set the error flag on an error. RunCode clears it.
-int EvalCodeText(const std::string& text, cCharaBase& chara);
-int EvalCodeTokens(const std::string& text, cCharaBase& chara);
+// EvalCodeTokens reads its text up to its first NUL.
+int EvalCodeText(std::string_view text, cCharaBase& chara);
+int EvalCodeTokens(std::string_view text, cCharaBase& chara);
 // The evaluator's error flag.
 int CodeErrorFlag();

@@ -2,15 +2,16 @@
 // replaced by their values, then the token layer evaluates what is left.
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/boxes.h"
 #include "base/number_text.h"
-#include "base/string_util.h"
 #include "game/chara_base.h"
 #include "game/code_error.h"
 #include "game/code_eval.h"
+#include "game/code_scratch.h"
 
 const char* const CodeFunctions[] = {"rand", ""};
 const char* const CodeOperators[] = {"=", "+", "-", "*", "/", "%", ""};
@@ -24,13 +25,32 @@ namespace {
 int bCodeError = 0;
 int nCodeDepth = 0;  // levels of EvalCodeText running
 
-// Counts a level for as long as it runs.
+// The kept buffers of EvalCodeText: the matches of its parentheses, the
+// parentheses still open while they are matched, and the texts its levels
+// write.
+std::vector<size_t> KeptParenMatch;
+std::vector<size_t> KeptOpenParens;
+std::string KeptLevelTexts;
+
+// Counts a level for as long as it runs, and holds its text: the levels
+// write theirs at the end of one string, each after the text of the level
+// around it, and a level's text goes when the level ends, however it ends.
 class cCodeLevel {
  public:
-  cCodeLevel() { ++nCodeDepth; }
-  ~cCodeLevel() { --nCodeDepth; }
+  explicit cCodeLevel(std::string& texts) : m_Texts(texts), m_nBegin(texts.size()) { ++nCodeDepth; }
+  ~cCodeLevel() {
+    m_Texts.resize(m_nBegin);
+    --nCodeDepth;
+  }
   cCodeLevel(const cCodeLevel&) = delete;
   cCodeLevel& operator=(const cCodeLevel&) = delete;
+
+  // The level's text so far.
+  std::string_view Text() const { return std::string_view(m_Texts).substr(m_nBegin); }
+
+ private:
+  std::string& m_Texts;
+  const size_t m_nBegin;
 };
 
 int IsFunction(const std::string& name) {
@@ -41,22 +61,21 @@ int IsFunction(const std::string& name) {
 
 // The position of the ")" closing each "(" of the text, npos for one left
 // open; found once for the whole text, so that every level reads it.
-std::vector<size_t> MatchParens(const std::string& text) {
-  std::vector<size_t> match(text.size(), std::string::npos);
-  std::vector<size_t> open;
+void MatchParens(std::string_view text, std::vector<size_t>& match) {
+  match.assign(text.size(), std::string::npos);
+  cCodeScratch<std::vector<size_t>> open(KeptOpenParens);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '(') open.push_back(i);
-    if (text[i] == ')' && !open.empty()) {
-      match[open.back()] = i;
-      open.pop_back();
+    if (text[i] == '(') open->push_back(i);
+    if (text[i] == ')' && !open->empty()) {
+      match[open->back()] = i;
+      open->pop_back();
     }
   }
-  return match;
 }
 
 // The arguments between `open` and `close` as ranges, split at the commas
 // of that level.
-std::vector<std::pair<size_t, size_t>> SplitArguments(const std::string& text, size_t open, size_t close) {
+std::vector<std::pair<size_t, size_t>> SplitArguments(std::string_view text, size_t open, size_t close) {
   std::vector<std::pair<size_t, size_t>> args;
   int depth = 0;
   size_t from = open + 1;
@@ -74,17 +93,15 @@ std::vector<std::pair<size_t, size_t>> SplitArguments(const std::string& text, s
 
 // One level: text[begin, end) with its parenthesised parts and calls
 // replaced by their values, then evaluated. The replacements are written
-// into a fresh text as the scan goes, so each dot of the text is read once
-// by its level.
-int EvalRange(const std::string& text, const std::vector<size_t>& match, size_t begin, size_t end,
+// into the level's text at the end of `out` as the scan goes, so each dot
+// of the text is read once by its level.
+int EvalRange(std::string_view text, const std::vector<size_t>& match, size_t begin, size_t end, std::string& out,
               cCharaBase& chara) {
-  cCodeLevel level;
+  cCodeLevel level(out);
   // The outermost level is the text itself; deeper parentheses would only
   // use up the stack.
   if (nCodeDepth - 1 > CODE_MAX_NESTING) return CodeFailBox("%s", kCodeOperatorError);
-  std::string out;
-  out.reserve(end - begin);
-  size_t wordStart = 0;  // in `out`
+  size_t wordStart = out.size();
   // The name of the word being written: its text up to its first "(";
   // empty once a ")" came first.
   std::string name;
@@ -116,7 +133,8 @@ int EvalRange(const std::string& text, const std::vector<size_t>& match, size_t 
     const size_t close = match[i];
     if (close == std::string::npos || close >= end) return CodeFailBox("%s", kCodeNoCloseParen);
     if (out.size() == wordStart) {
-      out += std::to_string(EvalRange(text, match, i + 1, close, chara));
+      const int value = EvalRange(text, match, i + 1, close, out, chara);
+      out += std::to_string(value);
       name = out.substr(wordStart);
       i = close + 1;
       continue;
@@ -130,14 +148,14 @@ int EvalRange(const std::string& text, const std::vector<size_t>& match, size_t 
     }
     std::vector<int> values;
     for (const auto& [from, to] : SplitArguments(text, i, close))
-      if (from < to) values.push_back(EvalRange(text, match, from, to, chara));
+      if (from < to) values.push_back(EvalRange(text, match, from, to, out, chara));
     if (values.size() != 2) return CodeFailBox(kCodeBadArguments, name.c_str());
     out.resize(wordStart);
     out += std::to_string(RandomRange(values[0], values[1]));
     name = out.substr(wordStart);
     i = close + 1;
   }
-  return EvalCodeTokens(out, chara);
+  return EvalCodeTokens(level.Text(), chara);
 }
 
 }  // namespace
@@ -162,15 +180,17 @@ int RunCode(const std::string& code, cCharaBase& chara) {
   bCodeError = 0;
   const int32_t hp = chara.m_nHp;
   const int32_t sp = chara.m_nSp;
-  std::string text = code;
-  StrSyncLength(text);
-  EvalCodeText(text, chara);
+  // The text ends at its first NUL.
+  EvalCodeText(code.c_str(), chara);
   if (bCodeError) return 0;
   if (chara.m_nHp != hp) chara.StartHpGauge(chara.m_nHp - hp);
   if (chara.m_nSp != sp) chara.StartSpGauge(chara.m_nSp - sp);
   return 1;
 }
 
-int EvalCodeText(const std::string& text, cCharaBase& chara) {
-  return EvalRange(text, MatchParens(text), 0, text.size(), chara);
+int EvalCodeText(std::string_view text, cCharaBase& chara) {
+  cCodeScratch<std::vector<size_t>> match(KeptParenMatch);
+  MatchParens(text, *match);
+  cCodeScratch<std::string> texts(KeptLevelTexts);
+  return EvalRange(text, *match, 0, text.size(), *texts, chara);
 }

@@ -2,15 +2,16 @@
 // operators applied pass by pass, assignments stored with their after-effects.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/checked_convert.h"
-#include "base/string_util.h"
 #include "game/calc_ops.h"
 #include "game/chara_base.h"
 #include "game/characters.h"
 #include "game/code_error.h"
 #include "game/code_eval.h"
+#include "game/code_scratch.h"
 #include "game/stage_data.h"
 #include "game/status_fields.h"
 #include "game/status_values.h"
@@ -18,6 +19,11 @@
 #include "records/stage.h"
 
 namespace {
+
+// The kept token lists of EvalCodeTokens: the tokens of the text, and those
+// that a pass leaves.
+std::vector<CODETOKEN> KeptCodeTokens;
+std::vector<CODETOKEN> KeptReducedTokens;
 
 int FindKeyword(const char* const* table, const std::string& word) {
   for (int i = 0; table[i][0]; ++i)
@@ -202,27 +208,29 @@ const ARITHFN Arithmetic[CODEOP_COUNT] = {
 // clang-format on
 
 // left op right as one literal; 0 after an error.
-int Apply(const CODETOKEN& left, int op, const CODETOKEN& right, cCharaBase& chara, const std::string& text,
+int Apply(const CODETOKEN& left, int op, const CODETOKEN& right, cCharaBase& chara, std::string_view text,
           CODETOKEN& out) {
   if (op == CODEOP_ASSIGN) return Assign(left, right, chara, out);
   if ((op == CODEOP_DIV || op == CODEOP_MOD) && right.nValue == 0)
-    return CodeFailBox(kCodeDivideByZero, text.c_str());
+    return CodeFailBox(kCodeDivideByZero, std::string(text).c_str());
   out.nValue = SaturateToInt(Arithmetic[op](left.nValue, right.nValue));
   return 1;
 }
 
 }  // namespace
 
-int EvalCodeTokens(const std::string& source, cCharaBase& chara) {
-  std::string text = source;
-  const int length = StrSyncLength(text);
-  std::vector<CODETOKEN> tokens;
+int EvalCodeTokens(std::string_view source, cCharaBase& chara) {
+  const std::string_view text = source.substr(0, source.find('\0'));
+  cCodeScratch<std::vector<CODETOKEN>> tokenList(KeptCodeTokens);
+  cCodeScratch<std::vector<CODETOKEN>> reducedList(KeptReducedTokens);
+  std::vector<CODETOKEN>& tokens = *tokenList;
   std::string word;
   int object = CODEOBJECT_MY;
   bool tokenSincePrefix = false;
   int32_t result = 0;
-  for (int i = 0; i <= length; ++i) {
-    const char c = text.c_str()[i];
+  // Each word ends at a blank, a "." or the end of the text.
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '\0';
     if (c != ' ' && c != '\0' && c != '.') {
       word += c;
       continue;
@@ -248,8 +256,8 @@ int EvalCodeTokens(const std::string& source, cCharaBase& chara) {
     tokenSincePrefix = true;
   }
   // Each pass applies its operators from the left in one walk, writing the
-  // reduced tokens into a fresh list.
-  std::vector<CODETOKEN> reduced;
+  // reduced tokens into the second list.
+  std::vector<CODETOKEN>& reduced = *reducedList;
   reduced.reserve(tokens.size());
   for (int pass = 0; pass <= 2; ++pass) {
     reduced.clear();
