@@ -5,8 +5,9 @@
 // itself inactive, draws nothing and stands still with the question's image
 // over its title. Within a second of the No it draws again (on the 3D device
 // in a window, which draws nothing while it stands still) and its menu's
-// hand moves on a key of the keyboard. Skipped when the X server or the
-// screenshot tool is not installed.
+// hand moves on a key of the keyboard. A signal that ends the game ends the
+// asking copy as its No would, and both windows' titles read right from
+// WM_NAME. Skipped when the X server or the screenshot tool is not installed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -177,6 +178,28 @@ TEST_F(SecondCopySmoke, WhileTheSecondCopyAsksAClickIntoTheRunningCopyGivesItThe
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
   ASSERT_TRUE(m_screen.ClickAt(m_game.x + 20, m_game.y + 20));
   ExpectTheKeyTaken();
+  m_second.Signal(SIGKILL);  // its question is left unanswered
+}
+
+// Whatever reads the titles from WM_NAME rather than from the desktop's own
+// property reads the Japanese of the running copy's window and of the
+// question.
+TEST_F(SecondCopySmoke, TheTitlesOfTheWindowAndOfTheQuestionReadRightFromWmName) {
+  int noX = 0, noY = 0;
+  ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
+  unsigned long question = 0;
+  for (const smoke::XServer::TopWindow& w : m_screen.TopLevelWindows())
+    if (w.id != m_game.id && w.Holds(noX, noY)) question = w.id;
+  ASSERT_NE(question, 0u) << "no window under the question's No";
+  const struct {
+    const char* what;
+    unsigned long window;
+    std::string title;
+  } windows[] = {{"the running copy", m_game.id, "サンプルゲーム"}, {"the question", question, "二重起動"}};
+  for (const auto& w : windows) {
+    std::string type;
+    EXPECT_EQ(m_screen.WindowName(w.window, &type), w.title) << w.what << ": WM_NAME of type " << type;
+  }
   m_second.Signal(SIGKILL);  // its question is left unanswered
 }
 
