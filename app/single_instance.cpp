@@ -2,6 +2,8 @@
 
 #include "base/boxes.h"
 #include "base/report_log.h"
+#include "platform/close_request.h"
+#include "platform/messages.h"
 #include "platform/text_encoding.h"
 
 plat::InstanceLock InstanceMutex;
@@ -23,6 +25,19 @@ const char kEndFailed[] =
     "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xCC\x8F\x49\x97\xB9\x82\xC9\x8E\xB8\x94\x73\x82\xB5"
     "\x82\xDC\x82\xB5\x82\xBD\x81\x42";
 
+// After kBusy: the question, and the running copy ended on a Yes. 1 to go
+// on, 0 to end this start.
+int AskAndEndRunningCopy() {
+  if (MessageBoxAuto(kRestartQuestion, kCaption, MB_YESNO) != IDYES) return 0;
+  int pid = InstanceMutex.RunningCopy();
+  if (pid == 0) return 1;  // no copy found: both run
+  if (InstanceMutex.EndRunningCopy(pid) == plat::InstanceLock::kFailed) {
+    MessageBoxAuto(kEndFailed, kCaption, MB_OK);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int TakeSingleInstance() {
@@ -37,16 +52,24 @@ int TakeSingleInstance() {
     case plat::InstanceLock::kBusy:
       break;
   }
-  if (MessageBoxAuto(kRestartQuestion, kCaption, MB_YESNO) != IDYES) {
-    InstanceMutex.Release();
-    return 0;
+  // No window would hear a close request (a signal) yet: while this start
+  // decides, one ends the box on the screen through a quit message, which
+  // answers it as its No, and ends this start after it. A request that came
+  // before asks nothing. The count is read once the handler is out, so that
+  // no request falls between the two.
+  const uint32_t requestsBefore = plat::CloseRequestCount();
+  const uint32_t thread = plat::CurrentThreadId();
+  plat::SetCloseHandler([thread] { plat::PostToThread(thread, WM_QUIT, 0, 0); });
+  const bool requestedBefore = plat::TakeUnhandledCloseRequests() > 0;
+  int goOn = requestedBefore ? 0 : AskAndEndRunningCopy();
+  plat::SetCloseHandler(nullptr);
+  if (requestedBefore || plat::CloseRequestCount() != requestsBefore) {
+    // The quit message goes with this start, taken or not by a box.
+    plat::Message msg;
+    while (plat::Peek(msg)) {
+    }
+    goOn = 0;
   }
-  int pid = InstanceMutex.RunningCopy();
-  if (pid == 0) return 1;  // no copy found: both run
-  if (InstanceMutex.EndRunningCopy(pid) == plat::InstanceLock::kFailed) {
-    MessageBoxAuto(kEndFailed, kCaption, MB_OK);
-    InstanceMutex.Release();
-    return 0;
-  }
-  return 1;
+  if (!goOn) InstanceMutex.Release();
+  return goOn;
 }

@@ -13,6 +13,7 @@ extern plat::InstanceLock InstanceMutex;
 // and this start goes on. A copy that cannot be found (no PID in the file,
 // or the PID is stale or another program's) is left alone and this start
 // goes on; one that may not be signalled is reported in a box and this start
-// ends. Returns 1 to go on, 0 to end the program with exit code 0 (the lock
-// is then released).
+// ends. A close request (SIGTERM, SIGINT, SIGHUP) before or while it asks
+// ends this start as a No does, the box on the screen with it. Returns 1 to
+// go on, 0 to end the program with exit code 0 (the lock is then released).
 int TakeSingleInstance();

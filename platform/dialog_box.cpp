@@ -13,6 +13,7 @@
 #include "platform/script_run.h"
 #include "platform/sdl_window.h"
 #include "platform/text_encoding.h"
+#include "platform/window_title.h"
 
 namespace plat {
 namespace detail {
@@ -157,7 +158,7 @@ intptr_t DialogWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
   if (message == kDialogWakeMessage) return 0;
   if (message == WM_SETTEXT) {
     d->title = lParam ? reinterpret_cast<const char*>(lParam) : "";
-    SDL_SetWindowTitle(d->sdl, Cp932ToUtf8(d->title).c_str());
+    SetSdlWindowTitle(d->sdl, Cp932ToUtf8(d->title).c_str());
     d->dirty = true;
   }
   WindowProc proc = d->proc;  // the dialog may end inside

@@ -7,6 +7,7 @@
 
 #include "platform/dialog_internal.h"
 #include "platform/screen_visual.h"
+#include "platform/window_title.h"
 #include "platform/xlib_calls.h"
 
 namespace plat::detail {
@@ -76,7 +77,9 @@ SDL_Window* CreateDialogWindow(const char* title, int x, int y, int w, int h, Ui
   // SDL takes a visual of true colours where the screen has one, also at 8
   // bits: its colours show only through a map of its own, which nothing
   // installs without a window manager.
-  return InScreenVisual(SDL_CreateWindow(title, x, y, w, h, flags), title, x, y, w, h, flags);
+  SDL_Window* made = InScreenVisual(SDL_CreateWindow(title, x, y, w, h, flags), title, x, y, w, h, flags);
+  RetypeWindowName(made);
+  return made;
 }
 
 bool TakeDialogColours(SDL_Window* window) {

@@ -14,6 +14,7 @@
 #include "platform/prefault.h"
 #include "platform/script_run.h"
 #include "platform/sdl_window.h"
+#include "platform/window_title.h"
 
 namespace plat {
 namespace {
@@ -132,6 +133,8 @@ void MakeOutput(SDL_Window* sdl, WindowHandle window, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     g_renderer = SDL_CreateRenderer(sdl, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    // A renderer of OpenGL makes the window anew, SDL writing its title again.
+    detail::RetypeWindowName(sdl);
     if (g_renderer) g_output = Output::Renderer;
   }
   // The cells are written at once, with no vertical sync to wait for: the

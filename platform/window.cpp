@@ -25,6 +25,7 @@
 #include "platform/sdl_window.h"
 #include "platform/soft_display.h"
 #include "platform/window_geometry.h"
+#include "platform/window_title.h"
 #include "platform/text_encoding.h"
 #include "platform/thread_context.h"
 #include "platform/window_input.h"
@@ -279,7 +280,7 @@ void MaximizeAppWindow(WindowHandle window) {
 }
 
 void SetAppWindowTitle(WindowHandle window, const std::string& title) {
-  if (SDL_Window* sdl = Find(window)) SDL_SetWindowTitle(sdl, Cp932ToUtf8(title).c_str());
+  if (SDL_Window* sdl = Find(window)) detail::SetSdlWindowTitle(sdl, Cp932ToUtf8(title).c_str());
 }
 
 void DestroyAppWindow(WindowHandle window) {

@@ -29,7 +29,9 @@ const XlibCalls* Xlib() {
           Find(x11, "XBlackPixel", calls.blackPixel) && Find(x11, "XSelectInput", calls.selectInput) &&
           Find(x11, "XGetInputFocus", calls.getInputFocus) && Find(x11, "XInternAtom", calls.internAtom) &&
           Find(x11, "XGetWindowProperty", calls.getProperty) && Find(x11, "XFree", calls.free) &&
-          Find(x11, "XSetErrorHandler", calls.setErrorHandler);
+          Find(x11, "XSetErrorHandler", calls.setErrorHandler) &&
+          Find(x11, "Xutf8TextListToTextProperty", calls.utf8TextListToTextProperty) &&
+          Find(x11, "XSetWMName", calls.setWMName) && Find(x11, "XFlush", calls.flush);
   dlclose(x11);  // SDL keeps it loaded
   return ready ? &calls : nullptr;
 }

@@ -5,6 +5,7 @@
 // SDL has loaded, for the few things SDL does not do itself. Main thread.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace plat::detail {
 
@@ -28,6 +29,9 @@ struct XlibCalls {
   decltype(&XGetWindowProperty) getProperty = nullptr;
   decltype(&XFree) free = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&Xutf8TextListToTextProperty) utf8TextListToTextProperty = nullptr;
+  decltype(&XSetWMName) setWMName = nullptr;
+  decltype(&XFlush) flush = nullptr;
 };
 
 // The entries, or null where SDL runs on no X display.

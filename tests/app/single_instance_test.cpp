@@ -12,6 +12,8 @@
 #include "app/win_main.h"
 #include "base/boxes.h"
 #include "base/report_log.h"
+#include "platform/close_request.h"
+#include "platform/messages.h"
 #include "support/lock_holder.h"
 #include "support/test_support.h"
 
@@ -81,6 +83,39 @@ TEST(SingleInstance, AnsweredYesEndsTheRunningCopyInOrderAndGoesOn) {
   EXPECT_TRUE(InstanceMutex.Held());
   EXPECT_EQ(place.dir.ReadFile(kLockFile), std::to_string(getpid()) + "\n");
   InstanceMutex.Release();
+}
+
+// A close request (a signal) ends the second start as a No would, whatever
+// the box answers: the running copy is left alone, the lock let go, and no
+// quit message stays behind for later loops.
+TEST(SingleInstance, ACloseRequestBeforeOrDuringTheQuestionEndsThisStartAsANoWould) {
+  Place place;
+  LockHolder copy(kGameName, LockHolder::OnTerm::kEndInOrder);
+  ASSERT_TRUE(copy.Ready());
+  struct Case {
+    const char* what;
+    bool before;  // the request comes before the question, else while it is up (answered Yes)
+    size_t boxes;
+  } cases[] = {{"before the question", true, 0u}, {"during the question", false, 1u}};
+  for (const Case& c : cases) {
+    plat::ResetCloseRequests();
+    size_t shown = 0;
+    plat::SetBoxScript([&](const plat::BoxRequest&) {
+      ++shown;
+      plat::RequestClose();
+      return static_cast<int>(plat::BOX_YES);
+    });
+    if (c.before) plat::RequestClose();
+    EXPECT_EQ(TakeSingleInstance(), 0) << c.what;
+    plat::SetBoxScript(nullptr);
+    EXPECT_EQ(shown, c.boxes) << c.what;
+    EXPECT_FALSE(InstanceMutex.Held()) << c.what;
+    EXPECT_TRUE(copy.Running()) << c.what;
+    plat::Message left;
+    EXPECT_FALSE(plat::Peek(left)) << c.what << ": message " << left.message;
+    EXPECT_EQ(plat::TakeUnhandledCloseRequests(), 0u) << c.what;
+  }
+  plat::ResetCloseRequests();
 }
 
 TEST(SingleInstance, ACopyThatCannotBeFoundIsLeftAloneAndStartUpGoesOn) {

@@ -5,8 +5,9 @@
 // itself inactive, draws nothing and stands still with the question's image
 // over its title. Within a second of the No it draws again (on the 3D device
 // in a window, which draws nothing while it stands still) and its menu's
-// hand moves on a key of the keyboard. Skipped when the X server or the
-// screenshot tool is not installed.
+// hand moves on a key of the keyboard. A signal that ends the game ends the
+// asking copy as its No would, and both windows' titles read right from
+// WM_NAME. Skipped when the X server or the screenshot tool is not installed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -95,10 +96,8 @@ class SecondCopySmoke : public ::testing::Test {
     return false;
   }
 
-  // The running copy started and showing its title, its window in
-  // `m_game`; then the second copy started and its question on the screen,
-  // the middle of its No in `noX`, `noY`.
-  void StartBothCopies(int& noX, int& noY) {
+  // The running copy started and showing its title, its window in `m_game`.
+  void StartRunningCopy() {
     ASSERT_TRUE(StartCopy(m_running, m_folder + "/running.txt"));
     const auto bound = Clock::now() + std::chrono::seconds(90);
     while (!TraceHas(m_folder + "/running.txt", "scene 0") && Clock::now() < bound)
@@ -109,15 +108,26 @@ class SecondCopySmoke : public ::testing::Test {
     ASSERT_TRUE(ShootUntil("title", bound, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandFirstY);
     })) << "no title with the hand on its first entry: " << m_folder << "/title.png";
+  }
 
-    ASSERT_TRUE(StartCopy(m_second, m_folder + "/second.txt"));
-    while (!TraceHas(m_folder + "/second.txt", "dialog") && m_second.Running() && Clock::now() < bound)
+  // `copy` started beside the running one (its trace in `name`.txt) and its
+  // question on the screen, the middle of its No in `noX`, `noY`.
+  void StartAskingCopy(smoke::Child& copy, const std::string& name, int& noX, int& noY) {
+    const std::string trace = m_folder + "/" + name + ".txt";
+    ASSERT_TRUE(StartCopy(copy, trace));
+    const auto bound = Clock::now() + std::chrono::seconds(90);
+    while (!TraceHas(trace, "dialog") && copy.Running() && Clock::now() < bound)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(ShootUntil("question", bound, [&](const testsupport::RgbImage& shot) {
+    ASSERT_TRUE(ShootUntil(name + "_question", bound, [&](const testsupport::RgbImage& shot) {
       return smoke::FindImage(shot, m_no, noX, noY);
-    })) << "no question of the second copy: " << m_folder << "/question.png";
+    })) << "no question of the copy: " << m_folder << "/" << name << "_question.png";
     noX += m_no.width / 2;
     noY += m_no.height / 2;
+  }
+
+  void StartBothCopies(int& noX, int& noY) {
+    ASSERT_NO_FATAL_FAILURE(StartRunningCopy());
+    ASSERT_NO_FATAL_FAILURE(StartAskingCopy(m_second, "second", noX, noY));
   }
 
   // The running copy's window takes the keyboard within a second (a key
@@ -169,4 +179,60 @@ TEST_F(SecondCopySmoke, WhileTheSecondCopyAsksAClickIntoTheRunningCopyGivesItThe
   ASSERT_TRUE(m_screen.ClickAt(m_game.x + 20, m_game.y + 20));
   ExpectTheKeyTaken();
   m_second.Signal(SIGKILL);  // its question is left unanswered
+}
+
+// Whatever reads the titles from WM_NAME rather than from the desktop's own
+// property reads the Japanese of the running copy's window and of the
+// question.
+TEST_F(SecondCopySmoke, TheTitlesOfTheWindowAndOfTheQuestionReadRightFromWmName) {
+  int noX = 0, noY = 0;
+  ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
+  unsigned long question = 0;
+  for (const smoke::XServer::TopWindow& w : m_screen.TopLevelWindows())
+    if (w.id != m_game.id && w.Holds(noX, noY)) question = w.id;
+  ASSERT_NE(question, 0u) << "no window under the question's No";
+  const struct {
+    const char* what;
+    unsigned long window;
+    std::string title;
+  } windows[] = {{"the running copy", m_game.id, "サンプルゲーム"}, {"the question", question, "二重起動"}};
+  for (const auto& w : windows) {
+    std::string type;
+    EXPECT_EQ(m_screen.WindowName(w.window, &type), w.title) << w.what << ": WM_NAME of type " << type;
+  }
+  m_second.Signal(SIGKILL);  // its question is left unanswered
+}
+
+// The second copy ends, at its question, on each signal that ends the game,
+// as its No would end it: within a second, with 0, the running copy left as
+// it was.
+TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsItsNoWould) {
+  ASSERT_NO_FATAL_FAILURE(StartRunningCopy());
+  const std::string lockFile = m_folder + "/run/ゲーム.lock";
+  const std::string runningPid = std::to_string(m_running.Pid()) + "\n";
+  ASSERT_EQ(smoke::FileText(lockFile), runningPid);
+  const struct {
+    int signo;
+    const char* name;
+  } signals[] = {{SIGTERM, "sigterm"}, {SIGINT, "sigint"}, {SIGHUP, "sighup"}};
+  for (const auto& s : signals) {
+    SCOPED_TRACE(s.name);
+    smoke::Child copy;
+    int noX = 0, noY = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
+    copy.Signal(s.signo);
+    const bool ended = copy.WaitExit(1000);
+    EXPECT_TRUE(ended) << "still asking a second after the signal";
+    if (!ended) {
+      copy.Signal(SIGKILL);
+      copy.WaitExit(60000);
+      continue;
+    }
+    EXPECT_EQ(copy.ExitCode(), 0);
+    EXPECT_FALSE(m_running.WaitExit(0)) << "the running copy runs on";
+    EXPECT_EQ(smoke::FileText(lockFile), runningPid) << "the running copy keeps its lock";
+  }
+  m_running.Signal(SIGTERM);
+  ASSERT_TRUE(m_running.WaitExit(60000));
+  EXPECT_EQ(m_running.ExitCode(), 0);
 }

@@ -355,6 +355,42 @@ unsigned long XServer::InputFocus() {
   return window;
 }
 
+std::string XServer::WindowName(unsigned long window, std::string* type) {
+  // Xlib's text property, member for member.
+  struct TextProperty {
+    unsigned char* value;
+    unsigned long encoding;
+    int format;
+    unsigned long nitems;
+  };
+  using GetName = int (*)(void*, unsigned long, TextProperty*);
+  using ToList = int (*)(void*, TextProperty*, char***, int*);
+  using FreeList = void (*)(char**);
+  using AtomName = char* (*)(void*, unsigned long);
+  XLink link(m_display);
+  if (!link.ok()) return "";
+  auto getName = reinterpret_cast<GetName>(dlsym(link.x11, "XGetWMName"));
+  auto toList = reinterpret_cast<ToList>(dlsym(link.x11, "Xutf8TextPropertyToTextList"));
+  auto freeList = reinterpret_cast<FreeList>(dlsym(link.x11, "XFreeStringList"));
+  auto atomName = reinterpret_cast<AtomName>(dlsym(link.x11, "XGetAtomName"));
+  TextProperty name{};
+  if (!getName || !toList || !freeList || !atomName || !getName(link.connection, window, &name)) return "";
+  if (type) {
+    char* typeName = atomName(link.connection, name.encoding);
+    *type = typeName ? typeName : "";
+    if (typeName) link.freeData(typeName);
+  }
+  std::string text;
+  char** list = nullptr;
+  int count = 0;
+  if (toList(link.connection, &name, &list, &count) >= 0 && list) {
+    for (int i = 0; i < count; ++i) text += list[i];
+    freeList(list);
+  }
+  if (name.value) link.freeData(name.value);
+  return text;
+}
+
 std::vector<XServer::TopWindow> XServer::TopLevelWindows() {
   std::vector<TopWindow> windows;
   XLink link(m_display);

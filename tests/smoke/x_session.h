@@ -83,6 +83,10 @@ class XServer {
     bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
   };
   std::vector<TopWindow> TopLevelWindows();
+  // The window's WM_NAME as a reader of that property sees it, in UTF-8
+  // (Xlib converting from the type it is stored in, named in `type`); empty
+  // without one.
+  std::string WindowName(unsigned long window, std::string* type = nullptr);
   // The window that has the keyboard (0 for none, 1 for the pointer's).
   unsigned long InputFocus();
 
