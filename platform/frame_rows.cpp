@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace plat::detail {
 namespace {
 
@@ -64,10 +68,10 @@ void WidenedRows(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d, ptrdiff_t dPitc
 }
 
 // Palette indices through the colours of the palette, eight indices read
-// as one word: a look-up a pixel leaves no room for vectors (gathers are
-// slower than these loads).
-void LookedUpRows(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d, ptrdiff_t dPitch, int w, int h,
-                  const uint32_t* lut) {
+// as one word: a look-up a pixel, where the processor has no vectors that
+// hold the whole palette (gathers are slower than these loads).
+void LookedUpRowsInWords(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d, ptrdiff_t dPitch, int w, int h,
+                         const uint32_t* lut) {
   for (int j = 0; j < h; ++j, s += sPitch, d += dPitch) {
     uint32_t* dst = reinterpret_cast<uint32_t*>(d);
     int i = 0;
@@ -78,6 +82,44 @@ void LookedUpRows(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d, ptrdiff_t dPit
     }
     for (; i < w; ++i) dst[i] = lut[s[i]];
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PLAT_FRAME_ROW_AVX512 1
+// With AVX-512 the palette fits in sixteen registers: each pair of them
+// looks sixteen indices up by their low five bits, and the upper three
+// bits pick among the eight results.
+__attribute__((target("avx512f"))) void LookedUpRowsInVectors(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d,
+                                                               ptrdiff_t dPitch, int w, int h, const uint32_t* lut) {
+  __m512i part[16];
+  for (int k = 0; k < 16; ++k) part[k] = _mm512_loadu_si512(lut + 16 * k);
+  const __m512i bit5 = _mm512_set1_epi32(32), bit6 = _mm512_set1_epi32(64), bit7 = _mm512_set1_epi32(128);
+  for (int j = 0; j < h; ++j, s += sPitch, d += dPitch) {
+    uint32_t* dst = reinterpret_cast<uint32_t*>(d);
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+      const __m512i index =
+          _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+      __m512i found[8];
+      for (int k = 0; k < 8; ++k) found[k] = _mm512_permutex2var_epi32(part[2 * k], index, part[2 * k + 1]);
+      const __mmask16 on5 = _mm512_test_epi32_mask(index, bit5), on6 = _mm512_test_epi32_mask(index, bit6),
+                      on7 = _mm512_test_epi32_mask(index, bit7);
+      for (int k = 0; k < 4; ++k) found[k] = _mm512_mask_blend_epi32(on5, found[2 * k], found[2 * k + 1]);
+      for (int k = 0; k < 2; ++k) found[k] = _mm512_mask_blend_epi32(on6, found[2 * k], found[2 * k + 1]);
+      _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(on7, found[0], found[1]));
+    }
+    for (; i < w; ++i) dst[i] = lut[s[i]];
+  }
+}
+#endif
+
+void LookedUpRows(const uint8_t* s, ptrdiff_t sPitch, uint8_t* d, ptrdiff_t dPitch, int w, int h,
+                  const uint32_t* lut) {
+#ifdef PLAT_FRAME_ROW_AVX512
+  static const bool vectors = __builtin_cpu_supports("avx512f");
+  if (vectors) return LookedUpRowsInVectors(s, sPitch, d, dPitch, w, h, lut);
+#endif
+  LookedUpRowsInWords(s, sPitch, d, dPitch, w, h, lut);
 }
 
 }  // namespace
