@@ -1,8 +1,10 @@
 // The software display against SDL's own software routines doing the same
 // work: a 640 x 480 frame of 32 x 32 sprites (plain and keyed) at 8, 16 and
-// 32 bits, a 2x stretch of a 320 x 240 picture, a full-screen fill, and a
-// frame handed to the presenter and shown. Figures are pixels per second;
-// the ratios (ours / SDL) are printed at the end of the run.
+// 32 bits, a 2x stretch of a 320 x 240 picture, a full-screen fill, and the
+// present of a frame: converted into the window's format and handed to a
+// 640 x 480 window (SDL's dummy driver) through a streaming texture, the
+// same renderer calls on both sides. Figures are pixels per second; the
+// ratios (ours / SDL) are printed at the end of the run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "media/dd_layer.h"
 #include "platform/presenter.h"
 #include "platform/soft_display.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -40,10 +43,25 @@ void FillPattern(uint8_t* bits, int pitch, int w, int h, int bpp) {
 
 // --- ours ---
 
+// The present's window: the game's window at 640 x 480, made once.
+plat::WindowHandle OursWindow() {
+  static const plat::WindowHandle window = [] {
+    plat::StartWindowSystem();
+    const plat::WindowHandle w = plat::CreateAppWindow(
+        plat::WindowLayout{}, [](plat::WindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+    plat::ShowAppWindow(w);
+    return w;
+  }();
+  return window;
+}
+
 struct Ours {
   DDSURFACEDATA sprite, picture;
-  explicit Ours(int bpp) {
-    DDInit(0, plat::WindowHandle{}, kW, kH, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
+  // Full screen at `bpp`; with `shown`, its frames go to the window, kept
+  // at 640 x 480 (a window mode's frames take the desktop's depth).
+  explicit Ours(int bpp, bool shown = false) {
+    DDInit(0, shown ? OursWindow() : plat::WindowHandle{}, kW, kH, bpp, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
+    if (shown) plat::SetPresenterFullScreen(false);
     TransmitPixel = 0;
     DDCreateSurface(&sprite, kSprite, kSprite, 1, 0, 0, nullptr, 0);
     DDCreateSurface(&picture, kW / 2, kH / 2, 0, 0, 0, nullptr, 0);
@@ -81,12 +99,16 @@ void OursFill(benchmark::State& state, int bpp) {
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
 
+// The back buffer copied to the primary surface, which hands the frame
+// over, and the frame shown in the window by the main thread's pump.
 void OursPresent(benchmark::State& state, int bpp) {
-  Ours o(bpp);
+  Ours o(bpp, true);
   DDBltStretch(&BackBuffer, 0, 0, kW, kH, &o.picture, 0, 0, kW / 2, kH / 2, 0);
   for (auto _ : state) {
     DDBlt(&Primary, 0, 0, kW, kH, &BackBuffer, 0, 0, 0);
-    plat::PresenterPump();
+    if (!plat::PresenterPump()) state.SkipWithError("no frame shown");
+    // The wake-up of the hand-over, which the game's message loop takes.
+    SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
   }
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
@@ -156,12 +178,41 @@ void SdlFill(benchmark::State& state, int bpp) {
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
 
-// The reference of a shown frame: converting it to 32 bits.
+// The reference of a shown frame: SDL's blitter converts the frame into a
+// streaming texture in the window's format (rows copied where the formats
+// match), which is drawn into the window and shown.
 void SdlPresent(benchmark::State& state, int bpp) {
   Sdl s(bpp, false);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-  for (auto _ : state) SDL_BlitSurface(s.target, nullptr, out, nullptr);
-  SDL_FreeSurface(out);
+  FillPattern(static_cast<uint8_t*>(s.target->pixels), s.target->pitch, kW, kH, bpp);
+  OursWindow();  // the window system (SDL's video) started
+  SDL_Window* window = SDL_CreateWindow("sdl present", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
+  if (!texture) state.SkipWithError(SDL_GetError());
+  // The locked texels as a surface, made once: a blit to a surface made anew
+  // would map its colours anew each time.
+  SDL_Surface* locked = nullptr;
+  for (auto _ : state) {
+    if (!texture) break;
+    void* texels = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(texture, nullptr, &texels, &pitch);
+    if (!locked) locked = SDL_CreateRGBSurfaceWithFormatFrom(texels, kW, kH, SDL_BITSPERPIXEL(format), pitch, format);
+    locked->pixels = texels;
+    SDL_BlitSurface(s.target, nullptr, locked, nullptr);
+    SDL_UnlockTexture(texture);
+    const SDL_Rect dst{0, 0, kW, kH};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+  if (locked) SDL_FreeSurface(locked);
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/colour_map_frames.h"
+#include "platform/frame_rows.h"
 #include "platform/message_box.h"
 #include "platform/prefault.h"
 #include "platform/script_run.h"
@@ -61,53 +62,11 @@ bool g_appliedMinimized = false;
 bool g_redrawDue = false;  // the window changed its mode: the last frame goes on it again
 SDL_Rect g_windowedPlace{0, 0, 0, 0};  // where the window was before full screen
 int g_appliedCursor = 0;
+// The frame taken last, kept as it was handed over: it is converted
+// straight into the window's texture, and again when it is shown anew.
 HandedFrame g_taken;
-// The frame shown: 32-bit frames are masked where they were taken, so
-// that no second copy of the screen is kept; others are widened here.
-std::vector<uint32_t> g_widened;
-const uint32_t* g_showing = nullptr;
-int g_showingW = 0, g_showingH = 0;
-
-// Widening splits into the pixel's two bytes, whose parts of the result
-// share no bits: a table per byte.
-struct Widen565Tables {
-  uint32_t high[256], low[256];
-  Widen565Tables() {
-    for (uint32_t i = 0; i < 256; ++i) {
-      high[i] = detail::Widen565(static_cast<uint16_t>(i << 8));
-      low[i] = detail::Widen565(static_cast<uint16_t>(i));
-    }
-  }
-};
-
-void Convert(const FrameView& f, std::vector<uint32_t>& out) {
-  out.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
-  uint32_t lut[256];
-  if (f.bpp == 8)
-    for (int i = 0; i < 256; ++i) {
-      const PalEntry e = f.palette ? f.palette[i] : PalEntry{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-      lut[i] = uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue;
-    }
-  for (int y = 0; y < f.height; ++y) {
-    const uint8_t* row = f.bits + static_cast<size_t>(y) * static_cast<size_t>(f.pitch);
-    uint32_t* d = out.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
-    switch (f.bpp) {
-      case 8:
-        for (int x = 0; x < f.width; ++x) d[x] = lut[row[x]];
-        break;
-      case 16: {
-        static const Widen565Tables tables;
-        const uint16_t* s = reinterpret_cast<const uint16_t*>(row);
-        for (int x = 0; x < f.width; ++x) d[x] = tables.high[s[x] >> 8] | tables.low[s[x] & 0xFF];
-        break;
-      }
-      default: {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(row);
-        for (int x = 0; x < f.width; ++x) d[x] = s[x] & 0xFFFFFF;
-      }
-    }
-  }
-}
+// The frame converted for a capture, only while one is installed.
+std::vector<uint32_t> g_captured;
 
 void DropRenderer() {
   if (g_texture) SDL_DestroyTexture(g_texture);
@@ -214,7 +173,10 @@ SDL_Window* ApplySettings() {
   return sdl;
 }
 
-void Show(const uint32_t* pixels, int w, int h) {
+// `frame` converted into the texture (a capture's conversion, when there is
+// one, copied there instead), scaled into the window and shown.
+void Show(const FrameView& frame, const uint32_t* converted) {
+  const int w = frame.width, h = frame.height;
   if (!g_renderer) return;
   if (!g_texture || g_textureW != w || g_textureH != h) {
     if (g_texture) SDL_DestroyTexture(g_texture);
@@ -223,7 +185,15 @@ void Show(const uint32_t* pixels, int w, int h) {
     g_textureH = g_texture ? h : 0;
     if (!g_texture) return;
   }
-  SDL_UpdateTexture(g_texture, nullptr, pixels, w * 4);
+  if (converted) {
+    SDL_UpdateTexture(g_texture, nullptr, converted, w * 4);
+  } else {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_texture, nullptr, &texels, &pitch) != 0) return;
+    detail::FrameToXrgb(frame, static_cast<uint8_t*>(texels), pitch);
+    SDL_UnlockTexture(g_texture);
+  }
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(g_renderer, &outW, &outH);
   const PresentRect r = LetterboxRect(outW, outH, w, h);
@@ -234,7 +204,7 @@ void Show(const uint32_t* pixels, int w, int h) {
   SDL_RenderPresent(g_renderer);
 }
 
-// The frame taken last, as it was handed over (its 32-bit pixels masked).
+// The frame taken last, as it was handed over.
 FrameView TakenView() {
   FrameView taken;
   if (g_taken.height <= 0 || g_taken.bits.empty()) return taken;
@@ -247,13 +217,23 @@ FrameView TakenView() {
   return taken;
 }
 
-// The frame taken last shown in the window, the first time or again.
-void ShowTaken() {
-  if (g_output != Output::Cells) {
-    Show(g_showing, g_showingW, g_showingH);
-    return;
+// The frame taken last shown in the window, the first time or again, and
+// handed to the capture, if any, as 0x00RRGGBB rows.
+void ShowTaken(const FrameCapture& capture) {
+  const FrameView taken = TakenView();
+  if (!taken.bits) return;
+  const uint32_t* converted = nullptr;
+  if (capture) {
+    g_captured.resize(static_cast<size_t>(taken.width) * static_cast<size_t>(taken.height));
+    detail::FrameToXrgb(taken, reinterpret_cast<uint8_t*>(g_captured.data()), ptrdiff_t{taken.width} * 4);
+    converted = g_captured.data();
   }
-  if (SDL_Window* sdl = detail::FindSdlWindow(g_rendererWindow)) detail::ShowThroughCells(sdl, TakenView());
+  if (g_output == Output::Cells) {
+    if (SDL_Window* sdl = detail::FindSdlWindow(g_rendererWindow)) detail::ShowThroughCells(sdl, taken);
+  } else if (g_output == Output::Renderer) {
+    Show(taken, converted);
+  }
+  if (capture) capture(converted, taken.width, taken.height);
 }
 
 // Until the frame handed over last has been shown. A scripted run waits so
@@ -337,7 +317,6 @@ bool PresenterCanShow(WindowHandle window, std::string* why) {
 bool PresenterPump() {
   if (!IsMainThread()) return false;
   ApplySettings();
-  int w = 0, h = 0;
   uint64_t serial = 0;
   FrameCapture capture;
   bool none = false;
@@ -347,34 +326,19 @@ bool PresenterPump() {
     if (!none) {
       std::swap(g_taken, g_pending);
       g_hasPending = false;
-      w = g_taken.width;
-      h = g_taken.height;
       serial = g_handedSerial;
-      capture = g_capture;
     }
+    capture = g_capture;
   }
+  if (!capture) std::vector<uint32_t>().swap(g_captured);
   if (none) {
     // No new frame comes while the drawing thread waits for a dialog.
-    if (g_redrawDue && g_showingW > 0 && g_showingH > 0) ShowTaken();
+    if (g_redrawDue) ShowTaken(nullptr);
     g_redrawDue = false;
     return false;
   }
-  const FrameView taken = TakenView();
-  if (taken.bpp == 32 && taken.pitch == w * 4) {
-    uint32_t* p = reinterpret_cast<uint32_t*>(g_taken.bits.data());
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    for (size_t i = 0; i < n; ++i) p[i] &= 0xFFFFFF;
-    g_showing = p;
-    std::vector<uint32_t>().swap(g_widened);
-  } else {
-    Convert(taken, g_widened);
-    g_showing = g_widened.data();
-  }
-  g_showingW = w;
-  g_showingH = h;
   g_redrawDue = false;
-  ShowTaken();
-  if (capture) capture(g_showing, w, h);
+  ShowTaken(capture);
   {
     std::lock_guard<std::mutex> lock(g_presentMutex);
     ++g_stats.shown;
@@ -385,15 +349,14 @@ bool PresenterPump() {
 }
 
 bool RepaintPresenter() {
-  if (!IsMainThread() || g_showingW <= 0 || g_showingH <= 0) return false;
+  if (!IsMainThread() || !TakenView().bits) return false;
   ApplySettings();
   FrameCapture capture;
   {
     std::lock_guard<std::mutex> lock(g_presentMutex);
     capture = g_capture;
   }
-  ShowTaken();
-  if (capture) capture(g_showing, g_showingW, g_showingH);
+  ShowTaken(capture);
   return true;
 }
 
@@ -455,6 +418,20 @@ void ResetPresenter() {
 namespace detail {
 void ApplyPresenterSettings() {
   if (IsMainThread()) ApplySettings();
+}
+
+std::vector<uint32_t> ReadRendererPixels(int& width, int& height) {
+  width = height = 0;
+  std::vector<uint32_t> pixels;
+  if (!g_renderer || SDL_GetRendererOutputSize(g_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+    return pixels;
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) != 0) {
+    width = height = 0;
+    return {};
+  }
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
 }
 
 void PresenterWindowClosing(WindowHandle window) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bmp_image.h"
 #include "platform/messages.h"
@@ -93,14 +94,27 @@ namespace detail {
 // Main thread: the window goes away; the presenter lets go of it first.
 void PresenterWindowClosing(WindowHandle window);
 
+// Main thread (tests): what the window's renderer holds since it last
+// showed a frame, as 0x00RRGGBB rows, top row first, and its size; empty
+// where no renderer shows the frames.
+std::vector<uint32_t> ReadRendererPixels(int& width, int& height);
+
 // An RGB565 pixel as 0xRRGGBB, each channel's top bits repeated below it,
-// so that white stays white.
-inline uint32_t Widen565(uint16_t p) {
-  uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+// so that white stays white. U is uint32_t, or a vector of them (one pixel
+// a lane; passed by reference, as vectors wider than the default target's
+// have no agreed way to be passed by value).
+template <class U>
+inline void Widen565Lanes(const U& p, U& out) {
+  U r = p >> 11, g = (p >> 5) & 63, b = p & 31;
   r = r << 3 | r >> 2;
   g = g << 2 | g >> 4;
   b = b << 3 | b >> 2;
-  return r << 16 | g << 8 | b;
+  out = r << 16 | g << 8 | b;
+}
+inline uint32_t Widen565(uint16_t p) {
+  uint32_t out;
+  Widen565Lanes(uint32_t{p}, out);
+  return out;
 }
 }  // namespace detail
 
