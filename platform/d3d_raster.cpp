@@ -34,18 +34,17 @@ struct Vtx {
   bool ok;
 };
 
-// std::llround (halves away from zero) for the guard band's values, without
-// the library call: a double this small converts to int64_t exactly
-// truncated, and its fraction is exact.
-inline int64_t RoundHalfAway(double d) {
-  const int64_t i = static_cast<int64_t>(d);  // toward zero
-  const double f = d - static_cast<double>(i);
-  return i + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
-}
+// std::llround (halves away from zero) of a float's value times 256 inside
+// the guard band, without the library call: such a value has at most 24
+// significant bits below 2^29, so adding a half is exact (or, below 2^-6,
+// stays between 0 and 1), and truncating it rounds.
+inline int64_t RoundHalfAway(double d) { return static_cast<int64_t>(d + std::copysign(0.5, d)); }
 
-Vtx Snap(const D3DVertex& in) {
-  Vtx out{};
-  if (!std::isfinite(in.x) || !std::isfinite(in.y) || !std::isfinite(in.u) || !std::isfinite(in.v)) return out;
+// Into place, since every draw snaps each of its vertices; a vertex with a
+// value that is not a number is only marked.
+void Snap(const D3DVertex& in, Vtx& out) {
+  out.ok = std::isfinite(in.x) && std::isfinite(in.y) && std::isfinite(in.u) && std::isfinite(in.v);
+  if (!out.ok) return;
   out.x = RoundHalfAway(std::clamp(static_cast<double>(in.x), -kGuardBand, kGuardBand) * 256.0);
   out.y = RoundHalfAway(std::clamp(static_cast<double>(in.y), -kGuardBand, kGuardBand) * 256.0);
   out.fx = static_cast<double>(out.x) / 256.0;
@@ -53,8 +52,6 @@ Vtx Snap(const D3DVertex& in) {
   out.diffuse = in.diffuse;
   out.u = in.u;
   out.v = in.v;
-  out.ok = true;
-  return out;
 }
 
 // The first pixel centre at or after a fixed-point position.
@@ -577,10 +574,14 @@ void DrawTriangle(const Painter& paint, const Vtx* tri[3], int origin, bool odd,
 
 // Four strip vertices left-top, left-bottom, right-top, right-bottom of an
 // upright rectangle, with u changing only across and v only down it.
+// Every test is made, without a branch between them: a quad that is not
+// upright is the rare one.
 bool IsUprightQuad(const Vtx* v) {
-  return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y && v[0].x < v[2].x &&
-         v[0].y < v[1].y && v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
-         v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
+  const bool corners = (v[0].x == v[1].x) & (v[2].x == v[3].x) & (v[0].y == v[2].y) & (v[1].y == v[3].y) &
+                       (v[0].x < v[2].x) & (v[0].y < v[1].y);
+  const bool texels = (v[0].u == v[1].u) & (v[2].u == v[3].u) & (v[0].v == v[2].v) & (v[1].v == v[3].v);
+  const bool colour = (v[0].diffuse == v[1].diffuse) & (v[0].diffuse == v[2].diffuse) & (v[0].diffuse == v[3].diffuse);
+  return corners & texels & colour;
 }
 
 // One row of an unscaled quad whose texels show as they are: w texels
@@ -588,8 +589,16 @@ bool IsUprightQuad(const Vtx* v) {
 // formats differ); opaque, the same at alpha 255; blended, a texel of
 // alpha 0 leaves the target, 255 replaces it, anything else blends. Rows
 // of only 0 and 255 are keyed copies, as the software display's are.
-template <D3DFormat kTarget, D3DFormat kTexture>
+// kApart: `dst` and `src` lie in different pictures.
+template <D3DFormat kTarget, D3DFormat kTexture, bool kApart = false>
 [[gnu::always_inline]] inline void CopyRow(uint8_t* dst, const uint8_t* src, int w, Put put) {
+  const auto keyed = [](auto* d, const auto* sp, int n, auto shows, auto as) {
+    if constexpr (kApart) {
+      KeyedPixelRowApart(d, sp, n, shows, as);
+    } else {
+      KeyedPixelRow(d, sp, n, shows, as);
+    }
+  };
   constexpr bool k32 = kTexture == D3DFormat::A8R8G8B8 &&
                        (kTarget == D3DFormat::A8R8G8B8 || kTarget == D3DFormat::X8R8G8B8);
   constexpr bool k16 = kTexture == D3DFormat::A1R5G5B5 &&
@@ -615,7 +624,7 @@ template <D3DFormat kTarget, D3DFormat kTexture>
     uint32_t partial = 0;
     for (int i = 0; i < w; ++i) partial |= (sp[i] + 0x01000000u) >> 25;
     if (!partial) {
-      KeyedPixelRow(d, sp, w, [](uint32_t p) { return (p >> 24) != 0; }, filled);
+      keyed(d, sp, w, [](uint32_t p) { return (p >> 24) != 0; }, filled);
       return;
     }
     for (int i = 0; i < w; ++i) {
@@ -646,7 +655,7 @@ template <D3DFormat kTarget, D3DFormat kTexture>
       }
       return;
     }
-    KeyedPixelRow(d, sp, w, [](uint16_t p) { return (p & 0x8000u) != 0; }, convert);
+    keyed(d, sp, w, [](uint16_t p) { return (p & 0x8000u) != 0; }, convert);
   } else {
     if (put == Put::Opaque) {
       for (int i = 0; i < w; ++i) WritePixel(kTarget, dst, i, ReadPixel(kTexture, src, i) | 0xFF000000u);
@@ -669,7 +678,8 @@ template <D3DFormat kTarget, D3DFormat kTexture>
 template <D3DFormat kTarget, D3DFormat kTexture, Put kPut>
 [[gnu::always_inline]] inline void CopyRowsAcross(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src,
                                                   ptrdiff_t srcPitch, int rows, int w) {
-  for (int i = 0; i < rows; ++i, dst += dstPitch, src += srcPitch) CopyRow<kTarget, kTexture>(dst, src, w, kPut);
+  for (int i = 0; i < rows; ++i, dst += dstPitch, src += srcPitch)
+    CopyRow<kTarget, kTexture, true>(dst, src, w, kPut);
 }
 
 // The rows y0..y1 of the target from x0 on, each from texture row
@@ -703,7 +713,8 @@ template <D3DFormat kTarget, D3DFormat kTexture, Put kPut>
       default: return CopyRowsAcross<kTarget, kTexture, kPut>(dst, pitch, src, tex.pitch, rows, w);
     }
   }
-  for (int i = 0; i < rows; ++i, dst += pitch) CopyRow<kTarget, kTexture>(dst, tex.Row(texRows[i]) + skip, w, kPut);
+  for (int i = 0; i < rows; ++i, dst += pitch)
+    CopyRow<kTarget, kTexture, true>(dst, tex.Row(texRows[i]) + skip, w, kPut);
 }
 
 // The rows of such a quad, the way they go down chosen once for all of them.
@@ -1095,7 +1106,7 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
     many.resize(count);
     v = many.data();
   }
-  for (uint32_t i = 0; i < count; ++i) v[i] = Snap(vertices[i]);
+  for (uint32_t i = 0; i < count; ++i) Snap(vertices[i], v[i]);
   auto draw = [&](uint32_t first, int origin, bool odd) {
     const Vtx* tri[3] = {&v[first], &v[first + 1], &v[first + 2]};
     if (tri[0]->ok && tri[1]->ok && tri[2]->ok) DrawTriangle(paint, tri, origin, odd, stats);

@@ -34,6 +34,14 @@ template <class T, class Shows, class As>
   for (int i = 0; i < n; ++i) dst[i] = shows(src[i]) ? as(src[i]) : dst[i];
 }
 
+// The same between rows of two pictures, which cannot overlap: no test of
+// that on each row.
+template <class T, class Shows, class As>
+[[gnu::always_inline]] inline void KeyedPixelRowApart(T* __restrict dst, const T* __restrict src, int n, Shows shows,
+                                                      As as) {
+  for (int i = 0; i < n; ++i) dst[i] = shows(src[i]) ? as(src[i]) : dst[i];
+}
+
 // One row of a copy that changes each pixel on its way (a layout or an
 // alpha bit).
 template <class T, class As>
