@@ -2,8 +2,10 @@
 // Inside platform/ only: rows of pixels copied from one picture onto
 // another, shared by the software display's copies and the 3D device's
 // upright quads, which do the same work. A caller runs them inside one
-// function marked PLAT_WIDEST_VECTORS that picks its kind of row once for
-// all the rows, so that every loop here is built in the widest vectors.
+// function built for the widest vectors (marked PLAT_WIDEST_VECTORS, or
+// built twice and picked at run time as the 3D device does) that picks its
+// kind of row once for all the rows, so that every loop here is built in
+// those vectors.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
