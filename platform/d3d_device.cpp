@@ -179,17 +179,15 @@ struct D3DDevice::Impl {
   // What the gathered vertices may cover, a pixel wider on each side (all
   // of the target when a position is not a number).
   Rect DrawnArea(const detail::D3DPixels& target) const {
-    double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    if (gathered.empty()) return Rect{};
+    float x0 = gathered[0].x, y0 = gathered[0].y, x1 = x0, y1 = y0;
+    bool finite = true;
     for (const detail::D3DVertex& v : gathered) {
-      if (!std::isfinite(v.x) || !std::isfinite(v.y)) return target.Bounds();
-      if (x1 < x0) {
-        x0 = x1 = v.x;
-        y0 = y1 = v.y;
-      }
-      x0 = std::min<double>(x0, v.x), x1 = std::max<double>(x1, v.x);
-      y0 = std::min<double>(y0, v.y), y1 = std::max<double>(y1, v.y);
+      finite = finite & std::isfinite(v.x) & std::isfinite(v.y);
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
     }
-    if (x1 < x0) return Rect{};
+    if (!finite) return target.Bounds();
     // Truncated inside a margin of two pixels, which also covers the floor.
     auto cut = [](double v, int size) { return static_cast<int>(std::clamp(v, -4.0, size + 4.0)); };
     const Rect r{cut(x0, target.width) - 2, cut(y0, target.height) - 2, cut(x1, target.width) + 3,
@@ -418,8 +416,10 @@ int32_t D3DDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t p
   const uint64_t count = type == D3DPT_TRIANGLESTRIP ? uint64_t{primitiveCount} + 2 : uint64_t{primitiveCount} * 3;
   if (uint64_t{d.streamOffset} + (uint64_t{startVertex} + count) * kD3DVertexStride > d.stream->Size())
     return D3DERR_INVALIDCALL;
+  // The whole run lies inside the stream: one copy.
   d.gathered.resize(count);
-  for (uint64_t i = 0; i < count; ++i) d.Gather(i, static_cast<int64_t>(startVertex + i));
+  std::memcpy(d.gathered.data(), d.stream->Data() + d.streamOffset + uint64_t{startVertex} * kD3DVertexStride,
+              count * kD3DVertexStride);
   return d.Draw(type, primitiveCount);
 }
 

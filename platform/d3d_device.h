@@ -253,7 +253,9 @@ void SetDisplayRefreshRate(int hz);
 // Off: axis-aligned quads go through the triangle path too.
 void SetD3DFastPath(bool on);
 // Off: the rasteriser keeps to the vectors every x86-64 processor has, as
-// it does on one without the wider ones (the pixels are the same).
+// it does on one without the wider ones (the pixels are the same); the
+// plain row copies it shares with the software display pick theirs once
+// at start.
 void SetD3DWideVectors(bool on);
 // The live device is lost (as a full-screen one is when the program loses
 // the focus), and then may be reset (as when it comes back).

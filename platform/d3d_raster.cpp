@@ -3,6 +3,7 @@
 // point sampling with wrap, stage 0 and the blend; and the fast path of
 // axis-aligned quads, which computes the very same values.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,7 @@
 #endif
 
 #include "platform/d3d_internal.h"
+#include "platform/pixel_rows.h"
 
 namespace plat::detail {
 namespace {
@@ -32,18 +34,17 @@ struct Vtx {
   bool ok;
 };
 
-// std::llround (halves away from zero) for the guard band's values, without
-// the library call: a double this small converts to int64_t exactly
-// truncated, and its fraction is exact.
-inline int64_t RoundHalfAway(double d) {
-  const int64_t i = static_cast<int64_t>(d);  // toward zero
-  const double f = d - static_cast<double>(i);
-  return i + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
-}
+// std::llround (halves away from zero) of a float's value times 256 inside
+// the guard band, without the library call: such a value has at most 24
+// significant bits below 2^29, so adding a half is exact (or, below 2^-6,
+// stays between 0 and 1), and truncating it rounds.
+inline int64_t RoundHalfAway(double d) { return static_cast<int64_t>(d + std::copysign(0.5, d)); }
 
-Vtx Snap(const D3DVertex& in) {
-  Vtx out{};
-  if (!std::isfinite(in.x) || !std::isfinite(in.y) || !std::isfinite(in.u) || !std::isfinite(in.v)) return out;
+// Into place, since every draw snaps each of its vertices; a vertex with a
+// value that is not a number is only marked.
+void Snap(const D3DVertex& in, Vtx& out) {
+  out.ok = std::isfinite(in.x) && std::isfinite(in.y) && std::isfinite(in.u) && std::isfinite(in.v);
+  if (!out.ok) return;
   out.x = RoundHalfAway(std::clamp(static_cast<double>(in.x), -kGuardBand, kGuardBand) * 256.0);
   out.y = RoundHalfAway(std::clamp(static_cast<double>(in.y), -kGuardBand, kGuardBand) * 256.0);
   out.fx = static_cast<double>(out.x) / 256.0;
@@ -51,8 +52,6 @@ Vtx Snap(const D3DVertex& in) {
   out.diffuse = in.diffuse;
   out.u = in.u;
   out.v = in.v;
-  out.ok = true;
-  return out;
 }
 
 // The first pixel centre at or after a fixed-point position.
@@ -575,19 +574,31 @@ void DrawTriangle(const Painter& paint, const Vtx* tri[3], int origin, bool odd,
 
 // Four strip vertices left-top, left-bottom, right-top, right-bottom of an
 // upright rectangle, with u changing only across and v only down it.
+// Every test is made, without a branch between them: a quad that is not
+// upright is the rare one.
 bool IsUprightQuad(const Vtx* v) {
-  return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y && v[0].x < v[2].x &&
-         v[0].y < v[1].y && v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
-         v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
+  const bool corners = (v[0].x == v[1].x) & (v[2].x == v[3].x) & (v[0].y == v[2].y) & (v[1].y == v[3].y) &
+                       (v[0].x < v[2].x) & (v[0].y < v[1].y);
+  const bool texels = (v[0].u == v[1].u) & (v[2].u == v[3].u) & (v[0].v == v[2].v) & (v[1].v == v[3].v);
+  const bool colour = (v[0].diffuse == v[1].diffuse) & (v[0].diffuse == v[2].diffuse) & (v[0].diffuse == v[3].diffuse);
+  return corners & texels & colour;
 }
 
 // One row of an unscaled quad whose texels show as they are: w texels
 // from `src` onto `dst`. Replaced, a row is a copy (converted where the
 // formats differ); opaque, the same at alpha 255; blended, a texel of
 // alpha 0 leaves the target, 255 replaces it, anything else blends. Rows
-// of only 0 and 255 run as a select the compiler can vectorise.
-template <D3DFormat kTarget, D3DFormat kTexture>
+// of only 0 and 255 are keyed copies, as the software display's are.
+// kApart: `dst` and `src` lie in different pictures.
+template <D3DFormat kTarget, D3DFormat kTexture, bool kApart = false>
 [[gnu::always_inline]] inline void CopyRow(uint8_t* dst, const uint8_t* src, int w, Put put) {
+  const auto keyed = [](auto* d, const auto* sp, int n, auto shows, auto as) {
+    if constexpr (kApart) {
+      KeyedPixelRowApart(d, sp, n, shows, as);
+    } else {
+      KeyedPixelRow(d, sp, n, shows, as);
+    }
+  };
   constexpr bool k32 = kTexture == D3DFormat::A8R8G8B8 &&
                        (kTarget == D3DFormat::A8R8G8B8 || kTarget == D3DFormat::X8R8G8B8);
   constexpr bool k16 = kTexture == D3DFormat::A1R5G5B5 &&
@@ -596,15 +607,16 @@ template <D3DFormat kTarget, D3DFormat kTexture>
     constexpr uint32_t fill = kTarget == D3DFormat::X8R8G8B8 ? 0xFF000000u : 0u;
     uint32_t* d = reinterpret_cast<uint32_t*>(dst);
     const uint32_t* sp = reinterpret_cast<const uint32_t*>(src);
+    const auto filled = [](uint32_t p) { return p | fill; };
     if (put == Put::Opaque) {
-      for (int i = 0; i < w; ++i) d[i] = sp[i] | 0xFF000000u;
+      MappedPixelRow(d, sp, w, [](uint32_t p) { return p | 0xFF000000u; });
       return;
     }
     if (put == Put::Replace) {
       if constexpr (fill == 0) {
         std::memcpy(dst, src, static_cast<size_t>(w) * 4);
       } else {
-        for (int i = 0; i < w; ++i) d[i] = sp[i] | fill;
+        MappedPixelRow(d, sp, w, filled);
       }
       return;
     }
@@ -612,7 +624,7 @@ template <D3DFormat kTarget, D3DFormat kTexture>
     uint32_t partial = 0;
     for (int i = 0; i < w; ++i) partial |= (sp[i] + 0x01000000u) >> 25;
     if (!partial) {
-      for (int i = 0; i < w; ++i) d[i] = (sp[i] >> 24) != 0 ? (sp[i] | fill) : d[i];
+      keyed(d, sp, w, [](uint32_t p) { return (p >> 24) != 0; }, filled);
       return;
     }
     for (int i = 0; i < w; ++i) {
@@ -623,7 +635,7 @@ template <D3DFormat kTarget, D3DFormat kTexture>
   } else if constexpr (k16) {
     uint16_t* d = reinterpret_cast<uint16_t*>(dst);
     const uint16_t* sp = reinterpret_cast<const uint16_t*>(src);
-    auto convert = [](uint16_t p) -> uint16_t {
+    const auto convert = [](uint16_t p) -> uint16_t {
       if constexpr (kTarget == D3DFormat::R5G6B5) {
         return A1ToR565(p);
       } else {
@@ -632,18 +644,18 @@ template <D3DFormat kTarget, D3DFormat kTexture>
     };
     if (put == Put::Opaque) {
       constexpr uint16_t opaque = kTarget == D3DFormat::A1R5G5B5 ? 0x8000u : 0u;
-      for (int i = 0; i < w; ++i) d[i] = static_cast<uint16_t>(convert(sp[i]) | opaque);
+      MappedPixelRow(d, sp, w, [convert](uint16_t p) { return static_cast<uint16_t>(convert(p) | opaque); });
       return;
     }
     if (put == Put::Replace) {
       if constexpr (kTarget == D3DFormat::A1R5G5B5) {
         std::memcpy(dst, src, static_cast<size_t>(w) * 2);
       } else {
-        for (int i = 0; i < w; ++i) d[i] = convert(sp[i]);
+        MappedPixelRow(d, sp, w, convert);
       }
       return;
     }
-    for (int i = 0; i < w; ++i) d[i] = (sp[i] & 0x8000u) ? convert(sp[i]) : d[i];
+    keyed(d, sp, w, [](uint16_t p) { return (p & 0x8000u) != 0; }, convert);
   } else {
     if (put == Put::Opaque) {
       for (int i = 0; i < w; ++i) WritePixel(kTarget, dst, i, ReadPixel(kTexture, src, i) | 0xFF000000u);
@@ -662,205 +674,74 @@ template <D3DFormat kTarget, D3DFormat kTexture>
   }
 }
 
-#if defined(__SSE2__)
-// 128 bits of 16 or 32-bit lanes.
-struct Vec128 {
-  static constexpr int kBytes = 16;
-  __m128i v;
-  static Vec128 Load(const void* p) { return {_mm_loadu_si128(static_cast<const __m128i*>(p))}; }
-  static void Store(void* p, Vec128 a) { _mm_storeu_si128(static_cast<__m128i*>(p), a.v); }
-  static Vec128 Set16(uint16_t c) { return {_mm_set1_epi16(static_cast<int16_t>(c))}; }
-  static Vec128 Set32(uint32_t c) { return {_mm_set1_epi32(static_cast<int32_t>(c))}; }
-  static Vec128 And(Vec128 a, Vec128 b) { return {_mm_and_si128(a.v, b.v)}; }
-  static Vec128 AndNot(Vec128 a, Vec128 b) { return {_mm_andnot_si128(a.v, b.v)}; }
-  static Vec128 Or(Vec128 a, Vec128 b) { return {_mm_or_si128(a.v, b.v)}; }
-  static Vec128 Add32(Vec128 a, Vec128 b) { return {_mm_add_epi32(a.v, b.v)}; }
-  template <int kBits>
-  static Vec128 Shl16(Vec128 a) { return {_mm_slli_epi16(a.v, kBits)}; }
-  template <int kBits>
-  static Vec128 Shr16(Vec128 a) { return {_mm_srli_epi16(a.v, kBits)}; }
-  template <int kBits>
-  static Vec128 Shr32(Vec128 a) { return {_mm_srli_epi32(a.v, kBits)}; }
-  static Vec128 Sign16(Vec128 a) { return {_mm_srai_epi16(a.v, 15)}; }
-  static Vec128 Zero32(Vec128 a) { return {_mm_cmpeq_epi32(a.v, _mm_setzero_si128())}; }
-  static bool None(Vec128 a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a.v, _mm_setzero_si128())) == 0xFFFF; }
-};
-
-#if defined(D3D_WIDE_VECTORS)
-// 256 bits, for processors with the wider vectors.
-struct Vec256 {
-  static constexpr int kBytes = 32;
-  __m256i v;
-  [[gnu::target("avx2")]] static Vec256 Load(const void* p) {
-    return {_mm256_loadu_si256(static_cast<const __m256i*>(p))};
-  }
-  [[gnu::target("avx2")]] static void Store(void* p, Vec256 a) { _mm256_storeu_si256(static_cast<__m256i*>(p), a.v); }
-  [[gnu::target("avx2")]] static Vec256 Set16(uint16_t c) { return {_mm256_set1_epi16(static_cast<int16_t>(c))}; }
-  [[gnu::target("avx2")]] static Vec256 Set32(uint32_t c) { return {_mm256_set1_epi32(static_cast<int32_t>(c))}; }
-  [[gnu::target("avx2")]] static Vec256 And(Vec256 a, Vec256 b) { return {_mm256_and_si256(a.v, b.v)}; }
-  [[gnu::target("avx2")]] static Vec256 AndNot(Vec256 a, Vec256 b) { return {_mm256_andnot_si256(a.v, b.v)}; }
-  [[gnu::target("avx2")]] static Vec256 Or(Vec256 a, Vec256 b) { return {_mm256_or_si256(a.v, b.v)}; }
-  [[gnu::target("avx2")]] static Vec256 Add32(Vec256 a, Vec256 b) { return {_mm256_add_epi32(a.v, b.v)}; }
-  template <int kBits>
-  [[gnu::target("avx2")]] static Vec256 Shl16(Vec256 a) {
-    return {_mm256_slli_epi16(a.v, kBits)};
-  }
-  template <int kBits>
-  [[gnu::target("avx2")]] static Vec256 Shr16(Vec256 a) {
-    return {_mm256_srli_epi16(a.v, kBits)};
-  }
-  template <int kBits>
-  [[gnu::target("avx2")]] static Vec256 Shr32(Vec256 a) {
-    return {_mm256_srli_epi32(a.v, kBits)};
-  }
-  [[gnu::target("avx2")]] static Vec256 Sign16(Vec256 a) { return {_mm256_srai_epi16(a.v, 15)}; }
-  [[gnu::target("avx2")]] static Vec256 Zero32(Vec256 a) {
-    return {_mm256_cmpeq_epi32(a.v, _mm256_setzero_si256())};
-  }
-  [[gnu::target("avx2")]] static bool None(Vec256 a) { return _mm256_testz_si256(a.v, a.v) != 0; }
-};
-#endif
-
-// A vector of texels put down as CopyRow puts them, on every lane; false
-// (and nothing put down) where a lane is to be blended, which the plain
-// loop does. Each lane depends on its own texel and target pixel alone,
-// and putting a texel down twice leaves what putting it once did, so a row
-// may end with its last full vector over lanes already put down.
-template <D3DFormat kTarget, D3DFormat kTexture, Put kPut, class V>
-[[gnu::always_inline]] inline bool PutVector(uint8_t* dst, const uint8_t* src) {
-  const V s = V::Load(src);
-  if constexpr (kTexture == D3DFormat::A1R5G5B5) {
-    V c = s;
-    if constexpr (kTarget == D3DFormat::R5G6B5)
-      c = V::Or(V::Or(V::And(V::template Shl16<1>(s), V::Set16(0xFFC0)),
-                      V::And(V::template Shr16<4>(s), V::Set16(0x20))),
-                V::And(s, V::Set16(0x1F)));
-    if constexpr (kPut == Put::Opaque) {
-      V::Store(dst, kTarget == D3DFormat::A1R5G5B5 ? V::Or(c, V::Set16(0x8000)) : c);
-    } else if constexpr (kPut == Put::Replace) {
-      V::Store(dst, c);
-    } else {
-      const V m = V::Sign16(s);
-      V::Store(dst, V::Or(V::And(c, m), V::AndNot(m, V::Load(dst))));
-    }
-  } else {
-    constexpr uint32_t fill = kTarget == D3DFormat::X8R8G8B8 ? 0xFF000000u : 0u;
-    if constexpr (kPut == Put::Opaque) {
-      V::Store(dst, V::Or(s, V::Set32(0xFF000000u)));
-    } else if constexpr (kPut == Put::Replace) {
-      V::Store(dst, V::Or(s, V::Set32(fill)));
-    } else {
-      // An alpha of 1..254 plus one stays at 2..255: bits above 24 of the sum.
-      if (!V::None(V::template Shr32<25>(V::Add32(s, V::Set32(0x01000000u))))) return false;
-      const V m = V::Zero32(V::template Shr32<24>(s));
-      V::Store(dst, V::Or(V::And(m, V::Load(dst)), V::AndNot(m, V::Or(s, V::Set32(fill)))));
-    }
-  }
-  return true;
-}
-
-// One row of `w` texels, w at least one vector.
-template <D3DFormat kTarget, D3DFormat kTexture, Put kPut, class V>
-[[gnu::always_inline]] inline void PutRow(uint8_t* dst, const uint8_t* src, int w) {
-  constexpr int kSize = kTexture == D3DFormat::A1R5G5B5 ? 2 : 4;
-  constexpr int kLanes = V::kBytes / kSize;
-  int i = 0;
-  for (; i + kLanes <= w; i += kLanes)
-    if (!PutVector<kTarget, kTexture, kPut, V>(dst + kSize * i, src + kSize * i)) break;
-  if (i + kLanes <= w || (i < w && !PutVector<kTarget, kTexture, kPut, V>(dst + kSize * (w - kLanes),
-                                                                         src + kSize * (w - kLanes))))
-    CopyRow<kTarget, kTexture>(dst + kSize * i, src + kSize * i, w - i, kPut);
-}
-
-// Where the texels of the rows come from: a row of its own for each, or
-// rows one below the other.
-struct SourceRows {
-  const uint8_t* const* rows;  // none: from `first` on, `pitch` apart
-  const uint8_t* first;
-  size_t pitch;
-  const uint8_t* operator[](int r) const { return rows ? rows[r] : first + static_cast<size_t>(r) * pitch; }
-};
-
-// Rows of `w` texels (at least 16 bytes of them).
+// Rows one below the other in the target and in the texture.
 template <D3DFormat kTarget, D3DFormat kTexture, Put kPut>
-void PutRows(uint8_t* dst, size_t dstPitch, SourceRows src, int rows, int w) {
-  for (int r = 0; r < rows; ++r, dst += dstPitch) PutRow<kTarget, kTexture, kPut, Vec128>(dst, src[r], w);
+[[gnu::always_inline]] inline void CopyRowsAcross(uint8_t* dst, ptrdiff_t dstPitch, const uint8_t* src,
+                                                  ptrdiff_t srcPitch, int rows, int w) {
+  for (int i = 0; i < rows; ++i, dst += dstPitch, src += srcPitch)
+    CopyRow<kTarget, kTexture, true>(dst, src, w, kPut);
 }
-
-#if defined(D3D_WIDE_VECTORS)
-// The same rows 32 bytes at a time, a row shorter than that 16 at a time.
-template <D3DFormat kTarget, D3DFormat kTexture, Put kPut>
-[[gnu::target("avx2")]] void PutRowsWide(uint8_t* dst, size_t dstPitch, SourceRows src, int rows, int w) {
-  constexpr int kSize = kTexture == D3DFormat::A1R5G5B5 ? 2 : 4;
-  for (int r = 0; r < rows; ++r, dst += dstPitch) {
-    if (w * kSize >= Vec256::kBytes) {
-      PutRow<kTarget, kTexture, kPut, Vec256>(dst, src[r], w);
-    } else {
-      PutRow<kTarget, kTexture, kPut, Vec128>(dst, src[r], w);
-    }
-  }
-}
-#endif
-#endif
 
 // The rows y0..y1 of the target from x0 on, each from texture row
-// texRows[y - y0] (none: rows r0, r0 + 1, ...) starting at column c0.
-template <D3DFormat kTarget, D3DFormat kTexture, bool kWide>
-[[gnu::always_inline]] inline void CopyRowsBody(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0,
-                                                int64_t y0, int64_t y1, int64_t x0, int c0, int w, Put put) {
+// texRows[y - y0] (none: rows r0, r0 + 1, ...) starting at column c0, all
+// put down one way. A plain copy of rows one below the other is the
+// software display's copy.
+template <D3DFormat kTarget, D3DFormat kTexture, Put kPut>
+[[gnu::always_inline]] inline void PutRows(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0, int64_t y0,
+                                           int64_t y1, int64_t x0, int c0, int w) {
   const size_t at = static_cast<size_t>(x0) * static_cast<size_t>(t.bytesPerPixel);
   const size_t skip = static_cast<size_t>(c0) * static_cast<size_t>(tex.bytesPerPixel);
-  auto source = [&](int64_t i) { return tex.Row(texRows ? texRows[i] : r0 + static_cast<int>(i)) + skip; };
-#if defined(__SSE2__)
-  constexpr bool k32 = kTexture == D3DFormat::A8R8G8B8 &&
-                       (kTarget == D3DFormat::A8R8G8B8 || kTarget == D3DFormat::X8R8G8B8);
-  constexpr bool k16 = kTexture == D3DFormat::A1R5G5B5 &&
-                       (kTarget == D3DFormat::A1R5G5B5 || kTarget == D3DFormat::R5G6B5);
-  constexpr bool kMemcpy = kTarget == D3DFormat::A8R8G8B8 || kTarget == D3DFormat::A1R5G5B5;
-  // A plain copy stays a memcpy; a texture drawn onto itself keeps the
-  // order of the plain loops.
-  if constexpr (k32 || k16) {
-    if (w * t.bytesPerPixel >= Vec128::kBytes && &tex != &t && !(kMemcpy && put == Put::Replace)) {
-      constexpr int kChunk = 64;
-      const uint8_t* rows[kChunk];
-      for (int64_t py = y0; py < y1; py += kChunk) {
-        const int n = static_cast<int>(std::min<int64_t>(kChunk, y1 - py));
-        SourceRows src{nullptr, source(py - y0), static_cast<size_t>(tex.pitch)};
-        if (texRows) {
-          for (int i = 0; i < n; ++i) rows[i] = source(py - y0 + i);
-          src.rows = rows;
-        }
-        uint8_t* dst = t.Row(static_cast<int>(py)) + at;
-        const size_t pitch = static_cast<size_t>(t.pitch);
-        auto run = [&](auto kPut) {
-#if defined(D3D_WIDE_VECTORS)
-          if constexpr (kWide) {
-            PutRowsWide<kTarget, kTexture, decltype(kPut)::value>(dst, pitch, src, n, w);
-            return;
-          }
-#endif
-          PutRows<kTarget, kTexture, decltype(kPut)::value>(dst, pitch, src, n, w);
-        };
-        if (put == Put::Blend) {
-          run(std::integral_constant<Put, Put::Blend>{});
-        } else if (put == Put::Opaque) {
-          run(std::integral_constant<Put, Put::Opaque>{});
-        } else {
-          run(std::integral_constant<Put, Put::Replace>{});
-        }
-      }
+  constexpr bool kPlain = kPut == Put::Replace && kTarget == kTexture &&
+                          (kTarget == D3DFormat::A8R8G8B8 || kTarget == D3DFormat::A1R5G5B5);
+  if constexpr (kPlain) {
+    if (!texRows) {
+      CopyPlainRows(t.Row(static_cast<int>(y0)) + at, tex.Row(r0) + skip, t.pitch, tex.pitch,
+                    static_cast<size_t>(w) * static_cast<size_t>(t.bytesPerPixel), static_cast<int>(y1 - y0));
       return;
     }
   }
-#endif
-  for (int64_t py = y0; py < y1; ++py)
-    CopyRow<kTarget, kTexture>(t.Row(static_cast<int>(py)) + at, source(py - y0), w, put);
+  uint8_t* dst = t.Row(static_cast<int>(y0)) + at;
+  const ptrdiff_t pitch = t.pitch;
+  const int rows = static_cast<int>(y1 - y0);
+  if (!texRows) {
+    const uint8_t* src = tex.Row(r0) + skip;
+    // Rows of sprites 16, 32 or 64 texels wide as straight runs of vectors.
+    switch (w) {
+      case 16: return CopyRowsAcross<kTarget, kTexture, kPut>(dst, pitch, src, tex.pitch, rows, 16);
+      case 32: return CopyRowsAcross<kTarget, kTexture, kPut>(dst, pitch, src, tex.pitch, rows, 32);
+      case 64: return CopyRowsAcross<kTarget, kTexture, kPut>(dst, pitch, src, tex.pitch, rows, 64);
+      default: return CopyRowsAcross<kTarget, kTexture, kPut>(dst, pitch, src, tex.pitch, rows, w);
+    }
+  }
+  for (int i = 0; i < rows; ++i, dst += pitch)
+    CopyRow<kTarget, kTexture, true>(dst, tex.Row(texRows[i]) + skip, w, kPut);
+}
+
+// The rows of such a quad, the way they go down chosen once for all of them.
+template <D3DFormat kTarget, D3DFormat kTexture>
+[[gnu::always_inline]] inline void CopyRowsBody(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0,
+                                                int64_t y0, int64_t y1, int64_t x0, int c0, int w, Put put) {
+  // A texture drawn onto itself keeps the order of the plain loops.
+  if (&tex == &t) {
+    for (int64_t py = y0; py < y1; ++py) {
+      const uint8_t* src = tex.Row(texRows ? texRows[py - y0] : r0 + static_cast<int>(py - y0)) +
+                           static_cast<size_t>(c0) * static_cast<size_t>(tex.bytesPerPixel);
+      CopyRow<kTarget, kTexture>(t.Row(static_cast<int>(py)) + static_cast<size_t>(x0) * t.bytesPerPixel, src, w,
+                                 put);
+    }
+    return;
+  }
+  switch (put) {
+    case Put::Blend: return PutRows<kTarget, kTexture, Put::Blend>(t, tex, texRows, r0, y0, y1, x0, c0, w);
+    case Put::Opaque: return PutRows<kTarget, kTexture, Put::Opaque>(t, tex, texRows, r0, y0, y1, x0, c0, w);
+    default: return PutRows<kTarget, kTexture, Put::Replace>(t, tex, texRows, r0, y0, y1, x0, c0, w);
+  }
 }
 
 template <D3DFormat kTarget, D3DFormat kTexture>
 void CopyRows(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0, int64_t y0, int64_t y1, int64_t x0,
               int c0, int w, Put put) {
-  CopyRowsBody<kTarget, kTexture, false>(t, tex, texRows, r0, y0, y1, x0, c0, w, put);
+  CopyRowsBody<kTarget, kTexture>(t, tex, texRows, r0, y0, y1, x0, c0, w, put);
 }
 
 using CopyRowsFn = void (*)(D3DPixels&, const D3DPixels&, const int*, int, int64_t, int64_t, int64_t, int, int, Put);
@@ -871,7 +752,7 @@ using CopyRowsFn = void (*)(D3DPixels&, const D3DPixels&, const int*, int, int64
 template <D3DFormat kTarget, D3DFormat kTexture>
 __attribute__((target("avx2"))) void CopyRowsWide(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0,
                                                   int64_t y0, int64_t y1, int64_t x0, int c0, int w, Put put) {
-  CopyRowsBody<kTarget, kTexture, true>(t, tex, texRows, r0, y0, y1, x0, c0, w, put);
+  CopyRowsBody<kTarget, kTexture>(t, tex, texRows, r0, y0, y1, x0, c0, w, put);
 }
 
 template <D3DFormat kTarget, D3DFormat kTexture>
@@ -1116,6 +997,46 @@ bool UnitSteps(const Plane& pl, bool alongX, double x, double y, int n, int size
   return true;
 }
 
+// Whether the texels of an upright quad's pixels x0.., y0.. (w by h) step
+// one to a pixel from texel (c0, r0), as UnitSteps finds on its planes.
+// Those take only differences of snapped positions, which are exact, so
+// the answer is the same for every quad of the same shape and texture
+// coordinates at the same place within its pixels: sprites are drawn one
+// like another, and the last answer is kept.
+bool UnitQuad(const Vtx* v, int64_t x0, int64_t y0, int w, int h, const D3DPixels& tex, int& c0, int& r0) {
+  // The shape as words: v[0] and v[2] less v[1] and (x0, y0) less v[1], in
+  // 1/256 pixel; the bits of the texture coordinates of v[0], v[1], v[2];
+  // w, h and the texture's size.
+  constexpr int kWords = 14;
+  struct Known {
+    uint64_t shape[kWords];
+    bool unit;
+    int c0, r0;
+  };
+  thread_local Known last{};
+  const uint64_t shape[kWords] = {
+      static_cast<uint64_t>(v[0].x - v[1].x),  static_cast<uint64_t>(v[0].y - v[1].y),
+      static_cast<uint64_t>(v[2].x - v[1].x),  static_cast<uint64_t>(v[2].y - v[1].y),
+      static_cast<uint64_t>(x0 * 256 - v[1].x), static_cast<uint64_t>(y0 * 256 - v[1].y),
+      std::bit_cast<uint64_t>(v[0].u),         std::bit_cast<uint64_t>(v[0].v),
+      std::bit_cast<uint64_t>(v[1].u),         std::bit_cast<uint64_t>(v[1].v),
+      std::bit_cast<uint64_t>(v[2].u),         std::bit_cast<uint64_t>(v[2].v),
+      static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h),
+      static_cast<uint64_t>(tex.width) << 32 | static_cast<uint32_t>(tex.height)};
+  // Bit for bit: the same bits make the same sums.
+  uint64_t differs = 0;
+  for (int i = 0; i < kWords; ++i) differs |= shape[i] ^ last.shape[i];
+  if (differs) {
+    const Gradients g = Setup(v[1], v[0], v[2]);
+    std::copy(shape, shape + kWords, last.shape);
+    last.unit = UnitSteps(g.u, true, static_cast<double>(x0), static_cast<double>(y0), w, tex.width, last.c0) &&
+                UnitSteps(g.v, false, static_cast<double>(x0), static_cast<double>(y0), h, tex.height, last.r0);
+  }
+  c0 = last.c0;
+  r0 = last.r0;
+  return last.unit;
+}
+
 // The two triangles of such a quad cover the pixel centres from the left
 // and top edges up to (not including) the right and bottom ones, and their
 // planes (taken at the left-bottom vertex) agree: u depends on x only and v
@@ -1130,7 +1051,6 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
   const int64_t y1 = std::min<int64_t>(CeilPixel(v[1].y), t.height);
   if (x0 >= x1 || y0 >= y1) return;
   ++stats.fastQuads;
-  const Gradients g = Setup(v[1], v[0], v[2]);
   const uint32_t diffuse = v[0].diffuse;
   const D3DPixelState& s = paint.State();
   const D3DPixels* tex = paint.Texture();
@@ -1140,12 +1060,10 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
     if (const ColourRowsFn fill = ColourRowsFor(t.format)) fill(t, x0, w, y0, y1, Shade(s, kNoTexel, diffuse), s.blend);
     return;
   }
-  thread_local std::vector<int> columns, texRows;
   const bool passes = PassesTexel(s, diffuse) || PassesTexelOpaque(s, diffuse);
   const int h = static_cast<int>(y1 - y0);
   int c0 = 0, r0 = 0;
-  if (passes && UnitSteps(g.u, true, static_cast<double>(x0), static_cast<double>(y0), w, tex->width, c0) &&
-      UnitSteps(g.v, false, static_cast<double>(x0), static_cast<double>(y0), h, tex->height, r0)) {
+  if (passes && UnitQuad(v, x0, y0, w, h, *tex, c0, r0)) {
     // Texel for pixel: the source rectangle's rows as they are.
     const CopyRowsFn copy = CopyRowsFor(t.format, tex->format);
     if (!copy) return;
@@ -1153,6 +1071,8 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
     copy(t, *tex, nullptr, r0, y0, y1, x0, c0, w, PutFor(s, diffuse));
     return;
   }
+  const Gradients g = Setup(v[1], v[0], v[2]);
+  thread_local std::vector<int> columns, texRows;
   columns.resize(static_cast<size_t>(w));
   TexelIndices(g.u, true, static_cast<double>(x0), static_cast<double>(y0), w, tex->width, columns.data());
   // Texel for pixel with no wrap inside the row: whole rows are copied.
@@ -1186,7 +1106,7 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
     many.resize(count);
     v = many.data();
   }
-  for (uint32_t i = 0; i < count; ++i) v[i] = Snap(vertices[i]);
+  for (uint32_t i = 0; i < count; ++i) Snap(vertices[i], v[i]);
   auto draw = [&](uint32_t first, int origin, bool odd) {
     const Vtx* tri[3] = {&v[first], &v[first + 1], &v[first + 2]};
     if (tri[0]->ok && tri[1]->ok && tri[2]->ok) DrawTriangle(paint, tri, origin, odd, stats);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/pixel_rows.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
 
@@ -99,81 +100,6 @@ bool Inside(const Rect& r, int w, int h) {
   return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= w && r.bottom <= h;
 }
 
-// The processor's widest vectors where it has them: the copies and fills
-// below are built twice, for AVX2 and for any x86-64, and picked once at
-// start (the same bytes either way). Sanitizer builds take the plain one:
-// the picking runs before their run-time is ready.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define PLAT_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define PLAT_WIDEST_VECTORS
-#endif
-
-// C bytes in one move: 32 as one vector where the processor has one that
-// wide (the compiler's own copy of a fixed size keeps to 16-byte moves).
-template <size_t C>
-inline void MoveBytes(uint8_t* d, const uint8_t* s) {
-  if constexpr (C == 32) {
-    typedef uint8_t Block __attribute__((vector_size(32), aligned(1), may_alias));
-    *reinterpret_cast<Block*>(d) = *reinterpret_cast<const Block*>(s);
-  } else {
-    std::memcpy(d, s, C);
-  }
-}
-
-// Each row whole in fixed moves of C bytes, the last one ending at the row's
-// end (over part of the one before when the row is no multiple of C): no
-// byte-by-byte tail, and no choice of sizes made again on each row.
-template <size_t C>
-inline void CopyRowsInChunks(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes,
-                             int h) {
-  const size_t last = bytes - C;
-  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
-    for (size_t i = 0; i < last; i += C) MoveBytes<C>(d + i, s + i);
-    MoveBytes<C>(d + last, s + last);
-  }
-}
-
-// Rows of a width known here: one straight run of vector moves a row.
-template <size_t N>
-inline void CopyRowsOf(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int h) {
-  for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) {
-    if constexpr (N < 32) {
-      MoveBytes<N>(d, s);
-    } else {
-      for (size_t i = 0; i < N; i += 32) MoveBytes<32>(d + i, s + i);
-    }
-  }
-}
-
-// The rows of a plain copy between two surfaces. Sprites are short rows,
-// where a library call or a size test per row costs as much as the copy.
-PLAT_WIDEST_VECTORS
-void CopyPlainRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, size_t bytes, int h) {
-  switch (bytes) {  // rows of sprites 16, 32 or 64 pixels wide at each depth
-    case 16: return CopyRowsOf<16>(d, s, dPitch, sPitch, h);
-    case 32: return CopyRowsOf<32>(d, s, dPitch, sPitch, h);
-    case 64: return CopyRowsOf<64>(d, s, dPitch, sPitch, h);
-    case 128: return CopyRowsOf<128>(d, s, dPitch, sPitch, h);
-    case 256: return CopyRowsOf<256>(d, s, dPitch, sPitch, h);
-    default: break;
-  }
-  if (bytes > 256) {
-    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
-  } else if (bytes >= 32) {
-    CopyRowsInChunks<32>(d, s, dPitch, sPitch, bytes, h);
-  } else if (bytes >= 16) {
-    CopyRowsInChunks<16>(d, s, dPitch, sPitch, bytes, h);
-  } else if (bytes >= 8) {
-    CopyRowsInChunks<8>(d, s, dPitch, sPitch, bytes, h);
-  } else if (bytes >= 4) {
-    CopyRowsInChunks<4>(d, s, dPitch, sPitch, bytes, h);
-  } else {
-    for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memcpy(d, s, bytes);
-  }
-}
-
 // The rows of a fill of 16 or 32-bit pixels, in 8-byte words of the pixel
 // repeated between a few single pixels at either end: a quarter or a half
 // of the stores (the sanitizers check each one), and vector stores where the
@@ -206,35 +132,28 @@ void FillRows(uint8_t* d, ptrdiff_t pitch, int w, int h, int bpp, uint32_t value
   }
 }
 
-// One row of a keyed copy: the source pixels that are not the key. A
-// select rather than a branch, so that the loop runs on vector lanes.
-template <class T>
-inline void KeyedRow(T* dst, const T* src, int n, T key) {
-  for (int i = 0; i < n; ++i) dst[i] = src[i] != key ? src[i] : dst[i];
-}
-
-// At 32 bits the key is the low 24 bits.
-inline void KeyedRow32(uint32_t* dst, const uint32_t* src, int n, uint32_t key) {
-  const uint32_t k = key & 0xFFFFFF;
-  for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0xFFFFFF) != k ? src[i] : dst[i];
-}
-
 // The rows of a keyed copy (a pitch may be negative: the rows then run
-// upward), the depth chosen once for all of them.
+// upward), the depth chosen once for all of them. At 32 bits the key is
+// the low 24 bits.
 PLAT_WIDEST_VECTORS
 void CopyKeyedRows(uint8_t* d, const uint8_t* s, ptrdiff_t dPitch, ptrdiff_t sPitch, int w, int h, int bpp,
                    uint32_t key) {
+  using detail::KeyedPixelRows;
+  using detail::SamePixel;
   switch (bpp) {
-    case 8:
-      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) KeyedRow(d, s, w, static_cast<uint8_t>(key));
-      return;
-    case 16:
-      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
-        KeyedRow(reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), w, static_cast<uint16_t>(key));
-      return;
-    default:
-      for (int j = 0; j < h; ++j, d += dPitch, s += sPitch)
-        KeyedRow32(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), w, key);
+    case 8: {
+      const uint8_t k = static_cast<uint8_t>(key);
+      return KeyedPixelRows<uint8_t>(d, s, dPitch, sPitch, w, h, [k](uint8_t p) { return p != k; }, SamePixel{});
+    }
+    case 16: {
+      const uint16_t k = static_cast<uint16_t>(key);
+      return KeyedPixelRows<uint16_t>(d, s, dPitch, sPitch, w, h, [k](uint16_t p) { return p != k; }, SamePixel{});
+    }
+    default: {
+      const uint32_t k = key & 0xFFFFFF;
+      return KeyedPixelRows<uint32_t>(d, s, dPitch, sPitch, w, h, [k](uint32_t p) { return (p & 0xFFFFFF) != k; },
+                                      SamePixel{});
+    }
   }
 }
 
@@ -392,7 +311,7 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
   } else if (same) {
     for (int j = 0; j < h; ++j, d += dPitch, s += sPitch) std::memmove(d, s, static_cast<size_t>(w) * bytes);
   } else {
-    CopyPlainRows(d, s, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
+    detail::CopyPlainRows(d, s, dPitch, sPitch, static_cast<size_t>(w) * bytes, h);
   }
   if (m_primary) HandOver();
   return DD_OK;

@@ -476,6 +476,42 @@ TEST_F(Device3D, TheFastPathDrawsWhatTheTrianglesDraw) {
   }
 }
 
+TEST_F(Device3D, OneSpriteDrawnAgainElsewhereTakesTheTexelsOfItsNewPlace) {
+  // The same sprite, texel for pixel from 0.4 of a texel into the texture,
+  // drawn where its pixel centres fall elsewhere in the texels: partly
+  // over, clipped at the left or top, and back. Each place takes its own
+  // texels, as the triangles do.
+  struct Place {
+    float x, y;
+  };
+  const Place places[] = {{2, 1}, {2.75f, 1}, {2.75f, 1.75f}, {2.25f, 1.75f}, {-3, 2}, {4, -2}, {9, 5}, {2, 1}};
+  const int tw = 12, th = 9;
+  std::vector<uint32_t> texels(tw * th);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010203u);
+  auto draw = [&](bool fast) {
+    plat::SetD3DFastPath(fast);
+    Make(D3DFormat::X8R8G8B8, 16, 12);
+    auto tex = Texture(tw, th, D3DFormat::A8R8G8B8, texels);
+    auto target = Target(16, 12, D3DFormat::X8R8G8B8);
+    m_device->SetTexture(0, tex);
+    SetStage({MOD, TEX, DIF, SEL1, TEX, DIF}, 0xFFFFFFFF, true);
+    std::vector<std::vector<uint32_t>> shots;
+    for (const Place& p : places) {
+      m_device->Clear(nullptr, 0xFF000000);
+      Quad(p.x, p.y, p.x + 8, p.y + 6, 2.4f / tw, 2.4f / th, 10.4f / tw, 8.4f / th);
+      shots.push_back(All(*target));
+    }
+    const plat::D3DDrawCounts counts = m_device->DrawCounts();
+    m_targets.clear();
+    m_vb.reset();
+    m_device.reset();
+    return std::make_pair(shots, counts);
+  };
+  const auto fast = draw(true), slow = draw(false);
+  EXPECT_EQ(fast.second.copiedQuads, std::size(places));
+  for (size_t i = 0; i < std::size(places); ++i) EXPECT_EQ(fast.first[i], slow.first[i]) << "place " << i;
+}
+
 TEST_F(Device3D, ALostDeviceDropsDrawsAndResetsOnlyWhenAllowedAndNothingOfItsPoolIsHeld) {
   Make();
   auto target = Target(2, 2, D3DFormat::A8R8G8B8);
