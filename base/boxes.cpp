@@ -23,11 +23,13 @@ const char kOutOfMemory[] =
 void SetFullScreenBox(FullScreenBoxFn box) { g_fullScreenBox.store(box); }
 
 int MessageBoxAuto(const char* text, const char* caption, unsigned type) {
+  FlushSeBatch();  // the sounds played before the box sound before it
   if (FullScreenBoxFn box = g_fullScreenBox.load()) return box(text, caption, type);
   return WindowMessageBox(text, caption, type);
 }
 
 int WindowMessageBox(const char* text, const char* caption, unsigned type) {
+  FlushSeBatch();
   plat::BoxRequest request;
   request.text = text ? text : "";
   request.caption = caption ? caption : "";

@@ -1,5 +1,7 @@
 #include "base/window_messages.h"
 
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/thread.h"
 
@@ -13,7 +15,40 @@ std::atomic<int> FileDlgResult{0};
 // Sound.dat's records follow the 16 system sounds in the bank.
 constexpr int kUserSeFirstSlot = 16;
 
-void PlaySe(int slot) { plat::Send(hWndMain.load(), WM_GAME_PLAYSE, static_cast<uintptr_t>(slot), 0); }
+namespace {
+
+// The calling thread's open batches and the sounds waiting in them.
+struct SEBATCH {
+  int nOpen = 0;
+  std::vector<plat::Message> vWaiting;
+};
+thread_local SEBATCH t_seBatch;
+
+}  // namespace
+
+void PlaySe(int slot) {
+  const plat::Message message{hWndMain.load(), WM_GAME_PLAYSE, static_cast<uintptr_t>(slot), 0};
+  if (t_seBatch.nOpen > 0) {
+    // A main window that goes meanwhile plays them no more, as it would not one by one.
+    if (!t_seBatch.vWaiting.empty() && t_seBatch.vWaiting.front().window != message.window) FlushSeBatch();
+    t_seBatch.vWaiting.push_back(message);
+    return;
+  }
+  plat::Send(message.window, message.message, message.wParam, message.lParam);
+}
+
+cSeBatch::cSeBatch() { ++t_seBatch.nOpen; }
+
+cSeBatch::~cSeBatch() {
+  if (--t_seBatch.nOpen == 0) FlushSeBatch();
+}
+
+void FlushSeBatch() {
+  if (t_seBatch.vWaiting.empty()) return;
+  std::vector<plat::Message> waiting;
+  waiting.swap(t_seBatch.vWaiting);
+  plat::SendAll(waiting);
+}
 
 void PlayUserSe(int16_t number) {
   if (number == 0) return;
@@ -29,6 +64,7 @@ bool WaitForDone(const std::atomic<int>& done) {
 }
 
 bool SendRequest(uint32_t message, uintptr_t wParam, intptr_t lParam, std::atomic<int>& done) {
+  FlushSeBatch();
   done = 0;
   plat::Send(hWndMain.load(), message, wParam, lParam);
   return WaitForDone(done);

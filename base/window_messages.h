@@ -51,6 +51,23 @@ void PlaySe(int slot);
 // nothing.
 void PlayUserSe(int16_t number);
 
+// The sounds of many instant commands started together. While a cSeBatch
+// lives on a thread, the sounds that thread plays (PlaySe) wait in it, in
+// order, and start when the outermost batch ends, all with one wait for the
+// main window instead of one each: a chain of flows that start each other
+// at once, each playing a sound, costs what its own work costs. Anything
+// that waits for another thread or shows a box first starts what waits
+// (FlushSeBatch), so that no sound comes late behind it.
+class cSeBatch {
+ public:
+  cSeBatch();
+  ~cSeBatch();
+  cSeBatch(const cSeBatch&) = delete;
+  cSeBatch& operator=(const cSeBatch&) = delete;
+};
+// Starts the sounds waiting in the calling thread's batch now (none: nothing).
+void FlushSeBatch();
+
 // A request with a done flag, from a thread other than the main one: clears
 // the flag, sends the request to hWndMain (the handler sets the flag) and
 // waits while the flag is 0 with 1 ms sleeps. False when the wait ended

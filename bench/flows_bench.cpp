@@ -11,13 +11,17 @@
 #include <benchmark/benchmark.h>
 
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "base/window_messages.h"
 #include "bench/memory_figures.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
@@ -29,6 +33,7 @@
 #include "records/database.h"
 #include "records/stage.h"
 #include "records/system.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -262,56 +267,170 @@ BENCHMARK(StageStart)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Stage-start flows that each start all the others at once (a no-wait
-// flow operation START of "the others", then a sound): the trigger starts
-// the first, and its operation's chain the rest, as a stage's set-up does,
-// with the real executors. Each run prints the starts made and the time of
-// the whole chain, beside the 16.7 ms of a 60 Hz frame it must end within.
+// The program's main window, for the chains' sounds: a thread of its own
+// owns it and pumps, as the main thread does, while the bench's thread plays
+// the game thread; or the bench's thread owns it, and a sound costs no wait.
+// Its procedure counts the sounds it is sent.
+class CountingMainWindow {
+ public:
+  explicit CountingMainWindow(bool ownThread) {
+    if (ownThread) {
+      m_thread = std::thread([this] {
+        Create();
+        plat::Message m;
+        while (!m_stop) {
+          plat::WaitForMessage(20);
+          while (plat::Peek(m)) plat::Dispatch(m);
+        }
+        plat::DestroyMessageWindow(m_window);
+      });
+      while (!m_ready) std::this_thread::yield();
+    } else {
+      Create();
+    }
+    m_previous = hWndMain.load();
+    hWndMain = m_window;
+  }
+  ~CountingMainWindow() {
+    hWndMain = m_previous;
+    m_stop = true;
+    if (m_thread.joinable())
+      m_thread.join();
+    else
+      plat::DestroyMessageWindow(m_window);
+  }
+  int64_t Sounds() const { return m_nSounds; }
+
+ private:
+  void Create() {
+    m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
+      if (msg == WM_GAME_PLAYSE) ++m_nSounds;
+      return 0;
+    });
+    m_ready = true;
+  }
+  std::thread m_thread;
+  std::atomic<bool> m_ready{false};
+  std::atomic<bool> m_stop{false};
+  std::atomic<int64_t> m_nSounds{0};
+  plat::WindowHandle m_window{};
+  plat::WindowHandle m_previous{};
+};
+
+// Microseconds each of `n` things a run did took, from the runs' time.
+double MicrosecondsEach(std::chrono::steady_clock::duration spent, int64_t runs, int64_t n) {
+  const double us = std::chrono::duration<double, std::micro>(spent).count();
+  return runs > 0 && n > 0 ? us / static_cast<double>(runs) / static_cast<double>(n) : 0;
+}
+
+// Chains of stage-start flows starting each other at once, each flow
+// playing a sound and then starting others, with the real executors, as a
+// stage's set-up runs them: the trigger starts the first flows, their
+// operations' chains the rest. Flows that each start all the others never
+// end and are cut; two flows of each ID 1..10, each starting both of the
+// next ID, make 2,046 starts and end. Each run prints the starts (a sound
+// each), the time of the whole chain and of a start, its sounds sent to the
+// main window on a thread of its own (or played without a wait), beside the
+// 0.1 s that a chain may cost once.
+struct ChainCase {
+  const char* name;
+  int flows;      // starting all the others; 0: the ten-ID tree
+  bool mainWindow;
+};
+const ChainCase kChainCases[] = {
+    {"3 flows starting all the others", 3, true},
+    {"5 flows starting all the others", 5, true},
+    {"8 flows starting all the others", 8, true},
+    {"16 flows starting all the others", 16, true},
+    {"two flows of each ID 1..10 starting both of the next", 0, true},
+    {"16 flows starting all the others, sounds without a wait", 16, false},
+    {"two flows of each ID 1..10 starting both of the next, sounds without a wait", 0, false},
+};
+
+cEdFlow ChainFlow(int id, int target, int startId, int sound) {
+  cEdFlow f;
+  f.m_nTrigger = FLOWTRIGGER_STAGE_START;
+  f.m_nId = static_cast<uint8_t>(id);
+  cEdCommand se = Command(ACTCMDTYPE_PLAY_SE, 0, 1);
+  se.m_vParams[0] = sound;
+  se.m_bSeOnScreenOnly = 0;
+  f.m_vCommands.push_back(se);
+  cEdCommand start = Command(ACTCMDTYPE_FLOW_OPERATION, 0, 1);
+  start.m_vParams[0] = FLOWOP_START;
+  start.m_vParams[1] = target;
+  start.m_vParams[2] = startId;
+  f.m_vCommands.push_back(start);
+  return f;
+}
+
 void StageStartChain(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+  const ChainCase& c = kChainCases[state.range(0)];
   cSceneStageData scene;
   StartEmptyStage(scene);
   cEdChara def;
-  for (int i = 0; i < n; ++i) {
-    cEdFlow f;
-    f.m_nTrigger = FLOWTRIGGER_STAGE_START;
-    cEdCommand start = Command(ACTCMDTYPE_FLOW_OPERATION, 0, 1);
-    start.m_vParams[0] = FLOWOP_START;
-    start.m_vParams[1] = FLOWOPTARGET_OTHERS;
-    f.m_vCommands.push_back(start);
-    cEdCommand sound = Command(ACTCMDTYPE_PLAY_SE, 0, 1);
-    sound.m_vParams[0] = 1 + i;
-    f.m_vCommands.push_back(sound);
-    def.m_vFlows.push_back(f);
+  if (c.flows > 0) {
+    for (int i = 0; i < c.flows; ++i) def.m_vFlows.push_back(ChainFlow(0, FLOWOPTARGET_OTHERS, 0, 1 + i));
+  } else {
+    for (int id = 1; id <= 10; ++id)
+      for (int k = 0; k < 2; ++k) def.m_vFlows.push_back(ChainFlow(id, FLOWOPTARGET_BY_ID, id < 10 ? id + 1 : 0, id));
   }
+  CountingMainWindow mainWindow(c.mainWindow);
   CharaList.clear();
-  CharaList.emplace_back();
-  cChara& chara = CharaList.back();
-  chara.Reset(&def, 0, 0, 0);
-  chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
-  int64_t starts = 0;
+  int64_t sounds = 0;
+  int64_t runs = 0;
+  std::chrono::steady_clock::duration spent{};
   for (auto _ : state) {
     state.PauseTiming();
-    for (cFlowInstance& f : chara.m_vFlows) {
-      f.Stop(chara);
-      f.m_bChecked = 0;
-      f.m_bStarted = 0;
-    }
+    // A new character each run: a cut chain leaves its flows starting idle.
+    CharaList.clear();
+    CharaList.emplace_back();
+    cChara& chara = CharaList.back();
+    chara.Reset(&def, 0, 0, 0);
+    chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+    const int64_t soundsBefore = mainWindow.Sounds();
     state.ResumeTiming();
+    const auto begin = std::chrono::steady_clock::now();
     chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    spent += std::chrono::steady_clock::now() - begin;
     state.PauseTiming();
-    starts = 0;
-    for (const cFlowInstance& f : chara.m_vFlows) starts += f.m_bStarted;
+    ++runs;
+    sounds = mainWindow.Sounds() - soundsBefore;
     state.ResumeTiming();
   }
   CharaList.clear();
   CurStage = nullptr;
   state.counters["chain_starts_max"] = FLOWOP_CHAIN_STARTS;
-  state.counters["flows_started"] = static_cast<double>(starts);
-  state.SetLabel(std::to_string(n) + " stage-start flows starting all the others (reference 16.7 ms, a frame)");
+  // A start plays one sound.
+  state.counters["starts"] = static_cast<double>(sounds);
+  state.counters["us_per_start"] = MicrosecondsEach(spent, runs, sounds);
+  state.SetLabel(std::string(c.name) + " (reference 100 ms once)");
 }
 
-BENCHMARK(StageStartChain)->Arg(3)->Arg(5)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageStartChain)
+    ->DenseRange(0, static_cast<int>(std::size(kChainCases)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The sounds of a cut chain sent to the main window one by one, each
+// waiting for it (as each start's sound was sent before the chain's sounds
+// went together), beside the same sounds sent together.
+void ChainSounds(benchmark::State& state) {
+  const bool together = state.range(0) != 0;
+  CountingMainWindow mainWindow(true);
+  int64_t runs = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    std::optional<cSeBatch> batch;
+    if (together) batch.emplace();
+    for (int i = 0; i < FLOWOP_CHAIN_STARTS; ++i) PlaySe(17);
+    ++runs;
+  }
+  state.counters["us_per_sound"] = MicrosecondsEach(std::chrono::steady_clock::now() - begin, runs, FLOWOP_CHAIN_STARTS);
+  state.SetLabel(std::to_string(FLOWOP_CHAIN_STARTS) + (together ? " sounds sent together" : " sounds sent one by one") +
+                 " (reference 100 ms once)");
+}
+
+BENCHMARK(ChainSounds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/report_log.h"
+#include "base/window_messages.h"
 #include "game/action_commands.h"
 #include "game/chara_base.h"
 #include "game/flow_instance.h"
@@ -15,22 +16,28 @@ namespace {
 
 // Starting a stage-start flow runs its instant commands at once, and those
 // may start flows again: the starts that one flow operation sets off, over
-// all the levels they reach, make a chain. Flows that start each other
-// without end would make it for ever (each level starting every other flow
-// again); past FLOWOP_CHAIN_STARTS starts, or FLOWOP_CHAIN_DEPTH levels
-// deep, a start the chain makes leaves the flow running from its first
-// command instead, for the flow pass to step, so that the chain ends.
+// all the levels they reach, make a chain. A chain that ends by itself runs
+// whole up to FLOWOP_CHAIN_STARTS starts of such flows, and is far less than
+// FLOWOP_CHAIN_DEPTH levels deep. One that comes back to a flow it is still
+// starting never ends (each time round starts it again, a level deeper) and
+// is cut at the first of those bounds it reaches: the flows it reaches from
+// then on start idle, no command run (StartIdle), and so do the flows it was
+// starting when it was cut, whenever they are started again, so that no
+// later step begins such a chain anew.
 struct FLOWCHAIN {
   int nDepth = 0;
   int nStarts = 0;
-  int bCut = 0;  // noted in the debug log
+  int bCut = 0;
 };
 FLOWCHAIN chain;
 
-// Whether the chain may make one more start (counted), else the cut is told:
-// a debug-log line a chain, a report-log line once for the character.
+// Whether the chain may start `flow` with its instant work (counted), else
+// the cut is told: a debug-log line a chain, a report-log line once a start
+// of the stage.
 bool ChainGoesOn(cCharaBase& chara, const cFlowInstance& flow) {
-  if (chain.nStarts < FLOWOP_CHAIN_STARTS && chain.nDepth <= FLOWOP_CHAIN_DEPTH) {
+  if (!flow.StartsAtOnce()) return true;
+  if (flow.m_bChainCut) return false;
+  if (!chain.bCut && chain.nStarts < FLOWOP_CHAIN_STARTS && chain.nDepth <= FLOWOP_CHAIN_DEPTH) {
     ++chain.nStarts;
     return true;
   }
@@ -39,10 +46,11 @@ bool ChainGoesOn(cCharaBase& chara, const cFlowInstance& flow) {
   const std::string owner = flow.m_pFlow ? chara.FlowOwner(*flow.m_pFlow, flow.m_nIndex, "flow") : "";
   DebugLogPrintf("ActFlowOperation: %s: flows starting each other cut after %d starts, %d deep", owner.c_str(),
                  chain.nStarts, chain.nDepth);
-  if (!chara.m_bChainCutReported) {
-    chara.m_bChainCutReported = 1;
+  cSceneStageData& stage = StageData();
+  if (!stage.m_bChainCutReported) {
+    stage.m_bChainCutReported = 1;
     ReportPrintf("ActFlowOperation: %s: flows starting each other cut after %d starts; the flows they start from "
-                 "here run from their first commands",
+                 "here start without running a command",
                  owner.c_str(), chain.nStarts);
   }
   return false;
@@ -53,10 +61,14 @@ void Apply(cCharaBase& chara, cFlowInstance& flow, int op) {
     case FLOWOP_START:
       flow.Stop(chara);
       chara.RemoveFlowAnimes(flow.m_nSerial);
-      if (ChainGoesOn(chara, flow))
+      if (ChainGoesOn(chara, flow)) {
         flow.Start();
-      else
-        flow.Begin();
+        // It was starting when the chain was cut: part of what never ends.
+        if (chain.bCut && flow.StartsAtOnce()) flow.m_bChainCut = 1;
+      } else {
+        flow.StartIdle(chara);
+        flow.m_bChainCut = 1;
+      }
       flow.m_bAbort = 1;
       break;
     case FLOWOP_END:
@@ -95,8 +107,10 @@ int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance) {
   const int target = instance.Param(1);
   const int id = instance.Param(2);
   if (op < 0 || op >= FLOWOP_COUNT || target < 0 || target >= FLOWOPTARGET_COUNT) return 0;
-  // The outermost operation begins a chain.
+  // The outermost operation begins a chain; the sounds its starts play
+  // start together at its end.
   if (chain.nDepth == 0) chain = FLOWCHAIN();
+  cSeBatch sounds;
   ++chain.nDepth;
   // A flow started here may run commands of its own at once; the running
   // flow and command are this one's again afterwards.

@@ -59,14 +59,17 @@ int ActSummonChara(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonItem(cCharaBase& chara, cCommandInstance& instance);
 int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance);
 // A chain of starts that one flow operation sets off (stage-start flows
-// starting each other at once) ends within half a 60 Hz frame: a start of a
-// flow that plays a sound, the dearest instant work stage-start flows
-// commonly do, costs about 9.2 µs (flows_bench), and 8.3 ms hold 905 of
-// them. Past them, or FLOWOP_CHAIN_DEPTH levels deep, the chain leaves the
-// flows it reaches running from their first commands. A chain that ends by
-// itself is far shorter, and at most some 27 levels deep (one a flow ID).
-constexpr int kChainStartNs = 9200;
-constexpr int FLOWOP_CHAIN_STARTS = 8'333'333 / kChainStartNs;
+// starting each other at once) runs whole up to FLOWOP_CHAIN_STARTS starts,
+// some 0.1 s once: a start of a flow that plays a sound, the dearest instant
+// work stage-start flows commonly do, costs 1.3 to 1.8 µs in the game on a
+// loaded machine, its sound started by the main window together with the
+// chain's others (the set-up of 2.1 million such starts, Release, with the
+// machine's cores twice over busy). Deeper than FLOWOP_CHAIN_DEPTH levels,
+// or past those starts, the chain is cut. A chain that ends by itself is at
+// most some 28 levels deep (one a flow ID, and one for the flows that start
+// all others); one that never ends goes ever deeper, and is cut there.
+constexpr int kChainStartNs = 1800;
+constexpr int FLOWOP_CHAIN_STARTS = 100'000'000 / kChainStartNs < 10'000 ? 10'000 : 100'000'000 / kChainStartNs;
 constexpr int FLOWOP_CHAIN_DEPTH = 64;
 int ActStageClear(cCharaBase& chara, cCommandInstance& instance);
 int ActGameWait(cCharaBase& chara, cCommandInstance& instance);

@@ -38,7 +38,6 @@ void cCharaBase::Assign(const cCharaBase& other) {
   m_nFlowSerial = other.m_nFlowSerial;
   m_FlowBudget = other.m_FlowBudget;
   m_bFlowCapReported = other.m_bFlowCapReported;
-  m_bChainCutReported = other.m_bChainCutReported;
   AssignFlows(other);
   m_vSwitchTaken = other.m_vSwitchTaken;
   m_vSwitchReleased = other.m_vSwitchReleased;

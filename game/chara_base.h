@@ -66,7 +66,6 @@ class cCharaBase : public cGameObject {
   cVector<cFlowInstance> m_vFlows;  // parallel to m_Def.m_vFlows
   FLOWBUDGET m_FlowBudget;          // what this frame's flow changes built
   int32_t m_bFlowCapReported = 0;   // a cut of its flow changes is in the report log
-  int32_t m_bChainCutReported = 0;  // a cut chain of its flow operations is in the report log
   cVector<uint8_t> m_vSwitchTaken;
   cVector<uint8_t> m_vSwitchReleased;
   cVector<uint8_t> m_vSwitchStarted;

@@ -116,7 +116,7 @@ void cFlowInstance::Begin() {
 void cFlowInstance::Start() {
   Begin();
   cSceneStageData& stage = StageData();
-  if (Trigger() != FLOWTRIGGER_STAGE_START || m_vCommands.empty()) return;
+  if (!StartsAtOnce()) return;
   // A stage-start flow does its instant work now, during the set-up.
   stage.m_lpCurFlow = this;
   m_bAbort = 0;
@@ -133,6 +133,11 @@ void cFlowInstance::Start() {
     c.m_bDone = 1;
   }
   StopFlow(*this, stage.m_lpCurChara);
+}
+
+void cFlowInstance::StartIdle(cCharaBase& chara) {
+  Begin();
+  StopFlow(*this, &chara);
 }
 
 void cFlowInstance::Stop(cCharaBase& chara) { StopFlow(*this, &chara); }

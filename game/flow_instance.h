@@ -137,6 +137,7 @@ class cFlowInstance {
   int32_t m_bStarted = 0;  // started in this frame
   int32_t m_bMessageChain = 0;  // a key-wait message of it has just ended
   int32_t m_bAbort = 0;         // a flow operation changed it while it stepped
+  int32_t m_bChainCut = 0;  // reached by a chain of starts cut for never ending: starts idle from then on
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
   cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
@@ -149,10 +150,13 @@ class cFlowInstance {
   // letter on the stage's current character; a stage-start flow runs its
   // instant commands at once and stops again.
   void Start();
-  // Start without a stage-start flow's instant work: the flow runs from its
-  // first command when the flow pass steps it. A chain of flow operations
-  // starting each other that is cut leaves its flows so.
-  void Begin();
+  // Whether Start runs commands at once (a stage-start flow with commands),
+  // which may start flows again.
+  bool StartsAtOnce() const { return Trigger() == FLOWTRIGGER_STAGE_START && !m_vCommands.empty(); }
+  // A stage-start flow's Start without its instant work: started, and idle
+  // again at once on `chara`, no command run. A chain of flow operations
+  // starting each other that never ends leaves the flows it reaches so.
+  void StartIdle(cCharaBase& chara);
   // Only while running: idle again, pending arranges dropped, every command
   // timer 0, its switch letter released on `chara` at the end of the flow pass.
   void Stop(cCharaBase& chara);
@@ -164,4 +168,8 @@ class cFlowInstance {
   // One logic step of a running flow, by the flow pass with the flow's
   // character current. 1 when its last command has finished.
   int Step();
+
+ private:
+  // What every start does: running from the first command, this frame's start noted.
+  void Begin();
 };

@@ -2,6 +2,7 @@
 
 #include "base/report_log.h"
 #include "base/thread.h"
+#include "base/window_messages.h"
 #include "game/characters.h"
 #include "game/game.h"
 #include "game/gone_objects.h"
@@ -85,6 +86,7 @@ void cSceneStageData::PutBlock(double x, double y, int, const cEdShot& def, cons
 }
 
 void cSceneStageData::RunPauseLoop(int bWake) {
+  FlushSeBatch();  // the sounds played before the pause sound before it
   if (!thPause.Start(PauseThreadProc, this)) return;
   // The loop's queue exists before its body runs, so the post is taken at
   // once; a refused one means the loop has already ended.

@@ -76,6 +76,7 @@ class cSceneStageData {
   cFlowInstance* m_lpCurFlow = nullptr;
   cCommandInstance* m_lpCurCommand = nullptr;
   int32_t m_bItemMessage = 0;
+  int32_t m_bChainCutReported = 0;  // a chain of flow starts cut in this start of the stage is in the report log
   int32_t m_nPlayers = 0;      // hero objects: 1
   int32_t m_nStepInFrame = 0;  // 1-based logic step of the running frame
   int32_t m_nStepCount = 0;    // logic steps since the stage (re)started

@@ -294,6 +294,24 @@ intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t 
   return record->result;
 }
 
+void SendAll(const std::vector<Message>& messages) {
+  if (messages.empty()) return;
+  WindowEntry entry;
+  if (!FindWindow(messages.front().window, entry)) return;
+  auto owner = entry.owner.lock();
+  if (!owner) return;
+  auto self = CurrentContext();
+  if (owner == self) {
+    for (const Message& m : messages) RunProc(m);
+    return;
+  }
+  auto record = std::make_shared<SentRecord>();
+  record->call = [messages] {
+    for (const Message& m : messages) RunProc(m);
+  };
+  SendAndWait(self, owner, record);
+}
+
 bool CallOnThread(uint32_t threadId, const std::function<void()>& call) {
   auto owner = FindContext(threadId);
   if (!owner) return false;

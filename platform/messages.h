@@ -6,6 +6,7 @@
 // waits. A window belongs to the thread that created it.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Message numbers. The values are fixed: the program compares and stores them as numbers.
 constexpr uint32_t WM_NULL = 0x0000;
@@ -68,6 +69,13 @@ bool PostToThread(uint32_t threadId, uint32_t message, uintptr_t wParam, intptr_
 // nothing and stops waiting: a message not started yet is withdrawn, one that
 // runs finishes without it (its parameters are plain values).
 intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Sends `messages` (each to its own window, all owned by one thread) in
+// order with one wait for them all: the owner runs them one after another
+// when it next pumps, as Send runs each. For requests whose results nobody
+// reads, many at once (the sounds a chain of flow starts plays). A cancelled
+// sender stops waiting as Send does.
+void SendAll(const std::vector<Message>& messages);
 
 // Runs `call` on the thread `threadId` the way a sent message runs, and waits.
 // False (not run) when that thread is gone or ends first, or when the caller

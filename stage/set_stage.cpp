@@ -86,6 +86,7 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   ItemList.clear();
   // What the flows and item lists built from here on hold of expanded commands.
   BeginStageExpansion(Stage.m_strPath);
+  m_bChainCutReported = 0;
 
   if (bReload) {
     if (Game.m_nPlayCommand == GAMEMODE_REPLAY) {

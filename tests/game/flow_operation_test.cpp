@@ -3,6 +3,7 @@
 // to their attached animations, and how it cuts the running flow's step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -187,6 +188,15 @@ TEST(FlowOperations, AStageStartFlowThatStartsItselfEndsItsChain) {
   EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
   EXPECT_EQ(world.Scene().m_lpCurChara, nullptr);
+
+  // Started again, its own start runs and the one it makes starts it idle:
+  // the chain never begins anew.
+  world.events.Clear();
+  chara.ResetStepTriggers();
+  chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+  EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), 1u);
+  EXPECT_TRUE(LogLines(world, "ActFlowOperation").empty());
+  EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
 }
 
 TEST(FlowOperations, PausedAnimationsStopAdvancingUntilResumed) {
@@ -217,13 +227,24 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-// A stage-start flow of ID `id` that starts flows at once (`op` on `target`,
-// ID `startId`) and then plays sound `sound`.
+// The sound of the waiting command that ends every Starter, which a
+// stage-start flow never runs.
+constexpr int kWaitingSound = 99;
+
+// A stage-start flow of ID `id` that starts flows at once (START on
+// `target`, ID `startId`), then plays sound `sound`, and then waits on
+// kWaitingSound.
 cEdFlow Starter(int id, int target, int startId, int sound) {
   return FlowDef(FLOWTRIGGER_STAGE_START)
       .Id(id)
       .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, target, startId}).NoWait())
-      .Command(ActionSound(sound).NoWait());
+      .Command(ActionSound(sound).NoWait())
+      .Command(ActionSound(kWaitingSound));
+}
+
+size_t WaitingSounds(GameWorld& world) {
+  const std::vector<std::string> sounds = world.events.Texts(EventKind::Sound);
+  return static_cast<size_t>(std::count(sounds.begin(), sounds.end(), Slot(kWaitingSound)));
 }
 
 // A character with `flows` on an empty room whose stage-start trigger fires
@@ -248,12 +269,12 @@ struct StartedFlows {
 }  // namespace
 
 // Stage-start flows that each start all the others at once would start one
-// another for ever. The starts one flow operation sets off make a chain,
-// counted over all its levels; past FLOWOP_CHAIN_STARTS of them the flows it
-// reaches are left running from their first commands, for the flow pass,
-// and one report-log line names the character and the flow where the chain
-// was cut. Every flow is started; the flow passes that follow step the
-// flows left running, and their chains are bounded alike.
+// another for ever. The starts one flow operation sets off make a chain;
+// FLOWOP_CHAIN_DEPTH levels deep the flows it reaches start idle, no command
+// run, and one report-log line names the character and the flow where the
+// chain was cut. Every flow is started and none is left running, so no
+// later step runs a command of theirs (their waiting ones least of all);
+// started again, they make no chain.
 TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
   for (int n : {3, 5, 8, 16}) {
     SCOPED_TRACE(std::to_string(n) + " flows");
@@ -264,13 +285,11 @@ TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
     FlowRecorder& recorder = started.recorder;
     cChara& chara = *started.chara;
     // The trigger starts the first flow; its operation's chain starts the rest.
-    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1 + FLOWOP_CHAIN_STARTS);
-    int running = 0;
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1 + FLOWOP_CHAIN_DEPTH);
     for (const cFlowInstance& f : chara.m_vFlows) {
       EXPECT_EQ(f.m_bStarted, 1) << f.m_nIndex;
-      running += f.m_bRunning;
+      EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
     }
-    EXPECT_GT(running, 0) << "the flows reached past the cut run from their first commands";
     const std::string line = "ActFlowOperation: chara " + std::to_string(chara.m_nId) +
                              " \"\" flow ";
     const std::string cut = ": flows starting each other cut after ";
@@ -278,12 +297,49 @@ TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
     EXPECT_NE(ReportLogText().find(line), std::string::npos);
     EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
 
-    // The flow passes step the flows left running: each step's chains are bounded, and reported no more.
+    // Later frames run none of their commands.
     recorder.Clear();
+    world.events.Clear();
     PlayFlowFrames(world, 2, {&chara});
-    EXPECT_LE(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 2 * n * (1 + FLOWOP_CHAIN_STARTS));
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 0);
+    EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
+
+    // The trigger once more: the first flow's own start runs, and the
+    // others start idle.
+    chara.ResetStepTriggers();
+    chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1);
+    EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{Slot(1)}));
+    PlayFlowFrames(world, 2, {&chara});
+    EXPECT_EQ(WaitingSounds(world), 0u);
     EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
   }
+}
+
+// A chain so wide that it would end only after more than
+// FLOWOP_CHAIN_STARTS starts is cut at that count, with one report-log line,
+// and what it leaves runs no command later.
+TEST(FlowOperations, AChainPastItsBoundOfStartsIsCutThere) {
+  // Two flows of each ID 1..k, each starting both of the next ID: the
+  // first of ID 1 sets off 2^k - 2 starts.
+  int k = 1;
+  while ((int64_t{1} << k) - 2 <= FLOWOP_CHAIN_STARTS) ++k;
+  ASSERT_LE(k, 26);
+  std::vector<cEdFlow> tree;
+  for (int id = 1; id <= k; ++id)
+    for (int j = 0; j < 2; ++j) tree.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < k ? id + 1 : 0, 1));
+  StartedFlows started(tree);
+  GameWorld& world = started.world;
+  // The first flow's chain is cut at the bound; the second of ID 1, which
+  // the trigger starts next, starts the flows of ID 2 not cut, each chain
+  // within the bound again.
+  const int operations = started.recorder.Count(ACTCMDTYPE_FLOW_OPERATION);
+  EXPECT_GE(operations, 1 + FLOWOP_CHAIN_STARTS);
+  EXPECT_LE(operations, 2 * (1 + FLOWOP_CHAIN_STARTS));
+  EXPECT_EQ(Occurrences(ReportLogText(), ": flows starting each other cut after "), 1u);
+  for (const cFlowInstance& f : started.chara->m_vFlows) EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
+  PlayFlowFrames(world, 2, {started.chara});
+  EXPECT_EQ(WaitingSounds(world), 0u);
 }
 
 // Chains that end by themselves run as written, however many starts they
@@ -301,15 +357,15 @@ TEST(FlowOperations, StageStartFlowsThatStartOthersOnceRunWhole) {
   for (int id = 1; id <= 20; ++id) line.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < 20 ? id + 1 : 0, id));
   std::vector<std::string> lineSounds;
   for (int id = 20; id >= 1; --id) lineSounds.push_back(Slot(id));
-  // A tree: two flows of each ID 1..8, each starting both of the next ID.
-  // The trigger starts both of ID 1; each sets off 2 + 4 + ... + 128 = 254
-  // starts, 510 operations run in all.
+  // A tree: two flows of each ID 1..10, each starting both of the next ID.
+  // The trigger starts both of ID 1; each sets off 2 + 4 + ... + 512 = 1,022
+  // starts, 2,046 starts and operations in all.
   std::vector<cEdFlow> tree;
-  for (int id = 1; id <= 8; ++id)
-    for (int k = 0; k < 2; ++k) tree.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < 8 ? id + 1 : 0, id));
+  for (int id = 1; id <= 10; ++id)
+    for (int k = 0; k < 2; ++k) tree.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < 10 ? id + 1 : 0, id));
   const Case cases[] = {
       {"a line of 20", line, 20, lineSounds},
-      {"a tree of 8 levels", tree, 510, {}},
+      {"a tree of 10 levels", tree, 2046, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,8 +376,12 @@ TEST(FlowOperations, StageStartFlowsThatStartOthersOnceRunWhole) {
     if (!c.sounds.empty()) {
       EXPECT_EQ(world.events.Texts(EventKind::Sound), c.sounds);
     }
+    // A sound a start.
+    EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(c.operations));
     for (const cFlowInstance& f : chara.m_vFlows) EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
     EXPECT_TRUE(LogLines(world, "ActFlowOperation").empty());
     EXPECT_EQ(ReportLogText().find("ActFlowOperation"), std::string::npos);
+    PlayFlowFrames(world, 2, {started.chara});
+    EXPECT_EQ(WaitingSounds(world), 0u);
   }
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/report_log.h"
 #include "base/thread.h"
+#include "game/action_commands.h"
 #include "game/characters.h"
 #include "game/display_commands.h"
 #include "game/item_commands.h"
@@ -135,6 +137,49 @@ TEST_F(PauseWaits, AGameWaitFreezesPlayForItsTimeWithASilentEntry) {
     EXPECT_TRUE(play.stage.m_Messages.empty()) << "the entry goes with its wait";
     EXPECT_TRUE(play.world.events.Texts(EventKind::Sound).empty());
   }
+}
+
+// A flow operation's starts send their sounds to the main window together
+// at its end; a wait among the instant commands of a flow it starts sends
+// those played before it first, so that they sound before the wait and not
+// after it.
+TEST_F(PauseWaits, TheSoundsOfAChainOfStartsBeforeAWaitInItSoundBeforeTheWait) {
+  PausingStage stage;
+  GameWorld world(stage, 1);
+  MapBuilder(std::vector<std::string>(15, std::string(20, '.'))).Build();
+  CommandDef before(ACTCMDTYPE_PLAY_SE);
+  before.Param(0, 3).NoWait().Def().m_bSeOnScreenOnly = 0;
+  CommandDef after(ACTCMDTYPE_PLAY_SE);
+  after.Param(0, 4).NoWait().Def().m_bSeOnScreenOnly = 0;
+  cChara& chara = world.AddChara(
+      CharaDef()
+          .Flow(FlowDef(FLOWTRIGGER_NONE)
+                    .Command(CommandDef(ACTCMDTYPE_FLOW_OPERATION)
+                                 .Param(0, FLOWOP_START)
+                                 .Param(1, FLOWOPTARGET_BY_ID)
+                                 .Param(2, 2)
+                                 .NoWait())
+                    .Command(CommandDef(ACTCMDTYPE_WAIT)))
+          .Flow(FlowDef(FLOWTRIGGER_STAGE_START)
+                    .Id(2)
+                    .Command(before)
+                    .Command(CommandDef(ACTCMDTYPE_GAME_WAIT).Param(0, 1).NoWait())
+                    .Command(after)),
+      {5, 5});
+  world.UpdatePresence();
+  StageData().m_lpCurChara = &chara;
+  chara.m_vFlows[0].Start();
+  stage.drawing = [] { DebugLogPrintf("paused"); };
+  world.events.Clear();
+  OnGameThread([&] { PlayFlowFrames(world, 1, {&chara}); });
+  ASSERT_EQ(stage.waits.size(), 1u);
+  std::vector<std::string> order;
+  for (const GameEvent& e : world.events.Take()) {
+    if (e.kind == EventKind::Sound) order.push_back(e.text);
+    if (e.kind == EventKind::Log && e.text == "paused" && (order.empty() || order.back() != "paused"))
+      order.push_back(e.text);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"19", "paused", "20"}));
 }
 
 TEST_F(PauseWaits, KeyWaitMessagesOpenOnceAndOnlyAFreshOneIgnoresKeysForTenFrames) {
