@@ -137,6 +137,7 @@ class DDSurface {
   int32_t Check();
   void MarkLost();
   void HandOver();
+  void OwnStore(bool whole);
   uint8_t* Row(int y) const;
 
   std::shared_ptr<detail::DisplayState> m_state;
