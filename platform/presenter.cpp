@@ -23,13 +23,18 @@ namespace {
 // Shared between the drawing thread and the main thread.
 std::mutex g_presentMutex;
 std::condition_variable g_shownCv;
-// A frame handed over, its rows packed as they were drawn (and for 8 bits
-// its palette): the main thread converts the one it shows, so a frame that
-// is replaced unshown, or that no window shows, costs the drawing thread a
-// copy, not a conversion.
+// A frame handed over, its rows as they were drawn (and for 8 bits its
+// palette): the main thread converts the one it shows, so a frame that is
+// replaced unshown, or that no window shows, costs the drawing thread at
+// most a copy, not a conversion. The rows are a packed copy, or pixels lent
+// by their owner, which is let go of under g_presentMutex only (so that
+// PresenterHolds answers from that lock: the main thread has read them for
+// the last time when it said so).
 struct HandedFrame {
-  std::vector<uint8_t> bits;
-  int width = 0, height = 0, bpp = 32;
+  std::vector<uint8_t> copy;          // the rows, where they were copied
+  std::shared_ptr<const void> owner;  // the holder of lent rows
+  const uint8_t* bits = nullptr;
+  int pitch = 0, width = 0, height = 0, bpp = 32;
   bool hasPalette = false;
   PalEntry palette[256];
 };
@@ -207,9 +212,9 @@ void Show(const FrameView& frame, const uint32_t* converted) {
 // The frame taken last, as it was handed over.
 FrameView TakenView() {
   FrameView taken;
-  if (g_taken.height <= 0 || g_taken.bits.empty()) return taken;
-  taken.bits = g_taken.bits.data();
-  taken.pitch = static_cast<int>(g_taken.bits.size() / static_cast<size_t>(g_taken.height));
+  if (g_taken.height <= 0 || !g_taken.bits) return taken;
+  taken.bits = g_taken.bits;
+  taken.pitch = g_taken.pitch;
   taken.width = g_taken.width;
   taken.height = g_taken.height;
   taken.bpp = g_taken.bpp;
@@ -248,15 +253,11 @@ void WaitUntilShown() {
 
 }  // namespace
 
-void PresentFrame(const FrameView& frame) {
-  if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
-  thread_local HandedFrame work;
-  const size_t pixelBytes = frame.bpp == 8 ? 1 : frame.bpp == 16 ? 2 : 4;
-  const size_t rowBytes = static_cast<size_t>(frame.width) * pixelBytes;
-  ResizeForWrite(work.bits, rowBytes * static_cast<size_t>(frame.height));
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(work.bits.data() + rowBytes * static_cast<size_t>(y),
-                frame.bits + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch), rowBytes);
+namespace {
+
+// `work` becomes the pending frame (the drawing thread's next `work` is
+// the one it replaces, whose copy is reused).
+void HandOverWork(HandedFrame& work, const FrameView& frame) {
   work.width = frame.width;
   work.height = frame.height;
   work.bpp = frame.bpp;
@@ -269,9 +270,42 @@ void PresentFrame(const FrameView& frame) {
     std::swap(g_pending, work);
     g_hasPending = true;
     ++g_handedSerial;
+    work.owner.reset();
   }
   detail::WakeWindowSystem();
   if (ScriptRunning() && !IsMainThread()) WaitUntilShown();
+}
+
+thread_local HandedFrame t_handedWork;
+
+}  // namespace
+
+void PresentFrame(const FrameView& frame) {
+  if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
+  HandedFrame& work = t_handedWork;
+  const size_t pixelBytes = frame.bpp == 8 ? 1 : frame.bpp == 16 ? 2 : 4;
+  const size_t rowBytes = static_cast<size_t>(frame.width) * pixelBytes;
+  ResizeForWrite(work.copy, rowBytes * static_cast<size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(work.copy.data() + rowBytes * static_cast<size_t>(y),
+                frame.bits + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch), rowBytes);
+  work.bits = work.copy.data();
+  work.pitch = static_cast<int>(rowBytes);
+  HandOverWork(work, frame);
+}
+
+void PresentLentFrame(const FrameView& frame, std::shared_ptr<const void> owner) {
+  if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
+  HandedFrame& work = t_handedWork;
+  work.owner = std::move(owner);
+  work.bits = frame.bits;
+  work.pitch = frame.pitch;
+  HandOverWork(work, frame);
+}
+
+bool PresenterHolds(const void* owner) {
+  std::lock_guard<std::mutex> lock(g_presentMutex);
+  return owner && (g_pending.owner.get() == owner || g_taken.owner.get() == owner);
 }
 
 void AttachPresenter(WindowHandle window, bool vsync) {
@@ -325,6 +359,7 @@ bool PresenterPump() {
     none = !g_hasPending;
     if (!none) {
       std::swap(g_taken, g_pending);
+      g_pending.owner.reset();  // the frame shown before is let go of
       g_hasPending = false;
       serial = g_handedSerial;
     }
@@ -409,7 +444,9 @@ PresenterStats GetPresenterStats() {
 void ResetPresenter() {
   std::lock_guard<std::mutex> lock(g_presentMutex);
   g_hasPending = false;
-  g_pending.bits.clear();
+  g_pending.copy.clear();
+  g_pending.owner.reset();
+  g_pending.bits = nullptr;
   g_stats = PresenterStats{};
   g_shownSerial = g_handedSerial;
   g_minimized = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The presenter shows the game's frames in its window. The drawing thread
-// hands each finished frame over (a copy of its pixels, an 8-bit frame with
-// the palette in force at that moment); a frame that arrives before the last
+// hands each finished frame over (a copy of its pixels, or the pixels
+// themselves lent until the frame is done with; an 8-bit frame with the
+// palette in force at that moment); a frame that arrives before the last
 // one was shown replaces it. The main thread converts the newest frame to
 // 32-bit colours and shows it at each pump of its messages, scaled nearest-neighbour
 // into the window with its aspect kept (bars around it). Full screen is a
@@ -9,6 +10,7 @@
 // through the cells of the screen's colour map instead.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,15 @@ struct FrameView {
 // Any thread: hands a frame over. While a script runs, a thread other than
 // the main one waits (at most about 100 ms) until the frame has been shown.
 void PresentFrame(const FrameView& frame);
+// Any thread: hands a frame over as PresentFrame does, but lends its pixels
+// instead of copying them: the presenter keeps `owner` (which holds
+// frame.bits) until a newer frame has replaced the frame or been taken for
+// showing after it. The caller writes those pixels again only once
+// PresenterHolds says the presenter let go of them.
+void PresentLentFrame(const FrameView& frame, std::shared_ptr<const void> owner);
+// Any thread: whether the presenter still reads the pixels lent with
+// `owner`. A false answer is final for that hand-over.
+bool PresenterHolds(const void* owner);
 
 // Any thread: the window the frames go to (none detaches), with vertical
 // sync of the shown frames. Applied by the main thread's next pump.

@@ -28,6 +28,9 @@ struct Storage {
   Storage& operator=(const Storage&) = delete;
   uint8_t* data() const { return m_bytes.get(); }
   size_t size() const { return m_size; }
+  // Lent to the presenter with a frame, and perhaps still read there
+  // (the drawing thread's to know).
+  bool lent = false;
 
  private:
   struct Free {
@@ -52,6 +55,9 @@ struct DisplayState {
   int modeWidth = 0, modeHeight = 0;
   bool vsync = false;
   std::atomic<bool> lossPending{false};
+  // Pixels of the primary's chain given up while the presenter held them,
+  // taken again for a frame once it has let go (the drawing thread's).
+  std::vector<std::shared_ptr<Storage>> spareStores;
 
   int SurfaceBpp() const { return fullScreen ? modeBpp : GetDesktopBpp(); }
 
@@ -236,6 +242,7 @@ uint8_t* DDSurface::Row(int y) const {
 }
 
 void DDSurface::MarkLost() {
+  OwnStore(true);
   m_lost = true;
   // What the memory holds after a loss is nobody's picture: stripes.
   for (int y = 0; y < m_height; ++y)
@@ -264,6 +271,7 @@ int32_t DDSurface::Restore() {
 
 int32_t DDSurface::Lock(LockedPixels& out) {
   if (int32_t r = Check()) return r;
+  OwnStore(false);
   m_locked = true;
   out.bits = Row(0);
   out.pitch = m_pitch;
@@ -295,6 +303,7 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
     return DDERR_INVALIDRECT;
   keyed = keyed && src.m_hasKey;
   const bool same = &src == this;
+  OwnStore(!keyed && !same && w == m_width && h == m_height);
   const size_t bytes = static_cast<size_t>(m_bpp) >> 3;
   uint8_t* d = Row(y) + static_cast<size_t>(x) * bytes;
   const uint8_t* s = src.Row(srcRect.top) + static_cast<size_t>(srcRect.left) * bytes;
@@ -327,6 +336,7 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
   if (!Inside(srcRect, src.m_width, src.m_height) || !Inside(dstRect, m_width, m_height)) return DDERR_INVALIDRECT;
   keyed = keyed && src.m_hasKey;
   const int w = dstRect.Width(), h = dstRect.Height();
+  OwnStore(!keyed && &src != this && w == m_width && h == m_height);
   const int64_t sw = srcRect.Width(), sh = srcRect.Height();
   std::vector<int> cols(static_cast<size_t>(w));
   for (int k = 0; k < w; ++k) cols[static_cast<size_t>(k)] = srcRect.left + static_cast<int>(k * sw / w);
@@ -367,12 +377,16 @@ int32_t DDSurface::Blt(const Rect& dstRect, DDSurface& src, const Rect& srcRect,
 int32_t DDSurface::Fill(const Rect& dstRect, uint32_t value) {
   if (int32_t r = Check()) return r;
   if (!Inside(dstRect, m_width, m_height)) return DDERR_INVALIDRECT;
+  OwnStore(dstRect.Width() == m_width && dstRect.Height() == m_height);
   FillRows(Row(dstRect.top) + static_cast<size_t>(dstRect.left) * static_cast<size_t>(m_bpp / 8), m_pitch,
            dstRect.Width(), dstRect.Height(), m_bpp, value);
   if (m_primary) HandOver();
   return DD_OK;
 }
 
+// The frame is lent to the presenter, not copied: the next write to these
+// pixels (on this surface, or on the back buffer a flip gives them to)
+// goes elsewhere while the presenter still reads them.
 void DDSurface::HandOver() {
   FrameView frame;
   frame.bits = Row(0);
@@ -389,7 +403,38 @@ void DDSurface::HandOver() {
       frame.palette = grey;
     }
   }
-  PresentFrame(frame);
+  m_store->lent = true;
+  PresentLentFrame(frame, m_store);
+}
+
+// Before a write: pixels lent to the presenter are written in place once it
+// has let go of them. While it still reads them the surface takes other
+// pixels, a spare it let go of or new ones, with the old ones copied over
+// unless the write covers the whole surface (the frame copied to the
+// primary, a back buffer's first full draw).
+void DDSurface::OwnStore(bool whole) {
+  if (!m_store->lent) return;
+  if (!PresenterHolds(m_store.get())) {
+    m_store->lent = false;
+    return;
+  }
+  std::vector<std::shared_ptr<detail::Storage>>& spares = m_state->spareStores;
+  std::shared_ptr<detail::Storage> fresh;
+  for (auto it = spares.begin(); it != spares.end(); ++it) {
+    if ((*it)->size() != m_store->size() || ((*it)->lent && PresenterHolds(it->get()))) continue;
+    fresh = std::move(*it);
+    spares.erase(it);
+    break;
+  }
+  if (!fresh) fresh = std::make_shared<detail::Storage>(m_store->size());
+  fresh->lent = false;
+  if (!whole) std::memcpy(fresh->data(), m_store->data(), m_store->size());
+  spares.push_back(std::move(m_store));
+  m_store = std::move(fresh);
+  // The presenter holds two frames at most: older spares are of a chain
+  // that is gone, or of another size.
+  constexpr size_t kSpares = 3;
+  if (spares.size() > kSpares) spares.erase(spares.begin());
 }
 
 int32_t DDSurface::Flip() {

@@ -4,7 +4,7 @@
 // that can be lost) or system memory (never lost); plain, colour-keyed and
 // stretching copies, fills, locks, palettes, and a primary surface that is
 // the game window's picture. A copy or a flip to the primary hands the frame
-// to the presenter (platform/presenter.h).
+// to the presenter (platform/presenter.h), lending it the primary's pixels.
 //
 // The drawing layer calls everything here from the thread that draws (the
 // game thread, or the main thread at start-up and shutdown); one thread at a
@@ -137,6 +137,7 @@ class DDSurface {
   int32_t Check();
   void MarkLost();
   void HandOver();
+  void OwnStore(bool whole);
   uint8_t* Row(int y) const;
 
   std::shared_ptr<detail::DisplayState> m_state;

@@ -2,6 +2,8 @@
 // video-memory budget, surface loss, flips and the failure hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/presenter.h"
 #include "platform/soft_display.h"
@@ -276,6 +278,63 @@ TEST_F(SoftDisplay, AFlipExchangesTheChainAndHandsTheNewFrontOver) {
       EXPECT_EQ(Get(*primary, 0, 0), 0u);
       EXPECT_EQ(Get(*back, 0, 0), 1u);
     }
+  }
+}
+
+// The presenter is lent the primary's pixels, not given a copy: whatever is
+// drawn after a hand-over (through a lock, a partial copy, or on the back
+// buffer a flip gave the old front to) must not reach a frame handed before,
+// and must keep the pixels it did not cover.
+struct LentFrames {
+  std::vector<std::vector<uint32_t>> shown;
+  LentFrames() {
+    plat::SetFrameCapture([this](const uint32_t* p, int w, int h) { shown.emplace_back(p, p + w * h); });
+  }
+  ~LentFrames() { plat::SetFrameCapture(nullptr); }
+  // The last frame shown: its first pixels and how many hold `rest`.
+  std::vector<uint32_t> Head(size_t n) const { return {shown.back().begin(), shown.back().begin() + n}; }
+  long CountOf(uint32_t v) const { return std::count(shown.back().begin(), shown.back().end(), v); }
+};
+
+TEST_F(SoftDisplay, DrawingAfterAHandOverLeavesTheHandedFrameAsItWas) {
+  plat::FakeClock clock(1000);
+  for (int bpp : {8, 32}) {
+    auto dd = Display(bpp);
+    std::shared_ptr<DDSurface> primary, back;
+    ASSERT_EQ(dd->CreatePrimary(1, primary), plat::DD_OK);
+    ASSERT_EQ(primary->GetAttachedBackBuffer(back), plat::DD_OK);
+    LentFrames frames;
+    primary->Fill(Rect{0, 0, 640, 480}, 5);
+    Set(*primary, 0, 0, 9);  // a lock hands nothing over
+    ASSERT_TRUE(plat::PresenterPump());
+    const uint32_t five = bpp == 8 ? 0x050505 : 5, nine = bpp == 8 ? 0x090909 : 9, seven = bpp == 8 ? 0x070707 : 7;
+    EXPECT_EQ(frames.CountOf(five), 640 * 480) << bpp;
+    // A partial copy while that frame is shown: the new frame has the lock's
+    // pixel and the old ones around it; the shown one is untouched.
+    back->Fill(Rect{0, 0, 640, 480}, 7);
+    ASSERT_EQ(primary->BltFast(1, 0, *back, Rect{0, 0, 1, 1}, false), plat::DD_OK);
+    ASSERT_TRUE(plat::RepaintPresenter());
+    EXPECT_EQ(frames.CountOf(five), 640 * 480) << bpp;
+    ASSERT_TRUE(plat::PresenterPump());
+    EXPECT_EQ(frames.Head(3), (std::vector<uint32_t>{nine, seven, five})) << bpp;
+    EXPECT_EQ(frames.CountOf(five), 640 * 480 - 2) << bpp;
+    // A whole copy, then a flip: the back buffer gets the shown frame's
+    // pixels and draws on them without changing what is shown.
+    ASSERT_EQ(primary->BltFast(0, 0, *back, Rect{0, 0, 640, 480}, false), plat::DD_OK);
+    ASSERT_TRUE(plat::PresenterPump());
+    back->Fill(Rect{0, 0, 640, 480}, 5);
+    ASSERT_EQ(primary->Flip(), plat::DD_OK);
+    back->Fill(Rect{0, 0, 1, 1}, 9);
+    ASSERT_TRUE(plat::RepaintPresenter());
+    EXPECT_EQ(frames.CountOf(seven), 640 * 480) << bpp;
+    ASSERT_TRUE(plat::PresenterPump());
+    EXPECT_EQ(frames.CountOf(five), 640 * 480) << bpp;
+    EXPECT_EQ(Get(*back, 0, 0), 9u) << bpp;
+    EXPECT_EQ(Get(*back, 1, 0), 7u) << bpp;
+    EXPECT_EQ(Get(*primary, 0, 0), 5u) << bpp;
+    primary.reset();
+    back.reset();
+    dd->Release();
   }
 }
 

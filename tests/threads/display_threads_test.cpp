@@ -43,6 +43,53 @@ TEST(DisplayThreads, EveryFrameHandedOverIsShownOrReplaced) {
   plat::ResetPresenter();
 }
 
+// The primary lends its pixels to the presenter: the drawing thread goes on
+// drawing on the primary (whole copies, partial ones, fills) while the main
+// thread shows, and no frame shown may change under it or mix two frames.
+TEST(DisplayThreads, APrimaryDrawnOnWhileItsFramesAreShownNeverShowsAMixedFrame) {
+  plat::ResetPresenter();
+  std::unique_ptr<plat::DDObject> dd;
+  ASSERT_EQ(plat::DDObject::Create(dd), plat::DD_OK);
+  ASSERT_EQ(dd->SetCooperativeLevel(plat::WindowHandle{}, true), plat::DD_OK);
+  ASSERT_EQ(dd->SetDisplayMode(64, 48, 32, 0), plat::DD_OK);
+  std::shared_ptr<plat::DDSurface> primary, back;
+  ASSERT_EQ(dd->CreatePrimary(1, primary), plat::DD_OK);
+  ASSERT_EQ(primary->GetAttachedBackBuffer(back), plat::DD_OK);
+  std::atomic<bool> done{false};
+  std::thread drawing([&] {
+    const plat::Rect whole{0, 0, 64, 48};
+    for (uint32_t i = 1; i <= 300; ++i) {
+      back->Fill(whole, i);
+      if (i % 3 == 0) {
+        primary->BltFast(0, 0, *back, whole, false);
+      } else {  // the frame in two parts: the first hand-over shows a half
+        primary->BltFast(0, 0, *back, plat::Rect{0, 0, 64, 24}, false);
+        primary->Fill(plat::Rect{0, 24, 64, 48}, i);
+      }
+    }
+    done = true;
+  });
+  uint32_t last = 0;
+  plat::SetFrameCapture([&](const uint32_t* p, int w, int h) {
+    // Each row of a shown frame is one value, the upper half's at least
+    // the lower's, and never older than the frame shown before.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(p[y * w + x], p[y * w]) << x << "," << y;
+    EXPECT_GE(p[0], p[(h - 1) * w]);
+    EXPECT_GE(p[0], last);
+    last = p[0];
+  });
+  while (!done) plat::PresenterPump();
+  drawing.join();
+  plat::PresenterPump();
+  plat::SetFrameCapture(nullptr);
+  EXPECT_EQ(last, 300u);
+  primary.reset();
+  back.reset();
+  dd->Release();
+  plat::ResetPresenter();
+}
+
 TEST(DisplayThreads, AFocusLossFromTheMainThreadReachesTheDrawingThreadsSurfaces) {
   std::unique_ptr<plat::DDObject> dd;
   ASSERT_EQ(plat::DDObject::Create(dd), plat::DD_OK);
