@@ -2,7 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
 # builds what the thread tests need with ThreadSanitizer and runs them again;
-# then plays the golden replays in a plain debug build and a release build.
+# then plays the golden replays in a plain debug build, which builds the
+# benchmarks too, and a release build.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at the lowest priority, to show
 # that they hold on a loaded machine.
@@ -49,10 +50,15 @@ step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"
 # Stage play must come out the same whatever the optimiser makes of it and
 # without the sanitizers: the golden replays (label replay) play again in a
 # plain debug build and a release build, which build only the replay tests
-# and print each golden's frames per second.
+# and print each golden's frames per second. The debug build builds every
+# benchmark too (none runs), so that one that no longer builds is seen.
 for type in Debug Release; do
   dir=build/replay-${type,,}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
-  step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_replay
+  targets=(test_replay)
+  bench=OFF
+  if [ "$type" = Debug ]; then targets+=(benchmarks) bench=ON; fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
+    -DBUILD_BENCH="$bench"
+  step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
   step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
 done
