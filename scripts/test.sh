@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
+# Installs what is missing, checks every target compiled as one unit (with
+# clang where it is installed), builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
-# builds what the thread tests need with ThreadSanitizer and runs them again;
-# then plays the golden replays in a plain debug build, which builds the
-# benchmarks too, and a release build.
+# replays the fuzz seeds under clang's sanitizers; then builds what the thread
+# tests need with ThreadSanitizer and runs them again; then plays the golden
+# replays in a plain debug build, which builds the benchmarks too, and a
+# release build.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at the lowest priority, to show
 # that they hold on a loaded machine.
@@ -27,10 +29,30 @@ step() {
 }
 bash scripts/setup.sh
 bash scripts/check_floors.sh
+# Clang's sanitizers check what GCC's leave out, such as the alignment a
+# pointer is promised to have (__builtin_assume_aligned): where clang is
+# installed, the fuzz seeds replay a second time in a tree built with it (below).
+# That tree, every target one unit and the benchmarks in it, first runs each
+# unit through the compiler's checks alone: two files of a target that define
+# one name stop it, whatever batch they share in the other trees, and so does
+# code that the distribution's clang refuses.
+units=build/units
+units_cc=()
+if command -v clang++ >/dev/null 2>&1; then
+  units=build/clang
+  units_cc=(CC=clang CXX=clang++)
+fi
+env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0 -DBUILD_BENCH=ON
+step bash scripts/check_units.sh "$units"
 cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
 start_busy
 step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
+if [ "$units" = build/clang ]; then
+  step cmake --build build/clang -j"${JOBS:-$(nproc)}" --target fuzz_replays
+  step ctest --test-dir build/clang --output-on-failure -L '^fuzz$' -j"${JOBS:-$(nproc)}"
+fi
 
 # Some kernels place memory where ThreadSanitizer does not expect it; without
 # address-space randomisation it runs there too. Try a tiny program first.
