@@ -4,14 +4,20 @@
 # units that fail. In a tree whose targets are each one unit
 # (-DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0) this shows every clash of
 # two files' internal names, whatever batches they share elsewhere.
-#   bash scripts/check_units.sh <tree>      (JOBS limits the parallel checks)
+#   bash scripts/check_units.sh <tree> [target...]
+# The units that the targets named compile are left out (the caller builds
+# them anyway). JOBS limits the parallel checks.
 set -euo pipefail
-tree=${1:?usage: check_units.sh <configured tree>}
+tree=${1:?usage: check_units.sh <configured tree> [target...]}
+shift
+compiles() { ninja -C "$tree" -t commands "$@" | grep -E ' -c [^ ]+\.(cxx|cpp)$' | grep -v '/cmake_pch\.hxx\.cxx$' | sort; }
+built=$(mktemp)
 list=$(mktemp)
-trap 'rm -f "$list"' EXIT
+trap 'rm -f "$built" "$list"' EXIT
+if [ $# -gt 0 ]; then compiles "$@" >"$built"; fi
 # Each compile as ninja would run it, less its outputs and its precompiled
 # header (the header's text is read instead, so nothing need be built first).
-ninja -C "$tree" -t commands | grep -E ' -c [^ ]+\.(cxx|cpp)$' | grep -v '/cmake_pch\.hxx\.cxx$' |
+compiles | comm -23 - "$built" |
   sed -E 's/ -MD -MT [^ ]+ -MF [^ ]+//; s/ -o [^ ]+ -c / -fsyntax-only -c /; s/ -Xclang -include-pch -Xclang [^ ]+//' \
     >"$list"
 echo "check_units: $(wc -l <"$list") units in $tree"

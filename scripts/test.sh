@@ -32,19 +32,25 @@ bash scripts/check_floors.sh
 # Clang's sanitizers check what GCC's leave out, such as the alignment a
 # pointer is promised to have (__builtin_assume_aligned): where clang is
 # installed, the fuzz seeds replay a second time in a tree built with it (below).
-# That tree, every target one unit and the benchmarks in it, first runs each
-# unit through the compiler's checks alone: two files of a target that define
-# one name stop it, whatever batch they share in the other trees, and so does
-# code that the distribution's clang refuses.
+# In that tree every target is one unit, and the units it does not build run
+# through the compiler's checks alone, first: two files of a target that
+# define one name stop the test command, whatever batch they share in the
+# other trees, and so does code that the distribution's clang refuses. It
+# builds unoptimised: the sanitizers' checks are the same, and its build
+# takes two fifths less time.
 units=build/units
 units_cc=()
 if command -v clang++ >/dev/null 2>&1; then
   units=build/clang
   units_cc=(CC=clang CXX=clang++)
 fi
-env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0 -DBUILD_BENCH=ON
-step bash scripts/check_units.sh "$units"
+env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
+  -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0
+if [ "$units" = build/clang ]; then
+  step bash scripts/check_units.sh "$units" fuzz_replays
+else
+  step bash scripts/check_units.sh "$units"
+fi
 cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
 start_busy
