@@ -139,7 +139,7 @@ class World {
   }
 
   cSceneStageData m_scene;
-  cCommandInstance m_move;
+  MOVESTATE m_move;  // the movement state a homing move command keeps
   double m_phase = 0;
 };
 

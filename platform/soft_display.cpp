@@ -120,9 +120,13 @@ inline void FillRowsOf(uint8_t* d, ptrdiff_t pitch, int w, int h, T value) {
     // Pixels lie on their own size, so a whole number of them reaches a word.
     const size_t head = std::min(n, ((8 - (reinterpret_cast<uintptr_t>(d) & 7)) & 7) / sizeof(T));
     const size_t words = (n - head) / kPerWord;
-    uint8_t* const body = static_cast<uint8_t*>(__builtin_assume_aligned(d + head * sizeof(T), 8));
     for (size_t i = 0; i < head; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
-    for (size_t i = 0; i < words; ++i) std::memcpy(body + 8 * i, &word, 8);
+    if (words != 0) {
+      // Only a row that holds a whole word has its head end on a word: a
+      // shorter one stops short of the boundary, and the promise would be false.
+      uint8_t* const body = static_cast<uint8_t*>(__builtin_assume_aligned(d + head * sizeof(T), 8));
+      for (size_t i = 0; i < words; ++i) std::memcpy(body + 8 * i, &word, 8);
+    }
     for (size_t i = head + words * kPerWord; i < n; ++i) std::memcpy(d + i * sizeof(T), &value, sizeof(T));
   }
 }

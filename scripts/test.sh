@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
+# Installs what is missing, checks every target compiled as one unit (with
+# clang where it is installed), builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
-# builds what the thread tests need with ThreadSanitizer and runs them again;
-# then plays the golden replays in a plain debug build and a release build.
+# replays the fuzz seeds under clang's sanitizers; then builds what the thread
+# tests need with ThreadSanitizer and runs them again; then plays the golden
+# replays in a plain debug build, which builds the benchmarks too, and a
+# release build.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at the lowest priority, to show
 # that they hold on a loaded machine.
@@ -26,10 +29,36 @@ step() {
 }
 bash scripts/setup.sh
 bash scripts/check_floors.sh
+# Clang's sanitizers check what GCC's leave out, such as the alignment a
+# pointer is promised to have (__builtin_assume_aligned): where clang is
+# installed, the fuzz seeds replay a second time in a tree built with it (below).
+# In that tree every target is one unit, and the units it does not build run
+# through the compiler's checks alone, first: two files of a target that
+# define one name stop the test command, whatever batch they share in the
+# other trees, and so does code that the distribution's clang refuses. It
+# builds unoptimised: the sanitizers' checks are the same, and its build
+# takes two fifths less time.
+units=build/units
+units_cc=()
+if command -v clang++ >/dev/null 2>&1; then
+  units=build/clang
+  units_cc=(CC=clang CXX=clang++)
+fi
+env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
+  -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0
+if [ "$units" = build/clang ]; then
+  step bash scripts/check_units.sh "$units" fuzz_replays
+else
+  step bash scripts/check_units.sh "$units"
+fi
 cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
 start_busy
 step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
+if [ "$units" = build/clang ]; then
+  step cmake --build build/clang -j"${JOBS:-$(nproc)}" --target fuzz_replays
+  step ctest --test-dir build/clang --output-on-failure -L '^fuzz$' -j"${JOBS:-$(nproc)}"
+fi
 
 # Some kernels place memory where ThreadSanitizer does not expect it; without
 # address-space randomisation it runs there too. Try a tiny program first.
@@ -49,10 +78,15 @@ step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"
 # Stage play must come out the same whatever the optimiser makes of it and
 # without the sanitizers: the golden replays (label replay) play again in a
 # plain debug build and a release build, which build only the replay tests
-# and print each golden's frames per second.
+# and print each golden's frames per second. The debug build builds every
+# benchmark too (none runs), so that one that no longer builds is seen.
 for type in Debug Release; do
   dir=build/replay-${type,,}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
-  step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target test_replay
+  targets=(test_replay)
+  bench=OFF
+  if [ "$type" = Debug ]; then targets+=(benchmarks) bench=ON; fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
+    -DBUILD_BENCH="$bench"
+  step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
   step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
 done

@@ -575,10 +575,10 @@ TEST_F(WorldMapScreen, TheWalkerFacesItsDirectionAndStepsEvery40Draws) {
     for (int i = 0; i < 81; ++i) scene.DrawWalker();
     const std::vector<std::string> calls = rec.Take();
     ASSERT_EQ(calls.size(), 81u);
-    auto at = [&](int sx) {
-      return "DDBlt Back 288 224 32 32 T49 " + std::to_string(sx) + " " + std::to_string(source.second) + " 1";
+    auto at = [sy = source.second](int sx) {
+      return "DDBlt Back 288 224 32 32 T49 " + std::to_string(sx) + " " + std::to_string(sy) + " 1";
     };
-    const auto [sx, sy] = source;
+    const int sx = source.first;
     for (int draw : {1, 40, 81}) EXPECT_EQ(calls[draw - 1], at(sx)) << "dir " << dir << " draw " << draw;
     for (int draw : {41, 80}) EXPECT_EQ(calls[draw - 1], at(sx + 32)) << "dir " << dir << " draw " << draw;
   }

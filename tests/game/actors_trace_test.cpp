@@ -78,7 +78,7 @@ void Touch(cCharaBase& p, cCharaBase& r) {
   if (rHit) r.StartInvincibilityFrom(p.m_nId);
 }
 
-std::string Hex(double v) {
+std::string TraceHex(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%a", v);
   return text;
@@ -121,8 +121,8 @@ std::string Trace() {
       StepChara(walker);
       Touch(hero, walker);
     });
-    out << frame << ' ' << Hex(hero.m_rcHit.dLeft) << ' ' << Hex(hero.m_rcHit.dTop) << ' '
-        << Hex(walker.m_rcHit.dLeft) << ' ' << Hex(walker.m_rcHit.dTop) << ' ' << hero.m_nHp << ' '
+    out << frame << ' ' << TraceHex(hero.m_rcHit.dLeft) << ' ' << TraceHex(hero.m_rcHit.dTop) << ' '
+        << TraceHex(walker.m_rcHit.dLeft) << ' ' << TraceHex(walker.m_rcHit.dTop) << ' ' << hero.m_nHp << ' '
         << walker.m_nHp << '\n';
   }
   return out.str();

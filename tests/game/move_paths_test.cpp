@@ -77,7 +77,7 @@ TEST(StraightMove, ToAPointWithFramesFromDistanceEndsOnTheStepItArrives) {
         MoveStep(c);
         x += v;
         EXPECT_EQ(c.m_rcHit.dLeft, x) << "S " << level << " step " << s;
-        EXPECT_EQ(Command(c).m_bDone, s == steps ? 1 : 0) << "S " << level << " step " << s;
+        EXPECT_EQ(FlowCommand(c).m_bDone, s == steps ? 1 : 0) << "S " << level << " step " << s;
       }
       EXPECT_EQ(c.m_rcHit.dLeft, x0 + 30);
       for (int s = 0; s < 6 * level; ++s) MoveStep(c);
@@ -429,14 +429,14 @@ TEST(TurnCommand, WithoutATargetItSoundsAndTriesAgainNextStepUncounted) {
   world.UpdatePresence();
   StartFlow(c, 0);
   for (int s = 0; s < 3; ++s) MoveStep(c);
-  EXPECT_EQ(Command(c).m_nCount, 0);
+  EXPECT_EQ(FlowCommand(c).m_nCount, 0);
   EXPECT_EQ(c.m_nDirection, 0);
   // The sound comes before the test of the target, on every try.
   EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{"18", "18", "18"}));
   c.m_nTargetId = other.m_nId;
   MoveStep(c);
   EXPECT_EQ(c.m_nDirection, 1);
-  EXPECT_EQ(Command(c).m_nCount, 1);
+  EXPECT_EQ(FlowCommand(c).m_nCount, 1);
   EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{"18", "18", "18", "18"}));
 }
 
@@ -457,7 +457,7 @@ TEST(JumpCommand, AsksTheCharacterToJumpEveryStepUntilTheApex) {
       EXPECT_EQ(jumper.m_bAnchorX, 0);
       if (!apex && jumper.m_dVy >= 0) apex = steps;
     }
-    const cCommandInstance& i = Command(jumper);
+    const cCommandInstance& i = FlowCommand(jumper);
     EXPECT_EQ(steps, i.m_nDuration) << "S " << level;
     EXPECT_EQ(static_cast<int>(jumper.speeds.size()), steps);
     EXPECT_EQ(jumper.speeds.front(), i.Look().m_dSpeed);

@@ -70,7 +70,7 @@ TEST(MoveDispatch, ATypeOutsideTheTableRunsNothing) {
     cChara& chara = world.AddChara(CharaDef().Fly(FLYMODE_STOPPED).Flow(FlowDef(FLOWTRIGGER_NONE).Command(command)),
                                    {1, 0});
     const double x = chara.m_rcHit.dLeft;
-    EXPECT_EQ(Command(chara).m_nDuration, 0) << "no set-up for type " << type;
+    EXPECT_EQ(FlowCommand(chara).m_nDuration, 0) << "no set-up for type " << type;
     EXPECT_EQ(StepsUntilDone(chara), 1) << "type " << type;
     EXPECT_EQ(chara.m_rcHit.dLeft, x);
     EXPECT_EQ(chara.m_bMoved, 0);
@@ -122,7 +122,7 @@ TEST(MoveSetUp, TimeModesGiveSpeedFromDistanceOrDurationFromSpeed) {
     cChara& chara = world.AddChara(
         CharaDef().Fly(FLYMODE_THROUGH).Flow(FlowDef(FLOWTRIGGER_NONE).Command(MoveCommand(c.type, move, c.useTime))),
         {1, 1}, c.clone);
-    const cCommandInstance& command = Command(chara);
+    const cCommandInstance& command = FlowCommand(chara);
     EXPECT_EQ(command.m_nDuration, c.duration) << "S " << c.level << " mode " << c.mode << " type " << c.type;
     EXPECT_EQ(command.Look().m_dSpeed, c.stepSpeed) << "S " << c.level << " mode " << c.mode << " type " << c.type;
     EXPECT_EQ(StepsUntilDone(chara), c.duration > 1 ? c.duration : 1);
@@ -136,9 +136,9 @@ TEST(MoveSetUp, HomingIntervalCountsInLogicSteps) {
     const cEdMove move = MoveDef().Radius(3, 2).Timing(2).Distance(64, 0, 1).Speed(20).Def();
     cChara& chara = world.AddChara(
         CharaDef().Flow(FlowDef(FLOWTRIGGER_NONE).Command(MoveCommand(ACTCMDTYPE_MOVE_HOMING, move, 1))), {1, 1}, 2);
-    EXPECT_EQ(Command(chara).Moving().m_nParam, 7 * level);
+    EXPECT_EQ(FlowCommand(chara).Moving().m_nParam, 7 * level);
     // Then timed as the other moves: 64 dots at 2 / S dots a step.
-    EXPECT_EQ(Command(chara).m_nDuration, 32 * level);
+    EXPECT_EQ(FlowCommand(chara).m_nDuration, 32 * level);
   }
 }
 
@@ -195,7 +195,7 @@ TEST(MoveSetUp, CircleTakesSenseAnglesRadiusAndTiming) {
     cChara& chara = world.AddChara(CharaDef().Fly(FLYMODE_THROUGH).Facing(c.facing).Flow(
                                        FlowDef(FLOWTRIGGER_NONE).Command(MoveCommand(ACTCMDTYPE_MOVE_CIRCLE, move, c.useTime))),
                                    {1, 1}, c.clone);
-    const cCommandInstance& i = Command(chara);
+    const cCommandInstance& i = FlowCommand(chara);
     SCOPED_TRACE("S " + std::to_string(c.level) + " facing " + std::to_string(c.facing) + " code " +
                  std::to_string(c.code) + " mode " + std::to_string(c.mode));
     EXPECT_EQ(i.Look().m_nDirCode, c.sense);
@@ -215,7 +215,7 @@ TEST(MoveSetUp, TheJumpLastsUntilItsApex) {
       cChara& chara = world.AddChara(
           CharaDef().Flow(FlowDef(FLOWTRIGGER_NONE).Command(CommandDef(ACTCMDTYPE_JUMP).Param(2, height).UseTime(50))),
           {1, 0});
-      const cCommandInstance& i = Command(chara);
+      const cCommandInstance& i = FlowCommand(chara);
       const double g = 0.4 / (level * level);
       const double v = (-g - std::sqrt(g * (g + 8 * (height * 16.0)))) / 2;
       EXPECT_EQ(i.Look().m_dSpeed, v) << "S " << level << " height " << height;
@@ -238,6 +238,6 @@ TEST(MoveSetUp, AJumpWithoutItsHeightParameterJumpsNoHeight) {
   jump.Def().m_vParams.clear();
   cChara& chara = world.AddChara(CharaDef().Flow(FlowDef(FLOWTRIGGER_NONE).Command(jump)), {1, 0});
   const double g = 0.4;
-  EXPECT_EQ(Command(chara).Moving().m_dSpeed, (-g - std::sqrt(g * g)) / 2);
-  EXPECT_EQ(Command(chara).m_nDuration, 6);
+  EXPECT_EQ(FlowCommand(chara).Moving().m_dSpeed, (-g - std::sqrt(g * g)) / 2);
+  EXPECT_EQ(FlowCommand(chara).m_nDuration, 6);
 }

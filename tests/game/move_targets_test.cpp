@@ -70,8 +70,8 @@ TEST(ChargeMove, AimsOnceAtItsTargetAndKeepsThatLine) {
       MoveStep(c);
       x += aim.x;
       y += aim.y;
-      EXPECT_EQ(Command(c).Moving().m_dVx, aim.x);
-      EXPECT_EQ(Command(c).Moving().m_dVy, aim.y);
+      EXPECT_EQ(FlowCommand(c).Moving().m_dVx, aim.x);
+      EXPECT_EQ(FlowCommand(c).Moving().m_dVy, aim.y);
       MoveBy(hero, -5, -7);  // it charges where the target was
     }
     EXPECT_EQ(c.m_rcHit.dLeft, x) << "S " << level;
@@ -111,8 +111,8 @@ TEST(ChargeMove, AWalkerChargesAlongTheGroundAndAnAngleTurnsTheAim) {
       if (k.flying) expected.y = -std::sin(a) * v;
     }
     SCOPED_TRACE("flying " + std::to_string(k.flying) + " angle " + std::to_string(k.angle));
-    EXPECT_EQ(Command(c).Moving().m_dVx, expected.x);
-    EXPECT_EQ(Command(c).Moving().m_dVy, k.flying ? expected.y : 0.0);
+    EXPECT_EQ(FlowCommand(c).Moving().m_dVx, expected.x);
+    EXPECT_EQ(FlowCommand(c).Moving().m_dVy, k.flying ? expected.y : 0.0);
   }
 }
 
@@ -138,8 +138,8 @@ TEST(ChargeMove, AnAimOfNoLengthIsTurnedFromStraightRight) {
     const double x = c.m_rcHit.dLeft, y = c.m_rcHit.dTop;
     StartFlow(c, 0);
     for (int s = 0; s < 6; ++s) MoveStep(c);
-    EXPECT_NEAR(Command(c).Moving().m_dVx, k.vx, 1e-12);
-    EXPECT_NEAR(Command(c).Moving().m_dVy, k.vy, 1e-12);
+    EXPECT_NEAR(FlowCommand(c).Moving().m_dVx, k.vx, 1e-12);
+    EXPECT_NEAR(FlowCommand(c).Moving().m_dVy, k.vy, 1e-12);
     EXPECT_NEAR(c.m_rcHit.dLeft, x + 6 * k.vx, 1e-9);
     EXPECT_NEAR(c.m_rcHit.dTop, y + 6 * k.vy, 1e-9);
   }
@@ -174,7 +174,7 @@ TEST(ChargeMove, WithoutATargetOrWithADefeatedOneItStaysAndAnErasedTargetStopsIt
   Erase(world, target);
   MoveStep(erased);
   EXPECT_EQ(erased.m_rcHit.dLeft, x3 + 2.0 + 2.0 + 2.0);
-  EXPECT_EQ(Command(erased).Moving().m_dVx, 0.0);
+  EXPECT_EQ(FlowCommand(erased).Moving().m_dVx, 0.0);
 }
 
 TEST(HomingMove, WithAnIntervalItAimsWhereTheTargetWasThatManyStepsBefore) {
@@ -204,9 +204,9 @@ TEST(HomingMove, WithAnIntervalItAimsWhereTheTargetWasThatManyStepsBefore) {
         expected = Toward(from, points[s - n], v);
       SCOPED_TRACE("S " + std::to_string(k.level) + " interval " + std::to_string(k.interval) + " step " +
                    std::to_string(s));
-      ASSERT_EQ(Command(c).Moving().m_dVx, expected.x);
-      ASSERT_EQ(Command(c).Moving().m_dVy, expected.y);
-      EXPECT_EQ(Command(c).m_nCount, s + 1);
+      ASSERT_EQ(FlowCommand(c).Moving().m_dVx, expected.x);
+      ASSERT_EQ(FlowCommand(c).Moving().m_dVy, expected.y);
+      EXPECT_EQ(FlowCommand(c).m_nCount, s + 1);
       MoveBy(hero, 4, 2);
     }
   }
@@ -228,9 +228,9 @@ TEST(HomingMove, AWalkerHomesAlongTheGroundAndStopsOnArrival) {
     world.UpdatePresence();
     StartFlow(c, 0);
     MoveStep(c);
-    EXPECT_EQ(Command(c).Moving().m_dVx, k.vx) << "cell " << k.cell;
-    EXPECT_EQ(Command(c).Moving().m_dVy, 0.0);
-    EXPECT_EQ(Command(c).m_nCount, k.count) << "cell " << k.cell;
+    EXPECT_EQ(FlowCommand(c).Moving().m_dVx, k.vx) << "cell " << k.cell;
+    EXPECT_EQ(FlowCommand(c).Moving().m_dVy, 0.0);
+    EXPECT_EQ(FlowCommand(c).m_nCount, k.count) << "cell " << k.cell;
   }
   // Arrived with stop-on-arrival: its centre snaps to the target's and it stops.
   cChara& c = world.AddChara(Mover(0, MoveCommand(ACTCMDTYPE_MOVE_HOMING, MoveDef().Speed(20).StopOnArrival(1), 5)),
@@ -241,7 +241,7 @@ TEST(HomingMove, AWalkerHomesAlongTheGroundAndStopsOnArrival) {
   StartFlow(c, 0);
   MoveStep(c);
   EXPECT_EQ(c.CentreX(), hero.CentreX());
-  EXPECT_EQ(Command(c).Moving().m_dVx, 0.0);
+  EXPECT_EQ(FlowCommand(c).Moving().m_dVx, 0.0);
 }
 
 TEST(HomingMove, NothingHappensWithoutATargetOrWithADefeatedOne) {
@@ -261,7 +261,7 @@ TEST(HomingMove, NothingHappensWithoutATargetOrWithADefeatedOne) {
     MoveStep(*c);
     EXPECT_EQ(c->m_rcHit.dLeft, x);
     EXPECT_EQ(c->m_bAnchorX, 1);
-    EXPECT_EQ(Command(*c).m_nCount, 0);
+    EXPECT_EQ(FlowCommand(*c).m_nCount, 0);
   }
 }
 
@@ -355,6 +355,6 @@ TEST(AvoidOffscreenMove, AFlierBeyondTheViewComesBackToItsEdgeAndStays) {
     for (int s = 0; s < 40 * level; ++s) MoveStep(c);
     EXPECT_EQ(c.m_rcScreen.nLeft, 608) << "S " << level;
     EXPECT_EQ(c.m_rcScreen.nTop, 64);
-    EXPECT_EQ(Command(c).m_nCount, 40 * level);
+    EXPECT_EQ(FlowCommand(c).m_nCount, 40 * level);
   }
 }

@@ -125,6 +125,6 @@ inline void MoveStep(cCharaBase& c, bool gravity = false) {
 }
 
 // The instance of command `k` of flow `f`.
-inline cCommandInstance& Command(cCharaBase& c, int f = 0, int k = 0) { return c.m_vFlows[f].m_vCommands[k]; }
+inline cCommandInstance& FlowCommand(cCharaBase& c, int f = 0, int k = 0) { return c.m_vFlows[f].m_vCommands[k]; }
 
 }  // namespace movetest

@@ -41,7 +41,7 @@ TEST(ShotEmitter, TheInputCodeTakesTheDirectionHeldWhenTheRunningFlowStarted) {
   cFlowInstance flow;
   flow.m_nHeldDir = 1;  // left
   stage.Scene().m_lpCurFlow = &flow;
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = OneShot();
   def.m_nForm = SHOTFORM_EXPLOSION;
   def.m_nDirCode = DIRCODE_INPUT;
@@ -55,7 +55,7 @@ TEST(ShotEmitter, TheInputCodeTakesTheDirectionHeldWhenTheRunningFlowStarted) {
 TEST(ShotEmitter, EveryVolleyGrowsInSpeedAngleDistanceLifeAndOffset) {
   ShotStage stage;
   cChara& owner = stage.Chara(10, 8, CharaDef().Facing(0));
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = OneShot();
   def.m_nForm = SHOTFORM_EXPLOSION;
   def.m_nDirCode = DIRCODE_LEFT;
@@ -111,7 +111,7 @@ TEST(ShotEmitter, AMirroredAngleTurnsWithTheOwnersFacing) {
   for (const Case& c : cases) {
     ShotStage stage;
     cChara& owner = stage.Chara(10, 8, CharaDef().Facing(c.facing));
-    Command shoot(ACTCMDTYPE_SHOT);
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
     cEdShot def = OneShot();
     def.m_nForm = SHOTFORM_EXPLOSION;
     def.m_nDirCode = DIRCODE_FRONT;
@@ -127,7 +127,7 @@ TEST(ShotEmitter, AMirroredAngleTurnsWithTheOwnersFacing) {
 TEST(ShotEmitter, TheSpreadDrawsOnceBeforeAndOnceAfterEveryVolley) {
   ShotStage stage;
   cChara& owner = stage.Chara(10, 8, CharaDef().Facing(0));
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = OneShot();
   def.m_nForm = SHOTFORM_EXPLOSION;
   def.m_nDirCode = DIRCODE_LEFT;
@@ -157,7 +157,7 @@ TEST(ShotEmitter, AShotOfATargetPathRegistersWithItsTargetOnceAndOthersForgetThe
   cChara& owner = stage.Chara(10, 8);
   cChara& target = stage.Chara(15, 3, CharaDef().Group(4));
   owner.m_nTargetId = target.m_nId;
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = OneShot();
   def.m_nForm = SHOTFORM_EXPLOSION;
   def.m_nCount = 2;
@@ -186,7 +186,7 @@ TEST(ShotEmitter, AShotOfATargetPathRegistersWithItsTargetOnceAndOthersForgetThe
 TEST(ShotEmitter, NoVolleyFiresWithoutAFormationOrAnObject) {
   ShotStage stage;
   cChara& owner = stage.Chara(10, 8);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = OneShot();
   def.m_nCount = 0;
   ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
@@ -194,7 +194,7 @@ TEST(ShotEmitter, NoVolleyFiresWithoutAFormationOrAnObject) {
   def.m_nForm = SHOTFORM_COUNT;  // no such formation
   ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
   def.m_nForm = SHOTFORM_EXPLOSION;
-  Command summon(ACTCMDTYPE_SUMMON_BLOCK);  // a shot record in another command makes no shot
+  HeldCommand summon(ACTCMDTYPE_SUMMON_BLOCK);  // a shot record in another command makes no shot
   ShootShots(stage.Scene().m_Shots, owner, summon.instance, def);
   EXPECT_TRUE(stage.Scene().m_Shots.empty());
 }
@@ -204,7 +204,7 @@ TEST(ShotEmitter, ComputerOperatedOwnersAndTargetsAreSeenWhereTheyAreNow) {
     ShotStage stage;
     cChara& owner = stage.Chara(10, 8);
     owner.m_rcHit.dLeft += 64;  // moved since its view rectangle was taken
-    Command shoot(ACTCMDTYPE_SHOT);
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
     cEdShot def = OneShot();
     def.m_nForm = SHOTFORM_EXPLOSION;
     ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
@@ -217,7 +217,7 @@ TEST(ShotEmitter, ComputerOperatedOwnersAndTargetsAreSeenWhereTheyAreNow) {
     owner.m_nTargetId = target.m_nId;
     owner.m_rcHit.dLeft += 64;   // a player-operated owner keeps its rectangle
     target.m_rcHit.dLeft += 64;  // a computer-operated target is taken anew
-    Command shoot(ACTCMDTYPE_SHOT);
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
     cEdShot def = OneShot();
     def.m_nForm = SHOTFORM_SPREAD;
     def.m_nCount = 1;

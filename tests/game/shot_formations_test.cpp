@@ -152,7 +152,7 @@ TEST(ShotStarts, TheRotatedStartCirclesTheOwnerAndAnAngledRowLiesAcrossItsFlight
 TEST(ShotFormations, ARowSpawnsItsShotsStepByStepFromItsStart) {
   ShotStage stage;
   cChara& owner = stage.Chara(10, 8);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = Formation(SHOTFORM_STRAIGHT_A, 3, DIRCODE_UP_LEFT);
   def.m_nFormParam[0] = 1;
   def.m_nOffsetX = 5;
@@ -176,7 +176,7 @@ TEST(ShotFormations, AFanPutsAnOddCountsMiddleShotOnTheDirectionAndStraddlesItWi
   for (const Case& c : cases) {
     ShotStage stage;
     cChara& owner = stage.Chara(10, 8);
-    Command shoot(ACTCMDTYPE_SHOT);
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
     cEdShot def = Formation(SHOTFORM_SPREAD, c.count, DIRCODE_LEFT);
     def.m_nFormParam[0] = 30;
     ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
@@ -192,7 +192,7 @@ TEST(ShotFormations, AnAimedFanTakesItsBaseAngleFromTheTarget) {
   ShotStage stage;
   stage.Hero(3, 3);
   cChara& owner = stage.Chara(10, 8);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = Formation(SHOTFORM_SPREAD, 1, DIRCODE_LEFT);
   def.m_bAim = 1;
   ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
@@ -203,7 +203,7 @@ TEST(ShotFormations, AnAimedFanTakesItsBaseAngleFromTheTarget) {
 TEST(ShotFormations, AnExplosionIsAFullRingFromTheOwnersCentre) {
   ShotStage stage;
   cChara& owner = stage.Chara(10, 8);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = Formation(SHOTFORM_EXPLOSION, 8, DIRCODE_LEFT);
   def.m_nAngle = 10;
   def.m_bAngleMirror = 0;
@@ -221,7 +221,7 @@ TEST(ShotFormations, ASurroundClosesInOnItsObjectFromACircleRoundedHalfUp) {
   ShotStage stage;
   stage.Hero(10, 8);
   cChara& owner = stage.Chara(3, 3);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = Formation(SHOTFORM_SURROUND, 4, DIRCODE_LEFT);
   def.m_nFormParam[0] = 6;  // 96 dots
   def.m_nFormCentre = 1;    // around the hero
@@ -240,7 +240,7 @@ TEST(ShotFormations, StrikesAndSurroundsWithoutTheirObjectFireNothing) {
       ShotStage stage;  // no hero
       cChara& owner = stage.Chara(3, 3);
       owner.m_nTargetId = OBJECT_NONE;
-      Command shoot(ACTCMDTYPE_SHOT);
+      HeldCommand shoot(ACTCMDTYPE_SHOT);
       cEdShot def = Formation(form, 2, DIRCODE_DOWN);
       def.m_nFormCentre = static_cast<int8_t>(centre);
       def.m_nFormParam[1] = 1;
@@ -280,7 +280,7 @@ TEST(ShotFormations, AStrikeComesInFromTheViewsEdgeInRowsAndColumns) {
     SystemData.m_bCompat555 = c.noGap;
     stage.Hero(c.cx, c.cy);
     cChara& owner = stage.Chara(3, 3);
-    Command shoot(ACTCMDTYPE_SHOT);
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
     cEdShot def = Formation(SHOTFORM_LIGHTNING, 2, c.code);  // two rows
     def.m_nFormCentre = 1;
     def.m_nFormParam[0] = 1;
@@ -301,7 +301,7 @@ TEST(ShotFormations, AnAngledStrikeTurnsOnlyItsVelocity) {
   ShotStage stage;
   stage.Hero(10, 8);
   cChara& owner = stage.Chara(3, 3);
-  Command shoot(ACTCMDTYPE_SHOT);
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
   cEdShot def = Formation(SHOTFORM_LIGHTNING, 1, DIRCODE_DOWN);
   def.m_nFormCentre = 1;
   def.m_nFormParam[1] = 1;

@@ -49,7 +49,7 @@ class Summons : public ::testing::Test {
 }  // namespace
 
 TEST_F(Summons, ACharacterComesFromTheNamedPaletteAtTheOwnersCentre) {
-  Command summon(ACTCMDTYPE_SUMMON_CHARA);
+  HeldCommand summon(ACTCMDTYPE_SUMMON_CHARA);
   SummonCharas(owner, summon.instance, def);
   def.m_nSummonPalette = 1;
   SummonCharas(owner, summon.instance, def);
@@ -60,7 +60,7 @@ TEST_F(Summons, ACharacterComesFromTheNamedPaletteAtTheOwnersCentre) {
 }
 
 TEST_F(Summons, NothingIsSummonedPastThePalettesEndOrForAPlayerOperatedCharacter) {
-  Command summon(ACTCMDTYPE_SUMMON_CHARA);
+  HeldCommand summon(ACTCMDTYPE_SUMMON_CHARA);
   for (int index : {3, 300, -1}) {
     def.m_nSummonIndex = static_cast<int16_t>(index);
     SummonCharas(owner, summon.instance, def);
@@ -83,7 +83,7 @@ TEST_F(Summons, TheGroupComesFromTheDefinitionTheOwnerOrTheRecordAndTheFacingMay
       {0, 1, 0, "SpawnChara 640 576 group 5 facing 1 graphic 70"},
       {0, 1, 1, "SpawnChara 640 576 group 5 facing 0 graphic 70"},
   };
-  Command summon(ACTCMDTYPE_SUMMON_CHARA);
+  HeldCommand summon(ACTCMDTYPE_SUMMON_CHARA);
   def.m_nSide = 6;
   for (const Case& c : cases) {
     def.m_nSummonSide = static_cast<int8_t>(c.source);
@@ -96,7 +96,7 @@ TEST_F(Summons, TheGroupComesFromTheDefinitionTheOwnerOrTheRecordAndTheFacingMay
 }
 
 TEST_F(Summons, AFormationPlacesObjectsOfTheirScaledSizeAndNothingElseOfTheShotRecordCounts) {
-  Command summon(ACTCMDTYPE_SUMMON_CHARA);
+  HeldCommand summon(ACTCMDTYPE_SUMMON_CHARA);
   CommonPalette.m_vPaletteChara[2].m_nScale = 2;  // 64 dots
   def.m_nForm = SHOTFORM_STRAIGHT_A;
   def.m_nCount = 2;
@@ -115,13 +115,13 @@ TEST_F(Summons, AFormationPlacesObjectsOfTheirScaledSizeAndNothingElseOfTheShotR
 }
 
 TEST_F(Summons, ItemsAndBlocksComeFromTheirPalettesAndAToggleStartsAFreshCellList) {
-  Command items(ACTCMDTYPE_SUMMON_ITEM);
+  HeldCommand items(ACTCMDTYPE_SUMMON_ITEM);
   SummonItems(owner, items.instance, def);
   def.m_nSummonIndex = 9;
   SummonItems(owner, items.instance, def);
   EXPECT_EQ(Spawned(), std::vector<std::string>{"SpawnItem 624 560 graphic 71"});  // 64 dots
 
-  Command blocks(ACTCMDTYPE_SUMMON_BLOCK);
+  HeldCommand blocks(ACTCMDTYPE_SUMMON_BLOCK);
   def.m_nSummonIndex = 2;
   stage.Scene().m_vToggledCells = {5, 6};
   SummonBlocks(owner, blocks.instance, def);

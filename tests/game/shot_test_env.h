@@ -31,13 +31,13 @@ inline std::vector<std::string> EmptyRows(int w = 30, int h = 15) {
 }
 
 // A command of one type with its instance, as a flow holds them.
-struct Command {
-  explicit Command(int type) : record(slot.Edit()) {
+struct HeldCommand {
+  explicit HeldCommand(int type) : record(slot.Edit()) {
     record.m_nType = static_cast<int8_t>(type);
     instance.m_pSlot = &slot;
   }
-  Command(const Command&) = delete;
-  Command& operator=(const Command&) = delete;
+  HeldCommand(const HeldCommand&) = delete;
+  HeldCommand& operator=(const HeldCommand&) = delete;
   cCommandSlot slot;
   cEdCommand& record;  // the slot's own
   cCommandInstance instance;

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kDialog = 9401;
+constexpr int kListDialog = 9401;
 constexpr int kOne = 10, kSeveral = 11;
 
 const plat::DialogItem kListItems[] = {
     {kOne, plat::ItemKind::ListBox, WS_TABSTOP | plat::LBS_NOTIFY, "", 4, 4, 80, 60},
     {kSeveral, plat::ItemKind::ListBox, WS_TABSTOP | plat::LBS_NOTIFY | plat::LBS_EXTENDEDSEL, "", 90, 4, 80, 60},
 };
-const plat::DialogTemplate kTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 180, 70, "", 9, "Lists",
+const plat::DialogTemplate kListTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 180, 70, "", 9, "Lists",
                                      kListItems, 2};
 
 struct Result {
@@ -34,11 +34,11 @@ class ListBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::StartWindowSystem());
-    plat::AddDialogResource(kDialog, &kTemplate);
+    plat::AddDialogResource(kListDialog, &kListTemplate);
   }
   void TearDown() override {
     plat::SetDialogShowHook(nullptr);
-    plat::AddDialogResource(kDialog, nullptr);
+    plat::AddDialogResource(kListDialog, nullptr);
     plat::StopWindowSystem();
   }
 
@@ -58,7 +58,7 @@ class ListBoxTest : public ::testing::Test {
       plat::PushKeyStroke(shown.windowId, VK_F4, plat::kModAlt);
     });
     plat::DialogBoxParam(
-        kDialog, plat::WindowHandle{},
+        kListDialog, plat::WindowHandle{},
         [&](plat::WindowHandle h, uint32_t m, uintptr_t w, intptr_t) -> intptr_t {
           plat::WindowHandle control = plat::GetDlgItem(h, list);
           if (m == WM_INITDIALOG) {

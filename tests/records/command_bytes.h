@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/condition.h"
@@ -50,6 +51,14 @@ inline void PutSegment(Bytes& b, int version, const std::vector<FieldValue>& fie
   }
   b.u32(static_cast<uint32_t>(strings.size()));
   for (const std::string& s : strings) b.str(s);
+}
+
+// Descriptor count and data bytes that a record registers for a version.
+inline std::pair<int, int> RegisteredLayout(cRecord& record, int version) {
+  record.RegisterFields(version);
+  int bytes = 0;
+  for (const FIELDDESC& d : record.Fields()) bytes += d.nCount * d.cbSize;
+  return {record.Fields().Size(), bytes};
 }
 
 // The values a file of `version` holds, for comparing with a loaded record.

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::pair<int, int> Layout(cRecord& record, int version) {
-  record.RegisterFields(version);
-  int bytes = 0;
-  for (const FIELDDESC& d : record.Fields()) bytes += d.nCount * d.cbSize;
-  return {record.Fields().Size(), bytes};
-}
-
 struct CondValues {
   int type, subject, item, operandItem, compare;
   bool operator==(const CondValues&) const = default;
@@ -35,9 +28,10 @@ TEST(ConditionRecord, LayoutJustBelowAndAtEachGate) {
     int version, descriptors, bytes;
   } cases[] = {{42, 6, 11}, {43, 7, 12}, {109, 7, 12}, {110, 17, 28}, {734, 17, 28}};
   cEdCondition c;
-  for (const Case& k : cases) EXPECT_EQ(Layout(c, k.version), std::make_pair(k.descriptors, k.bytes)) << k.version;
+  for (const Case& k : cases)
+    EXPECT_EQ(RegisteredLayout(c, k.version), std::make_pair(k.descriptors, k.bytes)) << k.version;
   cEdKeyCondition key;
-  for (int version : {1, 500, 734}) EXPECT_EQ(Layout(key, version), std::make_pair(5, 7));
+  for (int version : {1, 500, 734}) EXPECT_EQ(RegisteredLayout(key, version), std::make_pair(5, 7));
 }
 
 TEST(ConditionRecord, CurrentFileLoadsEveryMemberAndSavesTheSameBytes) {

@@ -13,14 +13,6 @@ using testsupport::Sjis;
 
 namespace {
 
-// Descriptor count and data bytes that a record registers for a version.
-std::pair<int, int> Layout(cRecord& record, int version) {
-  record.RegisterFields(version);
-  int bytes = 0;
-  for (const FIELDDESC& d : record.Fields()) bytes += d.nCount * d.cbSize;
-  return {record.Fields().Size(), bytes};
-}
-
 // The move record in file order, with a distinct value per member.
 const std::vector<FieldValue> kMoveFile = {
     {1, 0, 1},    {1, 0, 12},  {2, 0, -45}, {2, 0, 5},   {1, 158, 0}, {1, 0, 0},  {1, 0, 1},   {2, 0, -3},
@@ -100,7 +92,8 @@ TEST(MoveRecord, LayoutJustBelowAndAtEachGate) {
     int version, descriptors, bytes;
   } cases[] = {{157, 28, 48}, {158, 29, 49}, {159, 30, 50}, {161, 30, 50}, {162, 32, 52}, {734, 32, 52}};
   cEdMove m;
-  for (const Case& c : cases) EXPECT_EQ(Layout(m, c.version), std::make_pair(c.descriptors, c.bytes)) << c.version;
+  for (const Case& c : cases)
+    EXPECT_EQ(RegisteredLayout(m, c.version), std::make_pair(c.descriptors, c.bytes)) << c.version;
 }
 
 TEST(MoveRecord, NewRecordHoldsTheDefaults) {
@@ -162,7 +155,8 @@ TEST(ShotRecord, LayoutJustBelowAndAtEachGate) {
                {212, 55, 86}, {213, 58, 91}, {635, 58, 91}, {636, 59, 92}, {670, 59, 92}, {671, 60, 93},
                {734, 60, 93}};
   cEdShot s;
-  for (const Case& c : cases) EXPECT_EQ(Layout(s, c.version), std::make_pair(c.descriptors, c.bytes)) << c.version;
+  for (const Case& c : cases)
+    EXPECT_EQ(RegisteredLayout(s, c.version), std::make_pair(c.descriptors, c.bytes)) << c.version;
 }
 
 TEST(ShotRecord, NewRecordHoldsTheDefaults) {
