@@ -180,14 +180,23 @@ struct D3DDevice::Impl {
   // of the target when a position is not a number).
   Rect DrawnArea(const detail::D3DPixels& target) const {
     if (gathered.empty()) return Rect{};
-    float x0 = gathered[0].x, y0 = gathered[0].y, x1 = x0, y1 = y0;
+    // Even and odd vertices apart, then together: two short chains of
+    // minimums in place of one long one (a sprite has four vertices).
+    const detail::D3DVertex* pts = gathered.data();
+    const size_t n = gathered.size();
+    float ax0 = pts[0].x, ay0 = pts[0].y, ax1 = ax0, ay1 = ay0;
+    float bx0 = pts[n - 1].x, by0 = pts[n - 1].y, bx1 = bx0, by1 = by0;
     bool finite = true;
-    for (const detail::D3DVertex& v : gathered) {
-      finite = finite & std::isfinite(v.x) & std::isfinite(v.y);
-      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-      y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      const detail::D3DVertex &a = pts[i], &b = pts[i + 1];
+      finite = finite & std::isfinite(a.x) & std::isfinite(a.y) & std::isfinite(b.x) & std::isfinite(b.y);
+      ax0 = std::min(ax0, a.x), ax1 = std::max(ax1, a.x), ay0 = std::min(ay0, a.y), ay1 = std::max(ay1, a.y);
+      bx0 = std::min(bx0, b.x), bx1 = std::max(bx1, b.x), by0 = std::min(by0, b.y), by1 = std::max(by1, b.y);
     }
+    if (i < n) finite = finite & std::isfinite(pts[i].x) & std::isfinite(pts[i].y);
     if (!finite) return target.Bounds();
+    const float x0 = std::min(ax0, bx0), x1 = std::max(ax1, bx1), y0 = std::min(ay0, by0), y1 = std::max(ay1, by1);
     // Truncated inside a margin of two pixels, which also covers the floor.
     auto cut = [](double v, int size) { return static_cast<int>(std::clamp(v, -4.0, size + 4.0)); };
     const Rect r{cut(x0, target.width) - 2, cut(y0, target.height) - 2, cut(x1, target.width) + 3,

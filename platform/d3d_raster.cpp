@@ -41,12 +41,17 @@ struct Vtx {
 inline int64_t RoundHalfAway(double d) { return static_cast<int64_t>(d + std::copysign(0.5, d)); }
 
 // Into place, since every draw snaps each of its vertices; a vertex with a
-// value that is not a number is only marked.
+// value that is not a number is only marked. The tests are made without a
+// branch between them, and the clamp (of a number, as it is here) takes a
+// maximum and a minimum.
 void Snap(const D3DVertex& in, Vtx& out) {
-  out.ok = std::isfinite(in.x) && std::isfinite(in.y) && std::isfinite(in.u) && std::isfinite(in.v);
+  out.ok = std::isfinite(in.x) & std::isfinite(in.y) & std::isfinite(in.u) & std::isfinite(in.v);
   if (!out.ok) return;
-  out.x = RoundHalfAway(std::clamp(static_cast<double>(in.x), -kGuardBand, kGuardBand) * 256.0);
-  out.y = RoundHalfAway(std::clamp(static_cast<double>(in.y), -kGuardBand, kGuardBand) * 256.0);
+  const auto fixed = [](float f) {
+    return RoundHalfAway(std::min(std::max(static_cast<double>(f), -kGuardBand), kGuardBand) * 256.0);
+  };
+  out.x = fixed(in.x);
+  out.y = fixed(in.y);
   out.fx = static_cast<double>(out.x) / 256.0;
   out.fy = static_cast<double>(out.y) / 256.0;
   out.diffuse = in.diffuse;
