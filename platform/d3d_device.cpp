@@ -153,7 +153,8 @@ struct D3DDevice::Impl {
     SetPresenterFullScreen(!params.windowed);
   }
 
-  int32_t Draw(uint32_t type, uint32_t primitiveCount) {
+  // The count vertices of `run` (one after another) drawn as primitives.
+  int32_t Draw(uint32_t type, uint32_t primitiveCount, const uint8_t* run, size_t count) {
     ++counts.drawCalls;
     if (state->Lost()) return D3D_OK;  // draws of a lost device vanish
     detail::D3DPixelState s;
@@ -170,31 +171,30 @@ struct D3DDevice::Impl {
     s.cullMode = renderStates[D3DRS_CULLMODE];
     s.texture = texture ? &texture->Level0()->Pixels() : nullptr;
     detail::D3DPixels& target = renderTarget->Pixels();
-    const Rect drawn = DrawnArea(target);
+    const Rect drawn = DrawnArea(target, run, count);
     target.MarkChanged(&drawn);
-    detail::RasterizePrimitives(target, s, type, gathered.data(), primitiveCount, detail::D3DFastPath(), counts);
+    detail::RasterizePrimitives(target, s, type, run, primitiveCount, detail::D3DFastPath(), counts);
     return D3D_OK;
   }
 
-  // What the gathered vertices may cover, a pixel wider on each side (all
-  // of the target when a position is not a number).
-  Rect DrawnArea(const detail::D3DPixels& target) const {
-    if (gathered.empty()) return Rect{};
+  // What the count vertices of `run` may cover, a pixel wider on each side
+  // (all of the target when a position is not a number).
+  static Rect DrawnArea(const detail::D3DPixels& target, const uint8_t* run, size_t count) {
+    if (count == 0) return Rect{};
     // Even and odd vertices apart, then together: two short chains of
     // minimums in place of one long one (a sprite has four vertices).
-    const detail::D3DVertex* pts = gathered.data();
-    const size_t n = gathered.size();
-    float ax0 = pts[0].x, ay0 = pts[0].y, ax1 = ax0, ay1 = ay0;
-    float bx0 = pts[n - 1].x, by0 = pts[n - 1].y, bx1 = bx0, by1 = by0;
+    const detail::D3DVertex first = detail::VertexAt(run, 0), last = detail::VertexAt(run, count - 1);
+    float ax0 = first.x, ay0 = first.y, ax1 = ax0, ay1 = ay0;
+    float bx0 = last.x, by0 = last.y, bx1 = bx0, by1 = by0;
     bool finite = true;
     size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-      const detail::D3DVertex &a = pts[i], &b = pts[i + 1];
+    for (; i + 2 <= count; i += 2) {
+      const detail::D3DVertex a = detail::VertexAt(run, i), b = detail::VertexAt(run, i + 1);
       finite = finite & std::isfinite(a.x) & std::isfinite(a.y) & std::isfinite(b.x) & std::isfinite(b.y);
       ax0 = std::min(ax0, a.x), ax1 = std::max(ax1, a.x), ay0 = std::min(ay0, a.y), ay1 = std::max(ay1, a.y);
       bx0 = std::min(bx0, b.x), bx1 = std::max(bx1, b.x), by0 = std::min(by0, b.y), by1 = std::max(by1, b.y);
     }
-    if (i < n) finite = finite & std::isfinite(pts[i].x) & std::isfinite(pts[i].y);
+    if (i < count) finite = finite & std::isfinite(last.x) & std::isfinite(last.y);
     if (!finite) return target.Bounds();
     const float x0 = std::min(ax0, bx0), x1 = std::max(ax1, bx1), y0 = std::min(ay0, by0), y1 = std::max(ay1, by1);
     // Truncated inside a margin of two pixels, which also covers the floor.
@@ -425,11 +425,9 @@ int32_t D3DDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t p
   const uint64_t count = type == D3DPT_TRIANGLESTRIP ? uint64_t{primitiveCount} + 2 : uint64_t{primitiveCount} * 3;
   if (uint64_t{d.streamOffset} + (uint64_t{startVertex} + count) * kD3DVertexStride > d.stream->Size())
     return D3DERR_INVALIDCALL;
-  // The whole run lies inside the stream: one copy.
-  d.gathered.resize(count);
-  std::memcpy(d.gathered.data(), d.stream->Data() + d.streamOffset + uint64_t{startVertex} * kD3DVertexStride,
-              count * kD3DVertexStride);
-  return d.Draw(type, primitiveCount);
+  // The whole run lies inside the stream: drawn from there.
+  return d.Draw(type, primitiveCount, d.stream->Data() + d.streamOffset + uint64_t{startVertex} * kD3DVertexStride,
+                count);
 }
 
 int32_t D3DDevice::DrawIndexedPrimitive(uint32_t type, int baseVertex, uint32_t, uint32_t, uint32_t startIndex,
@@ -446,7 +444,7 @@ int32_t D3DDevice::DrawIndexedPrimitive(uint32_t type, int baseVertex, uint32_t,
     std::memcpy(&index, indices + i * 2, 2);
     if (!d.Gather(i, int64_t{baseVertex} + index)) return D3DERR_INVALIDCALL;
   }
-  return d.Draw(type, primitiveCount);
+  return d.Draw(type, primitiveCount, reinterpret_cast<const uint8_t*>(d.gathered.data()), count);
 }
 
 int32_t D3DDevice::CreateTexture(int width, int height, int levels, uint32_t usage, D3DFormat format, D3DPool pool,
