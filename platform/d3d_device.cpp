@@ -181,20 +181,26 @@ struct D3DDevice::Impl {
   // (all of the target when a position is not a number).
   static Rect DrawnArea(const detail::D3DPixels& target, const uint8_t* run, size_t count) {
     if (count == 0) return Rect{};
-    // Even and odd vertices apart, then together: two short chains of
-    // minimums in place of one long one (a sprite has four vertices).
-    const detail::D3DVertex first = detail::VertexAt(run, 0), last = detail::VertexAt(run, count - 1);
-    float ax0 = first.x, ay0 = first.y, ax1 = ax0, ay1 = ay0;
-    float bx0 = last.x, by0 = last.y, bx1 = bx0, by1 = by0;
+    // Only the positions are read. Even and odd vertices apart, then
+    // together: two short chains of minimums in place of one long one (a
+    // sprite has four vertices).
+    const auto at = [run](size_t i) {
+      std::array<float, 2> xy;
+      std::memcpy(xy.data(), run + i * sizeof(detail::D3DVertex), sizeof(xy));
+      return xy;
+    };
+    const std::array<float, 2> first = at(0), last = at(count - 1);
+    float ax0 = first[0], ay0 = first[1], ax1 = ax0, ay1 = ay0;
+    float bx0 = last[0], by0 = last[1], bx1 = bx0, by1 = by0;
     bool finite = true;
     size_t i = 0;
     for (; i + 2 <= count; i += 2) {
-      const detail::D3DVertex a = detail::VertexAt(run, i), b = detail::VertexAt(run, i + 1);
-      finite = finite & std::isfinite(a.x) & std::isfinite(a.y) & std::isfinite(b.x) & std::isfinite(b.y);
-      ax0 = std::min(ax0, a.x), ax1 = std::max(ax1, a.x), ay0 = std::min(ay0, a.y), ay1 = std::max(ay1, a.y);
-      bx0 = std::min(bx0, b.x), bx1 = std::max(bx1, b.x), by0 = std::min(by0, b.y), by1 = std::max(by1, b.y);
+      const std::array<float, 2> a = at(i), b = at(i + 1);
+      finite = finite & std::isfinite(a[0]) & std::isfinite(a[1]) & std::isfinite(b[0]) & std::isfinite(b[1]);
+      ax0 = std::min(ax0, a[0]), ax1 = std::max(ax1, a[0]), ay0 = std::min(ay0, a[1]), ay1 = std::max(ay1, a[1]);
+      bx0 = std::min(bx0, b[0]), bx1 = std::max(bx1, b[0]), by0 = std::min(by0, b[1]), by1 = std::max(by1, b[1]);
     }
-    if (i < count) finite = finite & std::isfinite(last.x) & std::isfinite(last.y);
+    if (i < count) finite = finite & std::isfinite(last[0]) & std::isfinite(last[1]);
     if (!finite) return target.Bounds();
     const float x0 = std::min(ax0, bx0), x1 = std::max(ax1, bx1), y0 = std::min(ay0, by0), y1 = std::max(ay1, by1);
     // Truncated inside a margin of two pixels, which also covers the floor.
