@@ -258,10 +258,33 @@ void DTApplyStage(const DTSTAGESTATE& stage) {
     d.SetRenderState(plat::D3DRS_TEXTUREFACTOR, stage.dwTextureFactor);
 }
 
-bool DTWriteVertices(DDSURFACEDATA* lpSD, const DTVERTEX v[4]) {
-  if (!lpSD || !lpSD->lpDT || !lpSD->lpDT->lpVB) return false;
+namespace {
+
+// The surface's own vertex buffer locked for one quad; null when it has
+// none or the lock fails.
+DTVERTEX* LockOwnQuad(DDSURFACEDATA* lpSD) {
+  if (!lpSD || !lpSD->lpDT || !lpSD->lpDT->lpVB) return nullptr;
   void* p = nullptr;
-  if (lpSD->lpDT->lpVB->Lock(0, kQuadBytes, &p) != plat::D3D_OK) return false;
+  if (lpSD->lpDT->lpVB->Lock(0, kQuadBytes, &p) != plat::D3D_OK) return nullptr;
+  return static_cast<DTVERTEX*>(p);
+}
+
+// DTRectVertices straight into src's own vertex buffer, as DTWriteVertices
+// would put them there: a quad built on the stack and copied is read back
+// in wide loads from narrow stores, and each such load waits for them.
+bool WriteOwnRect(DDSURFACEDATA* src, int x, int y, int w, int h, int sx, int sy, int sw, int sh, uint32_t diffuse) {
+  DTVERTEX* v = LockOwnQuad(src);
+  if (!v) return false;
+  DTRectVertices(v, x, y, w, h, src, sx, sy, sw, sh, diffuse);
+  src->lpDT->lpVB->Unlock();
+  return true;
+}
+
+}  // namespace
+
+bool DTWriteVertices(DDSURFACEDATA* lpSD, const DTVERTEX v[4]) {
+  DTVERTEX* p = LockOwnQuad(lpSD);
+  if (!p) return false;
   std::memcpy(p, v, kQuadBytes);
   lpSD->lpDT->lpVB->Unlock();
   return true;
@@ -290,9 +313,7 @@ int DTBltStretch(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
   // A source without texture (an alias of a missing image, or one the
   // device lost) has nothing to show.
   if (!HasTexture(src) || !HasSurface(dst)) return 0;
-  DTVERTEX v[4];
-  DTRectVertices(v, x, y, w, h, src, sx, sy, sw, sh, lpDTCon->dwDrawColor);
-  if (!DTWriteVertices(src, v)) return 0;
+  if (!WriteOwnRect(src, x, y, w, h, sx, sy, sw, sh, lpDTCon->dwDrawColor)) return 0;
   if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return 0;
   if (flags == 0 && src->lpDT->bColorKey) {
     const plat::Rect r = RectOf(x, y, w, h);

@@ -153,7 +153,8 @@ struct D3DDevice::Impl {
     SetPresenterFullScreen(!params.windowed);
   }
 
-  int32_t Draw(uint32_t type, uint32_t primitiveCount) {
+  // The count vertices of `run` (one after another) drawn as primitives.
+  int32_t Draw(uint32_t type, uint32_t primitiveCount, const uint8_t* run, size_t count) {
     ++counts.drawCalls;
     if (state->Lost()) return D3D_OK;  // draws of a lost device vanish
     detail::D3DPixelState s;
@@ -170,24 +171,38 @@ struct D3DDevice::Impl {
     s.cullMode = renderStates[D3DRS_CULLMODE];
     s.texture = texture ? &texture->Level0()->Pixels() : nullptr;
     detail::D3DPixels& target = renderTarget->Pixels();
-    const Rect drawn = DrawnArea(target);
+    const Rect drawn = DrawnArea(target, run, count);
     target.MarkChanged(&drawn);
-    detail::RasterizePrimitives(target, s, type, gathered.data(), primitiveCount, detail::D3DFastPath(), counts);
+    detail::RasterizePrimitives(target, s, type, run, primitiveCount, detail::D3DFastPath(), counts);
     return D3D_OK;
   }
 
-  // What the gathered vertices may cover, a pixel wider on each side (all
-  // of the target when a position is not a number).
-  Rect DrawnArea(const detail::D3DPixels& target) const {
-    if (gathered.empty()) return Rect{};
-    float x0 = gathered[0].x, y0 = gathered[0].y, x1 = x0, y1 = y0;
+  // What the count vertices of `run` may cover, a pixel wider on each side
+  // (all of the target when a position is not a number).
+  static Rect DrawnArea(const detail::D3DPixels& target, const uint8_t* run, size_t count) {
+    if (count == 0) return Rect{};
+    // Only the positions are read. Even and odd vertices apart, then
+    // together: two short chains of minimums in place of one long one (a
+    // sprite has four vertices).
+    const auto at = [run](size_t i) {
+      std::array<float, 2> xy;
+      std::memcpy(xy.data(), run + i * sizeof(detail::D3DVertex), sizeof(xy));
+      return xy;
+    };
+    const std::array<float, 2> first = at(0), last = at(count - 1);
+    float ax0 = first[0], ay0 = first[1], ax1 = ax0, ay1 = ay0;
+    float bx0 = last[0], by0 = last[1], bx1 = bx0, by1 = by0;
     bool finite = true;
-    for (const detail::D3DVertex& v : gathered) {
-      finite = finite & std::isfinite(v.x) & std::isfinite(v.y);
-      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-      y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      const std::array<float, 2> a = at(i), b = at(i + 1);
+      finite = finite & std::isfinite(a[0]) & std::isfinite(a[1]) & std::isfinite(b[0]) & std::isfinite(b[1]);
+      ax0 = std::min(ax0, a[0]), ax1 = std::max(ax1, a[0]), ay0 = std::min(ay0, a[1]), ay1 = std::max(ay1, a[1]);
+      bx0 = std::min(bx0, b[0]), bx1 = std::max(bx1, b[0]), by0 = std::min(by0, b[1]), by1 = std::max(by1, b[1]);
     }
+    if (i < count) finite = finite & std::isfinite(last[0]) & std::isfinite(last[1]);
     if (!finite) return target.Bounds();
+    const float x0 = std::min(ax0, bx0), x1 = std::max(ax1, bx1), y0 = std::min(ay0, by0), y1 = std::max(ay1, by1);
     // Truncated inside a margin of two pixels, which also covers the floor.
     auto cut = [](double v, int size) { return static_cast<int>(std::clamp(v, -4.0, size + 4.0)); };
     const Rect r{cut(x0, target.width) - 2, cut(y0, target.height) - 2, cut(x1, target.width) + 3,
@@ -416,11 +431,9 @@ int32_t D3DDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t p
   const uint64_t count = type == D3DPT_TRIANGLESTRIP ? uint64_t{primitiveCount} + 2 : uint64_t{primitiveCount} * 3;
   if (uint64_t{d.streamOffset} + (uint64_t{startVertex} + count) * kD3DVertexStride > d.stream->Size())
     return D3DERR_INVALIDCALL;
-  // The whole run lies inside the stream: one copy.
-  d.gathered.resize(count);
-  std::memcpy(d.gathered.data(), d.stream->Data() + d.streamOffset + uint64_t{startVertex} * kD3DVertexStride,
-              count * kD3DVertexStride);
-  return d.Draw(type, primitiveCount);
+  // The whole run lies inside the stream: drawn from there.
+  return d.Draw(type, primitiveCount, d.stream->Data() + d.streamOffset + uint64_t{startVertex} * kD3DVertexStride,
+                count);
 }
 
 int32_t D3DDevice::DrawIndexedPrimitive(uint32_t type, int baseVertex, uint32_t, uint32_t, uint32_t startIndex,
@@ -437,7 +450,7 @@ int32_t D3DDevice::DrawIndexedPrimitive(uint32_t type, int baseVertex, uint32_t,
     std::memcpy(&index, indices + i * 2, 2);
     if (!d.Gather(i, int64_t{baseVertex} + index)) return D3DERR_INVALIDCALL;
   }
-  return d.Draw(type, primitiveCount);
+  return d.Draw(type, primitiveCount, reinterpret_cast<const uint8_t*>(d.gathered.data()), count);
 }
 
 int32_t D3DDevice::CreateTexture(int width, int height, int levels, uint32_t usage, D3DFormat format, D3DPool pool,

@@ -204,9 +204,17 @@ struct D3DVertex {
 };
 static_assert(sizeof(D3DVertex) == 28);
 
-// Draws triangles of a list or strip (vertices already gathered in order)
-// into the target.
-void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const D3DVertex* vertices,
+// Vertex i of vertices laid one after another in memory (a vertex buffer's
+// bytes, or a gathered list), read by copy.
+inline D3DVertex VertexAt(const uint8_t* run, size_t i) {
+  D3DVertex v;
+  std::memcpy(&v, run + i * sizeof(D3DVertex), sizeof(D3DVertex));
+  return v;
+}
+
+// Draws triangles of a list or strip (vertices one after another in order,
+// as VertexAt reads them) into the target.
+void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const uint8_t* vertices,
                          uint32_t primitiveCount, bool fastPath, D3DDrawCounts& counts);
 
 }  // namespace plat::detail

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -43,15 +44,42 @@ inline int64_t RoundHalfAway(double d) { return static_cast<int64_t>(d + std::co
 // Into place, since every draw snaps each of its vertices; a vertex with a
 // value that is not a number is only marked.
 void Snap(const D3DVertex& in, Vtx& out) {
-  out.ok = std::isfinite(in.x) && std::isfinite(in.y) && std::isfinite(in.u) && std::isfinite(in.v);
+#if defined(__SSE2__)
+  // x and y side by side through the very operations of the lines below:
+  // the clamp of a number, the product, the half with its sign and the
+  // truncation, which fits 32 bits inside the guard band.
+  const __m128 all = _mm_setr_ps(in.x, in.y, in.u, in.v);
+  const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), all);
+  out.ok = _mm_movemask_ps(_mm_cmple_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max()))) == 0xF;
   if (!out.ok) return;
-  out.x = RoundHalfAway(std::clamp(static_cast<double>(in.x), -kGuardBand, kGuardBand) * 256.0);
-  out.y = RoundHalfAway(std::clamp(static_cast<double>(in.y), -kGuardBand, kGuardBand) * 256.0);
+  __m128d d = _mm_cvtps_pd(all);
+  d = _mm_min_pd(_mm_max_pd(d, _mm_set1_pd(-kGuardBand)), _mm_set1_pd(kGuardBand));
+  d = _mm_mul_pd(d, _mm_set1_pd(256.0));
+  const __m128d half = _mm_or_pd(_mm_and_pd(d, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5));
+  const __m128i fixed = _mm_cvttpd_epi32(_mm_add_pd(d, half));
+  out.x = _mm_cvtsi128_si32(fixed);
+  out.y = _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4));
+  const __m128d pixels = _mm_mul_pd(_mm_cvtepi32_pd(fixed), _mm_set1_pd(1.0 / 256.0));
+  _mm_storel_pd(&out.fx, pixels);
+  _mm_storeh_pd(&out.fy, pixels);
+  const __m128d uv = _mm_cvtps_pd(_mm_movehl_ps(all, all));
+  _mm_storel_pd(&out.u, uv);
+  _mm_storeh_pd(&out.v, uv);
+  out.diffuse = in.diffuse;
+#else
+  out.ok = std::isfinite(in.x) & std::isfinite(in.y) & std::isfinite(in.u) & std::isfinite(in.v);
+  if (!out.ok) return;
+  const auto fixed = [](float f) {
+    return RoundHalfAway(std::min(std::max(static_cast<double>(f), -kGuardBand), kGuardBand) * 256.0);
+  };
+  out.x = fixed(in.x);
+  out.y = fixed(in.y);
   out.fx = static_cast<double>(out.x) / 256.0;
   out.fy = static_cast<double>(out.y) / 256.0;
   out.diffuse = in.diffuse;
   out.u = in.u;
   out.v = in.v;
+#endif
 }
 
 // The first pixel centre at or after a fixed-point position.
@@ -1093,7 +1121,7 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
 
 }  // namespace
 
-void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const D3DVertex* vertices,
+void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const uint8_t* vertices,
                          uint32_t primitiveCount, bool fastPath, D3DDrawCounts& stats) {
   if (target.width <= 0 || target.height <= 0) return;
   const Painter paint(target, state);
@@ -1106,7 +1134,7 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
     many.resize(count);
     v = many.data();
   }
-  for (uint32_t i = 0; i < count; ++i) Snap(vertices[i], v[i]);
+  for (uint32_t i = 0; i < count; ++i) Snap(VertexAt(vertices, i), v[i]);
   auto draw = [&](uint32_t first, int origin, bool odd) {
     const Vtx* tri[3] = {&v[first], &v[first + 1], &v[first + 2]};
     if (tri[0]->ok && tri[1]->ok && tri[2]->ok) DrawTriangle(paint, tri, origin, odd, stats);
