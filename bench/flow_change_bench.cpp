@@ -195,6 +195,13 @@ void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   scene.m_CharaGroups.At(0).push_back(&Player[0]);
 }
 
+// The characters and the hero of the stage go, with what they hold.
+void ClearStage(cSceneStageData& scene) {
+  CharaList.clear();
+  scene.m_CharaGroups.At(0).clear();
+  Player.clear();
+}
+
 void ApplyItemList(benchmark::State& state) {
   static const bool once = [] {
     Database.Reset();
@@ -249,8 +256,7 @@ void ApplyItemList(benchmark::State& state) {
     commands = 0;
     for (const cFlowInstance& f : hero.m_vFlows) commands += f.m_vCommands.Size();
     bytes = StageExpansionHeld();
-    scene.m_CharaGroups.At(0).clear();
-    Player.clear();
+    ClearStage(scene);
     state.ResumeTiming();
   }
   CurStage = nullptr;
@@ -333,9 +339,7 @@ void ItemListFeedingItself(benchmark::State& state) {
     flows = Player[0].m_vFlows.Size();
     queued = Player[0].m_vQueuedFlowChanges.Size();
     held = StageExpansionHeld();
-    CharaList.clear();
-    scene.m_CharaGroups.At(0).clear();
-    Player.clear();
+    ClearStage(scene);
     state.ResumeTiming();
   }
   CurStage = nullptr;

@@ -42,12 +42,12 @@ constexpr int64_t STAGE_EXPANSION_BYTES = STAGE_EXPANSION_COMMANDS * kExpandedCo
 constexpr int64_t kBuiltCommandsPerMs = 28000;
 constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 
-// Work: the flows one character may hold through flow changes. Each flow
-// of a character costs its flow pass and its trigger work every frame
-// (0.7 us a flow at worst measured here, flow_change_bench's item list
-// that feeds itself), so 32,768 flows cost some 25 ms of a frame; an
-// editor's character holds a few dozen. Past it a flow change builds and
-// queues no more flows, once reported.
+// Work: the flows one character may hold once flow changes add to them.
+// Each flow costs its trigger and flow-pass work every frame: 32,768 flows
+// that each get an item cost some 3 ms a frame here (flow_change_bench's
+// item list that feeds itself), a million of them, what the stage's budget
+// holds, 650 ms. An editor's character holds a few dozen. Past it a flow
+// change builds and queues no more flows, once reported.
 constexpr int32_t FLOWCHANGE_MAX_FLOWS = 1 << 15;
 
 // The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
