@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/crt_random.h"
 #include "bench/fresh_memory.h"
@@ -107,10 +108,12 @@ constexpr int kEditorTimes = 10000;
 constexpr int kEditorRange = 7;
 constexpr int kPastTheCap = INT32_MAX;
 
-// The lists, and the frames each runs in (one list a frame).
+// The lists, and the frames each runs in (one list a frame, or with once
+// the list in the first frame and what waits made in the others).
 struct Row {
   const char* name;
   int frames;
+  bool once = false;
 };
 const Row kRows[] = {
     {"the seed flow_change_loops_at_cap", 1},
@@ -121,6 +124,9 @@ const Row kRows[] = {
     {"16 changes of a LOOP that never ends, queued", 1},
     {"an item giving itself such a change, queued", 1},
     {"a 10-command flow (ordinary)", 1},
+    {"6 changes of LOOP 10,000 over 7 in one frame", 1},
+    {"1 change of LOOP 10,000 over 27 and a flow of 20", 1},
+    {"40 changes of LOOP 10,000 over 7 in one list, 3 frames", 3, true},
 };
 
 ListCase Case(int which) {
@@ -143,8 +149,17 @@ ListCase Case(int which) {
       c.list.push_back(AddFlow(kPastTheCap, 1));
       c.list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {1, 0}));
       return c;
-    default:
+    case 7:
       c.list.push_back(AddFlow(0, 10));
+      return c;
+    case 9: {
+      cEdCommand change = AddFlow(kEditorTimes, 27);
+      change.m_vFlows.push_back(AddFlow(0, 20).m_vFlows[0]);
+      c.list.push_back(change);
+      return c;
+    }
+    default:
+      for (int i = 0; i < (which == 8 ? 6 : 40); ++i) c.list.push_back(AddFlow(kEditorTimes, kEditorRange));
       return c;
   }
 }
@@ -180,6 +195,13 @@ void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   scene.m_CharaGroups.At(0).push_back(&Player[0]);
 }
 
+// The characters and the hero of the stage go, with what they hold.
+void ClearStage(cSceneStageData& scene) {
+  CharaList.clear();
+  scene.m_CharaGroups.At(0).clear();
+  Player.clear();
+}
+
 void ApplyItemList(benchmark::State& state) {
   static const bool once = [] {
     Database.Reset();
@@ -213,7 +235,8 @@ void ApplyItemList(benchmark::State& state) {
       scene.m_nFrameCount = frame;
       if (c.setup & 1) scene.m_lpCurChara = &hero;
       const auto start = std::chrono::steady_clock::now();
-      if (c.setup & 2) {
+      if (row.once && frame > 1) {
+      } else if (c.setup & 2) {
         cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, (c.setup >> 3) % 4});
         CmdGetItem(hero, get);
       } else {
@@ -233,8 +256,7 @@ void ApplyItemList(benchmark::State& state) {
     commands = 0;
     for (const cFlowInstance& f : hero.m_vFlows) commands += f.m_vCommands.Size();
     bytes = StageExpansionHeld();
-    scene.m_CharaGroups.At(0).clear();
-    Player.clear();
+    ClearStage(scene);
     state.ResumeTiming();
   }
   CurStage = nullptr;
@@ -255,6 +277,81 @@ BENCHMARK(ApplyItemList)
     ->DenseRange(0, static_cast<int>(std::size(kRows)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The item list that feeds itself: common palette item 1 carries a flow
+// change adding two ALWAYS flows of ID 5 that each get item 1, then gets
+// item 1 itself; ten placed characters get it with an ALWAYS flow of
+// theirs. Frames of the play step's flow work (every character's ALWAYS
+// trigger and flow pass, the hero first); the figures are the longest frame
+// beside the 50 ms a frame may take, the hero's flows and waiting changes at
+// the end, and what the stage's budget holds beside its limit.
+constexpr int kFeedingFrames = 120;
+constexpr int kFeedingCharas = 10;
+
+void ItemListFeedingItself(benchmark::State& state) {
+  cEdCommand getX = Action(ACTCMDTYPE_GET_ITEM, {0, 1});
+  cEdFlow f;
+  f.m_nTrigger = FLOWTRIGGER_ALWAYS;
+  f.m_nId = 5;
+  f.m_vCommands = {getX, Action(ACTCMDTYPE_WAIT, {})};
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  add.m_vFlows = {f, f};
+  const cCommandList list{add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
+  cEdChara giver;
+  cEdFlow gives = f;
+  gives.m_nId = 0;
+  giver.m_vFlows.push_back(gives);
+  static cSceneStageData scene;
+  CurStage = &scene;
+  double longestMs = 0;
+  int flows = 0;
+  int queued = 0;
+  int64_t held = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpStage(scene, list);
+    BeginStageExpansion("bench");
+    CharaList.clear();
+    std::vector<cCharaBase*> charas{&Player[0]};
+    for (int i = 0; i < kFeedingCharas; ++i) {
+      CharaList.emplace_back();
+      cChara& chara = CharaList.back();
+      chara.m_nId = i + 1;
+      chara.Reset(&giver, 0, 0, 0);
+      chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+      charas.push_back(&chara);
+    }
+    state.ResumeTiming();
+    longestMs = 0;
+    for (int frame = 1; frame <= kFeedingFrames; ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      scene.m_nFrameCount = frame;
+      for (cCharaBase* c : charas) c->ResetStepTriggers();
+      for (cCharaBase* c : charas) {
+        c->FireTrigger(FLOWTRIGGER_ALWAYS);
+        scene.m_lpCurChara = c;
+        c->RunFlows(0);
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      longestMs = std::max(longestMs, ms);
+    }
+    state.PauseTiming();
+    flows = Player[0].m_vFlows.Size();
+    queued = Player[0].m_vQueuedFlowChanges.Size();
+    held = StageExpansionHeld();
+    ClearStage(scene);
+    state.ResumeTiming();
+  }
+  CurStage = nullptr;
+  char label[200];
+  std::snprintf(label, sizeof label, "%d frames: %d flows, %d changes waiting (reference %.0f ms a frame, %lld MiB held)",
+                kFeedingFrames, flows, queued, kFrameMs, static_cast<long long>(ExpansionLimits.nStageBytes >> 20));
+  state.SetLabel(label);
+  state.counters["longest_frame_ms"] = longestMs;
+  state.counters["held_MiB"] = static_cast<double>(held) / (1 << 20);
+}
+
+BENCHMARK(ItemListFeedingItself)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

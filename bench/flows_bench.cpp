@@ -31,6 +31,7 @@
 #include "game/stage_data.h"
 #include "media/input.h"
 #include "records/database.h"
+#include "records/move.h"
 #include "records/stage.h"
 #include "records/system.h"
 #include "platform/messages.h"
@@ -185,8 +186,8 @@ void StartEmptyStage(cSceneStageData& scene) {
 }
 
 // A flow of `loops` LOOPs of `times` (each over all that follows it) before
-// `range` waits.
-cEdFlow LoopFlow(int loops, int times, int range) {
+// `range` waits (moves, with `moves`).
+cEdFlow LoopFlow(int loops, int times, int range, bool moves) {
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_NONE;
   for (int k = 0; k < loops; ++k) {
@@ -195,7 +196,11 @@ cEdFlow LoopFlow(int loops, int times, int range) {
     loop.m_vParams[1] = loops - k - 1 + range;
     f.m_vCommands.push_back(loop);
   }
-  for (int i = 0; i < range; ++i) f.m_vCommands.push_back(Command(ACTCMDTYPE_WAIT, i, 0));
+  for (int i = 0; i < range; ++i) {
+    cEdCommand c = Command(moves ? ACTCMDTYPE_MOVE_STRAIGHT : ACTCMDTYPE_WAIT, i, 0);
+    if (moves) c.m_spMove = std::make_shared<cEdMove>();
+    f.m_vCommands.push_back(c);
+  }
   return f;
 }
 
@@ -203,23 +208,28 @@ cEdFlow LoopFlow(int loops, int times, int range) {
 // within the stage's budget of expanded commands. The stages of the LOOP
 // issue: the showcase's 24 flows (6 characters of 4) each with LOOP
 // 2,147,483,647 at its front, or 8 nested LOOP 1,000; a story stage's 2
-// characters with 30 extra flows of LOOP 2,147,483,647 each; and an
-// editor's LOOP 10,000 over 7 on one character. Each prints the time (beside
-// the second a stage may take more to start), the heap the flows took
-// (beside the 400 MB it may take more), the heap one built command took
-// (beside the 100 bytes it should stay well under) and what the budget
-// counts for it.
+// characters with 30 extra flows of LOOP 2,147,483,647 each (the first
+// three fill the stage's whole budget); and an editor's LOOP 10,000 over 7
+// on one character, and on 60, over waits and over moves. Each prints the
+// time (beside the 3 seconds a stage may take more to start), the heap the
+// flows took (beside the 600 MB it may take more), the heap one built
+// command took (beside the 100 bytes it should stay well under), what the
+// budget counts for it, and the bytes of an expanded command and of a
+// move's movement state once it is made.
 struct StageCase {
   const char* name;
   int charas;
   int flows;  // each
   int loops, times, range;
+  bool moves = false;
 };
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
     {"the showcase, 8 nested LOOP 1,000 in its 24 flows", 6, 4, 8, 1000, 2},
     {"a story stage, 30 extra LOOP 2,147,483,647 flows a character", 2, 30, 1, INT32_MAX, 1},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
+    {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},
+    {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, true},
 };
 
 void StageStart(benchmark::State& state) {
@@ -227,7 +237,7 @@ void StageStart(benchmark::State& state) {
   cSceneStageData scene;
   StartEmptyStage(scene);
   cEdChara def;
-  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range));
+  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.moves));
   int64_t commands = 0;
   int64_t heap = 0;
   int64_t held = 0;
@@ -258,7 +268,9 @@ void StageStart(benchmark::State& state) {
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
   state.counters["heap_B_per_command"] = static_cast<double>(heap) / static_cast<double>(commands);
   state.counters["counted_B_per_command"] = static_cast<double>(held) / static_cast<double>(commands);
-  state.SetLabel(std::string(c.name) + " (reference 1000 ms, 400 MB, 100 B a command; stage budget " +
+  state.counters["command_B"] = static_cast<double>(kExpandedCommandBytes);
+  state.counters["move_state_B"] = static_cast<double>(MoveStateBytes());
+  state.SetLabel(std::string(c.name) + " (reference 3000 ms, 600 MB, 100 B a command; stage budget " +
                  std::to_string(STAGE_EXPANSION_BYTES >> 20) + " MiB)");
 }
 
@@ -434,4 +446,4 @@ BENCHMARK(ChainSounds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "400 MB above the stage's own"); }
+int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "600 MB above the stage's own"); }

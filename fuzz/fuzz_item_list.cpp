@@ -109,6 +109,13 @@ void CheckChara(const cCharaBase& chara) {
   Check(chara.m_Def.m_nScale >= 1);
 }
 
+// The changes waiting on the hero and the flows they still carry.
+int64_t QueuedFlows(const cHero& hero) {
+  int64_t n = 0;
+  for (const QUEUEDFLOWCHANGE& change : hero.m_vQueuedFlowChanges) n += 1 + change.m_Command.m_vFlows.Size();
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -150,7 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The hero's flow pass ends: the queued changes are made.
   scene.m_lpCurChara = nullptr;
   hero.ApplyQueuedFlowChanges();
-
+  // What the frame's share left waits for the next frames, each of which
+  // builds at least one of its flows.
+  for (int64_t waiting = QueuedFlows(hero); waiting > 0;) {
+    ++scene.m_nFrameCount;
+    hero.ApplyQueuedFlowChanges();
+    const int64_t now = QueuedFlows(hero);
+    Check(now < waiting);
+    waiting = now;
+  }
   Check(hero.m_vQueuedFlowChanges.empty());
   Check(scene.m_nCommandResult >= STAGERESULT_NONE && scene.m_nCommandResult <= STAGERESULT_DEFEAT);
   for (const cEdBackground& b : Stage.m_vBackground) Check(b.m_bVisible == 0 || b.m_bVisible == 1);

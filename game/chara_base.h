@@ -170,16 +170,21 @@ class cCharaBase : public cGameObject {
   // What a report line calls flow k of `flows`: the character (its id and
   // name), `what` and k, and the flow's ID letter.
   std::string FlowOwner(const cEdFlow& flow, int k, const char* what) const;
-  // `flows` = copies of the leading flows of `carried`, their LOOPs
-  // expanded, that the stage's budget and what this character's flow
-  // changes may still build in this frame leave room for (flow_budget.cpp;
-  // a cut is told). The carried flows themselves stay as they are.
-  void CopyCarriedFlows(const cVector<cEdFlow>& carried, cVector<cEdFlow>& flows);
+  // Builds copies of the flows of `carried` from flow `first` on, their
+  // LOOPs expanded, at position `at` (-1 at the end; moved on past each flow
+  // built), as far as the stage's budget and, with bDefer, this character's
+  // frame of flow changes leave room (flow_budget.cpp): the first flow not
+  // built, which waits for a later frame, or carried.Size() when all are
+  // built or the stage's budget refused the rest (told). A flow larger than
+  // a frame's share builds whole in a frame that has built nothing before
+  // it. The carried flows themselves stay as they are.
+  int BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer);
   FLOWBUDGET& FrameFlowBudget();
-  // A cut of this frame's flow changes at flow k of a list (`what` it did):
-  // a debug-log line once a frame, and a report-log line naming the
-  // character and the flow the first time for this character.
-  void TellFlowBudget(const cEdFlow& flow, int k, const char* what);
+  // A wait or a refusal of this frame's flow changes at flow k of a list
+  // (`what` it did): a debug-log line once a frame, and with bReport a
+  // report-log line naming the character and the flow the first time for
+  // this character.
+  void TellFlowBudget(const cEdFlow& flow, int k, const char* what, int bReport);
   // Points the instances from position `first` on, their key conditions and
   // command instances at the records of the same position in the
   // definition copy (and every instance at its flow record).

@@ -62,6 +62,18 @@ struct BOXMARKER {
   int32_t nCounter = 0;  // 0..31: which of the four colours shows
 };
 
+// A flow change waiting on the hero (flow_change.cpp): a copy of the command,
+// made while the hero's flows stepped or behind what a frame could not
+// build. Once begun, its removal is made and the flows it still carries go
+// at nAt (-1 at the end); its copy holds its share of the stage's budget.
+struct QUEUEDFLOWCHANGE {
+  QUEUEDFLOWCHANGE(const cEdCommand& command);  // NOLINT: a command queues as it stands
+  cEdCommand m_Command;
+  int32_t m_nAt = kNotBegun;
+  cExpansionShare m_Share;
+  static constexpr int32_t kNotBegun = -2;
+};
+
 // The player-operated character (hero_*.cpp): its input, a jump as high as
 // the key is held, the camera that follows it, the pick-up box with the
 // items it touches, the flow changes and arrange operations its items
@@ -82,7 +94,8 @@ class cHero : public cCharaBase {
   int32_t m_nBlockItemWait = 0;      // logic steps before a block may give its item again
   HITBOX m_PickupBox;
   cVector<BOXMARKER> m_vMarkers;
-  cVector<cEdCommand> m_vQueuedFlowChanges;  // flow changes made while its flows ran
+  cList<QUEUEDFLOWCHANGE> m_vQueuedFlowChanges;  // flow changes waiting, oldest first
+  int32_t m_nQueuedFlows = 0;                    // the flows they carry
   cVector<ARRANGEOP> m_lPendingArranges;     // of item commands, for the next item command
 
   cHero() = default;

@@ -3,6 +3,7 @@
 #include "game/flow_budget.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/report_log.h"
@@ -32,6 +33,8 @@ void BeginStageExpansion(const std::string& stage) {
   stageExpansion.bTold = 0;
   stageExpansion.strStage = stage;
 }
+
+int32_t StageExpansionSerial() { return stageExpansion.nStage; }
 
 int64_t StageExpansionLeft() { return std::max<int64_t>(0, ExpansionLimits.nStageBytes - stageExpansion.nHeld); }
 
@@ -81,46 +84,67 @@ FLOWBUDGET& cCharaBase::FrameFlowBudget() {
   return m_FlowBudget;
 }
 
-void cCharaBase::TellFlowBudget(const cEdFlow& flow, int k, const char* what) {
+void cCharaBase::TellFlowBudget(const cEdFlow& flow, int k, const char* what, int bReport) {
   FLOWBUDGET& budget = FrameFlowBudget();
   if (budget.bTold) return;
   budget.bTold = 1;
-  DebugLogPrintf("CmdFlowChange: chara %d holds %d flows, %lld commands built by flow changes this frame, no more",
-                 m_nId, m_Def.m_vFlows.Size(), static_cast<long long>(budget.nCommands));
-  // The report log hears of it once per character: an item list that feeds
-  // itself would otherwise write a line every frame.
-  if (m_bFlowCapReported) return;
+  DebugLogPrintf("CmdFlowChange: chara %d holds %d flows, %lld bytes built and %lld queued by flow changes this "
+                 "frame, no more",
+                 m_nId, m_Def.m_vFlows.Size(), static_cast<long long>(budget.nBytes),
+                 static_cast<long long>(budget.nQueued));
+  // The report log hears of a refusal once per character: an item list that
+  // feeds itself would otherwise write a line every frame.
+  if (!bReport || m_bFlowCapReported) return;
   m_bFlowCapReported = 1;
-  ReportPrintf("CmdFlowChange: %s: %s, for flow changes built as much as a frame may",
-               FlowOwner(flow, k, "flow change's flow").c_str(), what);
+  ReportPrintf("CmdFlowChange: %s: %s", FlowOwner(flow, k, "flow change's flow").c_str(), what);
 }
 
-void cCharaBase::CopyCarriedFlows(const cVector<cEdFlow>& carried, cVector<cEdFlow>& flows) {
+int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer) {
   FLOWBUDGET& frame = FrameFlowBudget();
-  int64_t bytesLeft = StageExpansionLeft();
-  flows.clear();
-  for (int k = 0; k < carried.Size(); ++k) {
-    // What is no LOOP stays: a flow that cannot fit is not even copied.
-    const EXPANSIONSIZE plain = PlainSize(carried[k].m_vCommands);
-    if (frame.nCommands + plain.nCommands > ExpansionLimits.nFrameCommands) {
-      TellFlowBudget(carried[k], k, "it and what follows it not built");
+  const int64_t frameBytes = ExpansionLimits.FrameBytes();
+  cVector<cEdFlow> copies;
+  int64_t copied = 0;  // what the copies will hold
+  int next = carried.Size();
+  for (int k = first; k < carried.Size(); ++k) {
+    if (m_vFlows.Size() + copies.Size() >= ExpansionLimits.nMaxFlows) {
+      TellFlowBudget(carried[k], k, "it and what follows it not built, for a character holds no more flows", 1);
       break;
     }
-    if (FlowPartBytes(carried[k]) + plain.nBytes > bytesLeft) {
+    const int64_t stageLeft = StageExpansionLeft() - copied;
+    // What is no LOOP stays: a flow that cannot fit is not even copied.
+    const int64_t plain = FlowPartBytes(carried[k]) + PlainSize(carried[k].m_vCommands).nBytes;
+    if (plain > stageLeft) {
       TellStageExpansion("CmdFlowChange", FlowOwner(carried[k], k, "flow change's flow"),
                          "it and what follows it not built");
       break;
     }
-    flows.push_back(carried[k]);
-    cEdFlow& copy = flows.back();
-    const EXPANSIONSIZE room{bytesLeft - FlowPartBytes(copy) - plain.nBytes,
-                             ExpansionLimits.nFrameCommands - frame.nCommands - plain.nCommands};
-    const int cut = ExpandLoops(copy.m_vCommands, room);
-    if (cut == EXPANSIONCUT_BYTES)
+    // A flow larger than a frame's share builds whole in a frame of its own.
+    const int64_t frameLeft = bDefer && frame.nBytes > 0 ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX;
+    const bool frameBinds = frameLeft < stageLeft;
+    if (frameBinds && plain > frameLeft) {
+      TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
+      next = k;
+      break;
+    }
+    // Within the frame's share the flow builds whole or waits; else as far
+    // as the stage's budget holds.
+    cEdFlow copy = carried[k];
+    EXPANSIONSIZE room;
+    room.nBytes = (frameBinds ? frameLeft : stageLeft) - plain;
+    const int cut = ExpandLoops(copy.m_vCommands, room, frameBinds);
+    if (frameBinds && cut != EXPANSIONCUT_NONE) {
+      TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
+      next = k;
+      break;
+    }
+    if (cut != EXPANSIONCUT_NONE)
       TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
-    else if (cut == EXPANSIONCUT_COMMANDS)
-      TellFlowBudget(carried[k], k, "LOOPs cut");
-    frame.nCommands += copy.m_vCommands.Size();
-    bytesLeft -= FlowCopyBytes(copy);
+    const int64_t bytes = FlowCopyBytes(copy);
+    frame.nBytes += bytes;
+    copied += bytes;
+    copies.push_back(std::move(copy));
   }
+  BuildFlows(copies, 1, at, 1);
+  if (at >= 0) at += copies.Size();
+  return next;
 }

@@ -2,47 +2,62 @@
 // What expanded command lists may take, in memory and in time.
 //
 // Memory: one budget for all the expanded commands the running stage holds
-// (what each copy costs, CommandCopyBytes): the flows its characters are
-// built with and the ones flow changes give them, and the command lists of
-// its items. Past it each LOOP repeats its range only as often as it fits,
-// and a flow change builds no more flows; one report-log line a stage names
-// the stage, the character and the flow where that first happened.
+// (what each copy costs, CommandCopyBytes, and each movement state once it
+// is made): the flows its characters are built with, the ones flow changes
+// give them and the flow changes that wait, and the command lists of its
+// items. Past it each LOOP repeats its range only as often as it fits, and
+// a flow change builds no more flows; one report-log line a stage names the
+// stage, the character and the flow where that first happened.
 //
-// Time: what one character's flow changes may build in one frame, so that
-// an item list that feeds itself (get-items and flow changes over and over)
-// does not stall play.
+// Time: what one character's flow changes may build and queue in one
+// frame. What a frame may not build waits, in order, for the next frames;
+// what it may not queue (an item list that feeds itself, get-items and flow
+// changes over and over) is refused, so that play goes on.
 #include <cstdint>
 #include <string>
 
 #include "game/flow_loops.h"
 
-// What building expanded commands costs is mostly the memory they take:
-// memory the process never touched before costs 3.5 ms a MiB to first
-// write on the slowest machine the stages were measured on (a virtual one;
-// touch_ms of flows_bench and flow_change_bench; a desktop's costs a
-// twentieth of it). A command of a flow takes 40 bytes (CommandCopyBytes),
-// written in about 150 ns there with the work that sets it up.
-constexpr double kFreshMsPerMiB = 3.5;
-constexpr int64_t kBuiltCommandNs = 150;
+// Memory: what a stage could hold where projects are made to play, a 32-bit
+// program (2 GiB of address space at most) whose expanded command is a copy
+// of its record, about 200 bytes: no stage playable there expands past
+// 2 GiB / 200 B, 10.7 million commands. The budget holds as many of ours
+// (kExpandedCommandBytes each, 410 MiB), so every such stage builds whole,
+// and one whose LOOPs never end as written takes at most that.
+constexpr int64_t kOriginalAddressBytes = int64_t{2} << 30;
+constexpr int64_t kOriginalCommandBytes = 200;
+constexpr int64_t STAGE_EXPANSION_COMMANDS = kOriginalAddressBytes / kOriginalCommandBytes;
+// An expanded command: its place in the flow record's list (8 bytes) and its
+// instance (32), checked beside CommandCopyBytes.
+constexpr int64_t kExpandedCommandBytes = 40;
+constexpr int64_t STAGE_EXPANSION_BYTES = STAGE_EXPANSION_COMMANDS * kExpandedCommandBytes;
 
-// Memory: what half a second of building fills, 500 / 3.5 = 142 MiB (3.7
-// million commands, 0.9 million of moves, whose movement state is counted
-// too), so that a stage whose LOOPs never end starts within about a second
-// more than without them and takes well under 400 MB more.
-constexpr int64_t STAGE_EXPANSION_BYTES = static_cast<int64_t>(500 / kFreshMsPerMiB) << 20;
+// Time: what one character's flow changes may build in one frame, counted
+// in expanded commands' bytes (a flow's own parts as what they take), 40 ms
+// of a 50 ms frame at the warm cost of a built command measured here
+// (flow_change_bench: 28,000 commands a ms, with what sets each up), 1.12
+// million: an item carrying an editor's flow changes, up to about a million
+// commands, builds them all in its frame. What does not fit waits, in
+// order, for the frames that follow.
+constexpr int64_t kBuiltCommandsPerMs = 28000;
+constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 
-// Time: the commands one character's flow changes may build in one frame,
-// 40 ms of a 50 ms frame at kBuiltCommandNs (266,666), so that a frame of
-// an item list that feeds itself stays under 50 ms. An editor's LOOP
-// 10,000 over 7 builds 70,000, three of them 210,000; what does not fit is
-// not built, in no later frame either.
-constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40'000'000 / kBuiltCommandNs;
+// Work: the flows one character may hold once flow changes add to them.
+// Each flow costs its trigger and flow-pass work every frame: 32,768 flows
+// that each get an item cost some 3 ms a frame here (flow_change_bench's
+// item list that feeds itself), a million of them, what the stage's budget
+// holds, 650 ms. An editor's character holds a few dozen. Past it a flow
+// change builds and queues no more flows, once reported.
+constexpr int32_t FLOWCHANGE_MAX_FLOWS = 1 << 15;
 
 // The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
 // (tests set smaller ones, to reach them with a few commands).
 struct EXPANSIONLIMITS {
   int64_t nStageBytes = STAGE_EXPANSION_BYTES;
   int64_t nFrameCommands = FLOWCHANGE_FRAME_COMMANDS;
+  int32_t nMaxFlows = FLOWCHANGE_MAX_FLOWS;
+  // The frame's share in bytes, the unit flow changes are counted in.
+  int64_t FrameBytes() const { return nFrameCommands * kExpandedCommandBytes; }
 };
 extern EXPANSIONLIMITS ExpansionLimits;
 
@@ -50,6 +65,8 @@ extern EXPANSIONLIMITS ExpansionLimits;
 // lists of an earlier start held counts no more. `stage` names it in the
 // report log, which hears of the first cut of each start.
 void BeginStageExpansion(const std::string& stage);
+// Which start of a stage is running (each set-up begins a new one).
+int32_t StageExpansionSerial();
 // The bytes the running stage's expansions may still take (0 once full).
 int64_t StageExpansionLeft();
 // What the running stage's expansions hold.
@@ -65,6 +82,7 @@ void TellStageExpansion(const char* where, const std::string& owner, const char*
 class cExpansionShare {
  public:
   cExpansionShare() = default;
+  explicit cExpansionShare(int64_t bytes) { Take(bytes); }
   cExpansionShare(const cExpansionShare& other) { Take(other.m_nBytes); }
   cExpansionShare(cExpansionShare&& other) noexcept : m_nBytes(other.m_nBytes), m_nStage(other.m_nStage) {
     other.m_nBytes = 0;
@@ -88,9 +106,11 @@ class cExpansionShare {
   int32_t m_nStage = 0;  // the stage it was taken from
 };
 
-// What one character's flow changes built in the frame it was counted for.
+// What one character's flow changes did in the frame it was counted for,
+// in bytes: the flows they built, and the copies they queued.
 struct FLOWBUDGET {
   int32_t nFrame = -1;
-  int64_t nCommands = 0;
-  int32_t bTold = 0;  // a cut was noted in this frame
+  int64_t nBytes = 0;
+  int64_t nQueued = 0;
+  int32_t bTold = 0;  // a wait or a refusal was noted in this frame
 };

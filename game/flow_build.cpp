@@ -45,29 +45,38 @@ void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& s
 // copies of a record (a LOOP's repetitions) get the same values, so they
 // share the first one's, and the record it may have written (a jump's use
 // time) in place of their own. The first instance of each record is kept in
-// a small table by the record's address; a record whose entry another took
-// is set up again, to the same values. (A record a set-up replaced may go
-// while the others are set up; its address can then come back only to a
-// record made here, which no copy still to be set up holds.)
+// a small table by the record's address, looked up in a few places from a
+// mixed hash of it (records of one size lie at strides that would share a
+// place); a record whose places others took is set up again, to the same
+// values. (A record a set-up replaced may go while the others are set up;
+// its address can then come back only to a record made here, which no copy
+// still to be set up holds.)
 class cCommandSetUps {
  public:
   explicit cCommandSetUps(cCharaBase& chara) : m_chara(chara) {}
   void SetUp(cCommandInstance& instance, cCommandSlot& slot) {
     const cEdCommand* record = &slot.Get();
-    FIRST& first = m_first[(reinterpret_cast<uintptr_t>(record) >> 4) % kEntries];
-    if (first.pRecord != record) {
-      SetUpCommand(m_chara, instance, slot);
-      first.pRecord = record;
-      first.pInstance = &instance;
-      return;
+    const size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(record) * 0x9E3779B97F4A7C15u) >> 55);
+    FIRST* free = nullptr;
+    for (size_t probe = 0; probe < kProbes; ++probe) {
+      FIRST& first = m_first[(at + probe) % kEntries];
+      if (first.pRecord == record) {
+        if (!slot.Shares(*first.pInstance->m_pSlot)) slot = *first.pInstance->m_pSlot;
+        instance.m_pSlot = &slot;
+        instance.ShareSetUp(*first.pInstance);
+        return;
+      }
+      if (!free && !first.pRecord) free = &first;
     }
-    if (!slot.Shares(*first.pInstance->m_pSlot)) slot = *first.pInstance->m_pSlot;
-    instance.m_pSlot = &slot;
-    instance.ShareSetUp(*first.pInstance);
+    SetUpCommand(m_chara, instance, slot);
+    FIRST& first = free ? *free : m_first[at % kEntries];
+    first.pRecord = record;
+    first.pInstance = &instance;
   }
 
  private:
-  static constexpr size_t kEntries = 512;
+  static constexpr size_t kEntries = 512;  // the hash's 9 bits
+  static constexpr size_t kProbes = 4;
   struct FIRST {
     const cEdCommand* pRecord = nullptr;
     const cCommandInstance* pInstance = nullptr;

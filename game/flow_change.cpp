@@ -1,32 +1,127 @@
 // The item command that adds, replaces or deletes flows of the hero (item
-// type 1), with the flows it carries.
+// type 1), with the flows it carries, and the hero's queue of the changes
+// that wait: those made while its flows step, and what a frame's share of
+// building could not hold, made in order in the frames that follow.
 #include <cstdint>
 
 #include "game/characters.h"
 #include "game/flow_budget.h"
+#include "game/flow_loops.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "records/command_vocab.h"
 
+namespace {
+
+// What a queued change holds beside its copy: its list node.
+constexpr int64_t kQueueNodeBytes = sizeof(QUEUEDFLOWCHANGE) - sizeof(cEdCommand) + 2 * sizeof(void*);
+
+int64_t QueuedBytes(const cEdCommand& command) { return CarriedCopyBytes(command) + kQueueNodeBytes; }
+
+// The queue's owner when `chara` is the hero.
+cHero* QueueOwner(cCharaBase& chara) {
+  return !Player.empty() && &chara == &Player[0] ? &Player[0] : nullptr;
+}
+
+// A copy of `command` at the end of the hero's queue, counted in the
+// frame's share of its flow changes and in the stage's budget with what it
+// builds at least; refused (told) when either has no room left for it, so
+// that a list that feeds itself neither stalls the frame nor grows the
+// queue past what the stage could build.
+void QueueFlowChange(cHero& hero, const cEdCommand& command) {
+  FLOWBUDGET& frame = hero.FrameFlowBudget();
+  const int64_t bytes = QueuedBytes(command);
+  int64_t builds = 0;
+  for (const cEdFlow& flow : command.m_vFlows) builds += FlowPartBytes(flow) + PlainSize(flow.m_vCommands).nBytes;
+  static const cEdFlow none;
+  const cEdFlow& first = command.m_vFlows.empty() ? none : command.m_vFlows[0];
+  if (frame.nBytes + frame.nQueued + bytes > ExpansionLimits.FrameBytes()) {
+    hero.TellFlowBudget(first, 0, "not queued, for flow changes did as much as a frame may", 1);
+    return;
+  }
+  if (hero.m_vFlows.Size() + hero.m_nQueuedFlows + command.m_vFlows.Size() > ExpansionLimits.nMaxFlows) {
+    hero.TellFlowBudget(first, 0, "not queued, for a character holds no more flows", 1);
+    return;
+  }
+  if (bytes + builds > StageExpansionLeft()) {
+    TellStageExpansion("CmdFlowChange", hero.FlowOwner(first, 0, "flow change's flow"), "not queued");
+    return;
+  }
+  frame.nQueued += bytes;
+  hero.m_vQueuedFlowChanges.emplace_back(command);
+  hero.m_vQueuedFlowChanges.back().m_Share.Hold(bytes);
+  hero.m_nQueuedFlows += command.m_vFlows.Size();
+}
+
+// Makes the change from where it stands: its removal when it has not begun,
+// then its flows as far as the frame allows. The first flow not built
+// (the number of flows when it is done).
+int MakeFlowChange(cCharaBase& chara, const cEdCommand& command, int32_t& at, int bDefer) {
+  if (at == QUEUEDFLOWCHANGE::kNotBegun) {
+    const int id = static_cast<uint8_t>(CmdParam(command, 1));
+    const int op = CmdParam(command, 0);
+    if (op != FLOWCHANGE_ADD && op != FLOWCHANGE_REPLACE) {
+      if (op == FLOWCHANGE_DELETE) chara.RemoveFlowsById(id);
+      return command.m_vFlows.Size();
+    }
+    at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
+  }
+  return chara.BuildCarriedFlows(command.m_vFlows, 0, at, bDefer);
+}
+
+// Keeps the flows of a begun change from `next` on, to be built later.
+void KeepFlowsFrom(cHero& hero, QUEUEDFLOWCHANGE& change, int next) {
+  cVector<cEdFlow>& flows = change.m_Command.m_vFlows;
+  hero.m_nQueuedFlows -= next;
+  flows.erase(flows.begin(), flows.begin() + next);
+  change.m_Share.Hold(QueuedBytes(change.m_Command));
+}
+
+}  // namespace
+
+QUEUEDFLOWCHANGE::QUEUEDFLOWCHANGE(const cEdCommand& command) : m_Command(command) {}
+
 int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced) {
-  // The hero's flows are being stepped: its flow pass makes the change once they have run.
-  if (!bForced && !Player.empty() && StageData().m_lpCurChara == &Player[0]) {
-    Player[0].m_vQueuedFlowChanges.push_back(command);
-    return 0;
+  cHero* hero = QueueOwner(chara);
+  if (hero && !bForced) {
+    // The hero's flows are being stepped: its flow pass makes the change once
+    // they have run. Changes waiting before it go first.
+    const bool stepping = StageData().m_lpCurChara == hero;
+    if (stepping || !hero->m_vQueuedFlowChanges.empty()) {
+      QueueFlowChange(*hero, command);
+      if (!stepping) MakeQueuedFlowChanges(*hero);
+      return 0;
+    }
   }
-  const int id = static_cast<uint8_t>(CmdParam(command, 1));
-  const int op = CmdParam(command, 0);
-  if (op != FLOWCHANGE_ADD && op != FLOWCHANGE_REPLACE) {
-    if (op == FLOWCHANGE_DELETE) chara.RemoveFlowsById(id);
-    return 0;
-  }
-  const int at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
-  // The command's own flows stay as they are and lend their copies.
-  cVector<cEdFlow> copies;
-  chara.CopyCarriedFlows(command.m_vFlows, copies);
-  chara.BuildFlows(copies, 1, at, 1);
+  int32_t at = QUEUEDFLOWCHANGE::kNotBegun;
+  const int next = MakeFlowChange(chara, command, at, hero != nullptr);
+  if (next == command.m_vFlows.Size()) return 0;
+  // What the frame's share left waits, its removal made: the flows still to
+  // build, counted as queued and never refused.
+  hero->m_vQueuedFlowChanges.emplace_back(command);
+  hero->m_nQueuedFlows += command.m_vFlows.Size();
+  QUEUEDFLOWCHANGE& rest = hero->m_vQueuedFlowChanges.back();
+  rest.m_nAt = at;
+  KeepFlowsFrom(*hero, rest, next);
+  hero->FrameFlowBudget().nQueued += rest.m_Share.Bytes();
   return 0;
+}
+
+void MakeQueuedFlowChanges(cHero& hero) {
+  cList<QUEUEDFLOWCHANGE>& queue = hero.m_vQueuedFlowChanges;
+  while (!queue.empty()) {
+    // Making changes queues none: the next one stays first until it is done.
+    QUEUEDFLOWCHANGE& change = queue.front();
+    change.m_Share.Hold(0);
+    const int next = MakeFlowChange(hero, change.m_Command, change.m_nAt, 1);
+    if (next < change.m_Command.m_vFlows.Size()) {
+      KeepFlowsFrom(hero, change, next);
+      return;
+    }
+    hero.m_nQueuedFlows -= change.m_Command.m_vFlows.Size();
+    queue.pop_front();
+  }
 }
 
 int ItemCmdFlowChange(cHero& hero, const cEdCommand& command) {

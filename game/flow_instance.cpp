@@ -51,12 +51,12 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 const MOVESTATE& cCommandInstance::Look() const {
   static const MOVESTATE none;
-  return m_Move ? m_Move.Get() : none;
+  return m_Move ? m_Move.Get().state : none;
 }
 
 MOVESTATE& cCommandInstance::Moving() {
-  if (!m_Move) m_Move = cShared<MOVESTATE>(MOVESTATE());
-  return m_Move.Edit();
+  if (!m_Move) m_Move = cShared<HELDMOVE>(HELDMOVE());
+  return m_Move.Edit().state;
 }
 
 void cCommandInstance::ShareSetUp(const cCommandInstance& other) {

@@ -53,6 +53,14 @@ struct MOVESTATE {
   int32_t m_nLastFacing = 0;
 };
 
+// A movement state as an instance holds it: counted in the running stage's
+// budget (MoveStateBytes) from when it is made, at the set-up of a record's
+// first copy or when a copy that shares it runs, until it goes.
+struct HELDMOVE {
+  MOVESTATE state;
+  cExpansionShare share{MoveStateBytes()};
+};
+
 class cCommandInstance {
  public:
   // The command's place in its flow record (the character's definition
@@ -103,7 +111,7 @@ class cCommandInstance {
   void ResolveMoveTiming(const cEdCommand& command, int16_t n);
 
  private:
-  cShared<MOVESTATE> m_Move;
+  cShared<HELDMOVE> m_Move;
 };
 
 // A command animation that a flow starts at one of its steps.

@@ -69,9 +69,8 @@ void MakeRoom(cCommandList& list, size_t n) {
 }  // namespace
 
 int64_t CommandCopyBytes(const cEdCommand& command) {
-  int64_t n = sizeof(cCommandSlot) + sizeof(cCommandInstance);
-  if (!command.m_bItemCommand && (command.m_spMove || command.m_nType == ACTCMDTYPE_JUMP))
-    n += sizeof(MOVESTATE) + kSharedCount;
+  static_assert(sizeof(cCommandSlot) + sizeof(cCommandInstance) == kExpandedCommandBytes);
+  int64_t n = kExpandedCommandBytes;
   if (command.m_nAnime != 0) n += sizeof(FLOWANIMEENTRY);
   return n;
 }
@@ -100,7 +99,17 @@ int64_t FlowPartBytes(const cEdFlow& flow) {
 
 int64_t FlowCopyBytes(const cEdFlow& flow) { return FlowPartBytes(flow) + ListCopyBytes(flow.m_vCommands); }
 
-int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room) {
+int64_t MoveStateBytes() { return sizeof(HELDMOVE) + kSharedCount; }
+
+int64_t CarriedCopyBytes(const cEdCommand& change) {
+  int64_t n = sizeof(cEdCommand) + static_cast<int64_t>(change.m_vParams.size() * sizeof(int32_t));
+  for (const cEdFlow& flow : change.m_vFlows)
+    n += FlowPartBytes(flow) - static_cast<int64_t>(sizeof(cFlowInstance)) +
+         static_cast<int64_t>(flow.m_vCommands.size() * sizeof(cCommandSlot));
+  return n;
+}
+
+int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
   if (!any) return EXPANSIONCUT_NONE;
@@ -141,6 +150,7 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room) {
     const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / rangeBytes);
     const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
     if (std::min(fitBytes, fitCommands) < copies) {
+      if (bWhole) return fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
       copies = std::min(fitBytes, fitCommands);
       if (cut == EXPANSIONCUT_NONE) cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
     }

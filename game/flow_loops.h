@@ -11,13 +11,16 @@ class cEdFlow;
 
 // What one more copy of a command costs once it stands in an expanded flow:
 // its place in the flow record's list and the instance the flow builds for
-// it, with what that instance may come to hold of its own (the movement
-// state of a move or a jump, which the copies of a record share until each
-// runs; an entry of the command animation schedule). The record itself is
-// shared by all its copies and costs nothing more for each. 40 bytes for
-// most commands on a 64-bit build (a copy of the record and an instance
-// took 344), 168 for a move. Item lists are counted alike.
+// it (40 bytes on a 64-bit build, kExpandedCommandBytes), with the entry of
+// the command animation schedule it may come with. The record itself is
+// shared by all its copies and costs nothing more for each. Item lists are
+// counted alike.
 int64_t CommandCopyBytes(const cEdCommand& command);
+
+// What a movement state takes (a move's or a jump's), counted by itself when
+// it is made: the copies of a record share one until each runs
+// (cCommandInstance::Moving).
+int64_t MoveStateBytes();
 
 // CommandCopyBytes of every command of a list.
 int64_t ListCopyBytes(const cCommandList& commands);
@@ -26,6 +29,10 @@ int64_t ListCopyBytes(const cCommandList& commands);
 // conditions, key conditions) with its instance, and ListCopyBytes.
 int64_t FlowPartBytes(const cEdFlow& flow);
 int64_t FlowCopyBytes(const cEdFlow& flow);
+
+// What a copy of a flow change held in a queue takes: the command record
+// with its carried flows' records, whose commands it shares.
+int64_t CarriedCopyBytes(const cEdCommand& change);
 
 // Commands counted in bytes (CommandCopyBytes) and in number: the room an
 // expansion has for the copies it inserts, or what a list holds.
@@ -50,6 +57,9 @@ enum EXPANSIONCUT { EXPANSIONCUT_NONE, EXPANSIONCUT_BYTES, EXPANSIONCUT_COMMANDS
 // fits) and is removed, so that no LOOP is dropped with its range; two
 // LOOPs that copy each other, which never end as written, end there. The
 // EXPANSIONCUT of the first LOOP cut so, if any: the caller names the list
-// in the report log. Called by cCharaBase::BuildFlows, by the flow change
-// for its carried flows and by the item set-up.
-int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room);
+// in the report log. With bWhole a list that does not fit in `room` is left
+// as it is, LOOPs and all, and the EXPANSIONCUT returned: the caller tries
+// again later (a flow change a frame has no room left for). Called by
+// cCharaBase::BuildFlows, by the flow change for its carried flows and by
+// the item set-up.
+int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);

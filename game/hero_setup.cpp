@@ -179,9 +179,4 @@ void cHero::ForgetItemTouch(const cItem& item) {
   m_lTouched.remove(id);
 }
 
-void cHero::ApplyQueuedFlowChanges() {
-  // The queue may grow while it is applied; take it first.
-  cVector<cEdCommand> queued;
-  queued.swap(m_vQueuedFlowChanges);
-  for (const cEdCommand& command : queued) CmdFlowChange(*this, command, 1);
-}
+void cHero::ApplyQueuedFlowChanges() { MakeQueuedFlowChanges(*this); }

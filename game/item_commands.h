@@ -31,11 +31,17 @@ int RunItemCommand(cHero& hero, const cEdCommand& command);
 // the command carries: ADD appends them, REPLACE puts them where the first
 // removed flow stood (at the end when none was), DELETE only removes. New
 // flows start idle. Unless bForced, a change made while the hero is the
-// stage's current character (its flows are stepping) is queued on it
-// (m_vQueuedFlowChanges) and made by its flow pass with bForced 1. What
-// the stage's flows hold and what one frame builds are capped
-// (game/flow_budget.h).
+// stage's current character (its flows are stepping), or while changes
+// wait before it, is queued on it (m_vQueuedFlowChanges) and made in order
+// by MakeQueuedFlowChanges. What the stage's flows hold and what one frame
+// builds and queues are bounded (game/flow_budget.h): what a frame's share
+// does not hold waits for the next frames, nothing below the stage's
+// budget is lost.
 int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced);
+// The hero's waiting flow changes, oldest first, as far as this frame's
+// share of building allows; by its flow pass once its flows have stepped
+// (cHero::ApplyQueuedFlowChanges), and by a change that comes behind them.
+void MakeQueuedFlowChanges(cHero& hero);
 
 // Executors, in table order.
 int ItemCmdNone(cHero& hero, const cEdCommand& command);

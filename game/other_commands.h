@@ -44,10 +44,17 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // stage (p0 1) palette; a result other than 0 becomes the stage's command
 // result. Other palettes run nothing. Get-items nested deeper than
 // GETITEM_MAX_DEPTH, or past GETITEM_MAX_RUNS below one outermost
-// get-item, run nothing and note it in the debug log.
+// get-item, run nothing and note it in the debug log; past
+// GETITEM_FRAME_RUNS in one frame of the stage they run nothing either,
+// and the first refusal of a stage's start names the character and the
+// flow in the report log.
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
 constexpr int GETITEM_MAX_DEPTH = 16;
 constexpr int GETITEM_MAX_RUNS = 1000;
+// What a frame's get-items may run: lists that give the hero flows which
+// get them again (an item list that feeds itself) run no more than this
+// in a frame, however many such flows there are.
+constexpr int GETITEM_FRAME_RUNS = 4 * GETITEM_MAX_RUNS;
 // Graphic kind p0, number p1 and offset p2 of the character.
 int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command);
 // The character's basic animation set becomes p0 (nothing when it is already).

@@ -380,3 +380,25 @@ TEST(FlowBuild, AnAnimationOfTimesNearTheIntLimitSaturatesItsSchedule) {
   EXPECT_EQ(chara.m_lAnimes.front().m_Anime.GetFrame(), 30);  // its first frame lasts 2^31 − 1 ticks
   EXPECT_EQ(chara.m_lAnimes.front().m_Anime.m_nTick, 1932735282);
 }
+
+// A move's movement state is held from when it is made, not before: the
+// copies of a LOOP share the first one's until each runs, and the stage's
+// budget counts each state made, then gives back all the flow held when it
+// goes. Here LOOP 1,000 over one move of a step a run.
+TEST(FlowBuild, AMovesStateCountsInTheStagesBudgetOnceItIsMade) {
+  GameWorld world;
+  MapBuilder({"........"}).Build();
+  BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
+  cChara& chara = world.AddChara(
+      CharaDef().Flow(FlowDef().Command(LoopDef(1000, 1)).Command(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0))),
+      {2, 0});
+  const int64_t built = FlowCopyBytes(chara.m_Def.m_vFlows[0]);
+  EXPECT_EQ(StageExpansionHeld(), built + MoveStateBytes()) << "one state, shared by the 1,000 copies";
+  for (int step = 1; step <= 5; ++step) {
+    StepFlows(chara);
+    EXPECT_EQ(chara.m_vFlows[0].m_nCurrent, step);
+    EXPECT_EQ(StageExpansionHeld(), built + (1 + step) * MoveStateBytes()) << "each copy run takes its own";
+  }
+  chara.RemoveFlowsById(0);
+  EXPECT_EQ(StageExpansionHeld(), 0);
+}

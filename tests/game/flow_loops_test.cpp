@@ -187,17 +187,18 @@ TEST(ExpandLoops, PastItsRoomALoopKeepsWholeRepetitions) {
   }
 }
 
-// A copy of a command costs its place in the list and its instance, well
-// under 100 bytes, and what its instance may come to hold: a movement state
-// for a move or a jump, a schedule entry for an animation. The record, with
-// all it owns, is shared by the copies.
+// A copy of a command costs its place in the list and its instance, 40
+// bytes, and a schedule entry for an animation. The record, with all it
+// owns, is shared by the copies, and so is a move's or a jump's movement
+// state until a copy runs: that counts by itself, when it is made.
 TEST(ExpandLoops, ACopyCostsItsPlaceAndItsInstanceNotItsRecord) {
   const int64_t plain = CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT));
-  EXPECT_LT(plain, 64);
+  EXPECT_EQ(plain, 40);
   EXPECT_EQ(plain, static_cast<int64_t>(sizeof(cCommandSlot) + sizeof(cCommandInstance)));
-  const int64_t moving = static_cast<int64_t>(sizeof(MOVESTATE));
-  EXPECT_GT(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)), plain + moving);
-  EXPECT_GT(CommandCopyBytes(CommandDef(ACTCMDTYPE_JUMP)), plain + moving);
+  EXPECT_EQ(plain, kExpandedCommandBytes);
+  EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)), plain);
+  EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_JUMP)), plain);
+  EXPECT_GT(MoveStateBytes(), static_cast<int64_t>(sizeof(MOVESTATE)));
   EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT).Anime(1)), plain + static_cast<int64_t>(sizeof(FLOWANIMEENTRY)));
   cEdCommand text = CommandDef(ACTCMDTYPE_RUN_CODE);
   text.m_strText = std::string(1000, 'x');

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command_test_env.h"
 #include "game/action_commands.h"
@@ -329,33 +331,111 @@ TEST(FlowChange, AnEditorsLoopFlowsAreBuiltWholeInOneFrameAndOverFrames) {
   }
 }
 
-// What one character's flow changes build in a frame is bounded, so that an
-// item list that feeds itself does not stall play: past it a LOOP keeps the
-// whole repetitions that fit and the changes after it build nothing (a
-// debug-log line a frame, a report-log line once for the character); the
-// next frame builds again. Here a frame may build 1,000 commands; each
-// change adds a LOOP of 300.
-TEST(FlowChange, WhatAFrameMayBuildEndsItsChangesUntilTheNextFrame) {
-  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1000);
+// What one character's flow changes build in a frame is bounded, so that
+// play goes on; what a frame cannot build waits, in order, for the frames
+// that follow, before anything newer: nothing is lost, nothing reported (a
+// debug-log line a frame that leaves some waiting). Here a frame may build
+// 1,100 commands' worth; each change adds a LOOP of 300 with its own ID,
+// five in a list, the list run in frames 1 and 2.
+TEST(FlowChange, WhatAFrameCannotBuildWaitsInOrderForTheNextFrames) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
   for (bool queued : {false, true}) {
     SCOPED_TRACE(queued ? "queued" : "made");
     HeroStage h;
     cCommandList list;
-    for (int i = 0; i < 5; ++i) list.push_back(AddLooped(300, 1, 2));
-    RunInFrame(h, list, 1, queued);
-    std::vector<int> sizes;
-    for (const cFlowInstance& f : h.hero->m_vFlows) sizes.push_back(f.m_vCommands.Size());
-    EXPECT_EQ(sizes, (std::vector<int>{300, 300, 300, 100}));
-    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size(), 1u);
-    RunInFrame(h, list, 2, queued);
-    EXPECT_EQ(h.hero->m_vFlows.Size(), 8);
-    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size(), 2u);
-    const std::string line = "CmdFlowChange: chara " + std::to_string(h.hero->m_nId) +
-                             " \"\" flow change's flow 0 (ID B): LOOPs cut, for flow changes built as much as a "
-                             "frame may";
-    const std::string report = ReportText();
-    EXPECT_NE(report.find(line), std::string::npos) << report;
-    EXPECT_EQ(report.find(line), report.rfind(line)) << "reported once";
+    for (int id = 1; id <= 5; ++id) list.push_back(AddLooped(300, 1, id));
+    cCommandList none;
+    std::vector<std::vector<int>> ids;
+    for (int frame = 1; frame <= 5; ++frame) {
+      RunInFrame(h, frame <= 2 ? list : none, frame, queued);
+      ids.push_back(FlowIds(*h.hero));
+    }
+    const std::vector<std::vector<int>> expected{
+        {1, 2, 3},
+        {1, 2, 3, 4, 5, 1},
+        {1, 2, 3, 4, 5, 1, 2, 3, 4},
+        {1, 2, 3, 4, 5, 1, 2, 3, 4, 5},
+        {1, 2, 3, 4, 5, 1, 2, 3, 4, 5},
+    };
+    EXPECT_EQ(ids, expected);
+    for (const cFlowInstance& f : h.hero->m_vFlows) EXPECT_EQ(f.m_vCommands.Size(), 300);
+    EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+    EXPECT_EQ(h.hero->m_nQueuedFlows, 0);
+    EXPECT_EQ(LogLines(h.world, "CmdFlowChange").size(), 3u) << "frames 1 to 3 left some waiting";
+    EXPECT_EQ(ReportText().find("CmdFlowChange"), std::string::npos);
+    EXPECT_EQ(StageExpansionHeld(), 10 * FlowCopyBytes(h.hero->m_Def.m_vFlows[0])) << "the queue holds nothing more";
+  }
+}
+
+// A change that has begun keeps its place: a REPLACE removes its flows at
+// once and what the frame could not build goes where they stood, after the
+// flows built before it, in the next frame. A flow larger than a frame's
+// share builds whole in a frame of its own.
+TEST(FlowChange, AChangeLeftWaitingGoesOnWhereItStood) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  HeroStage h;
+  for (int id : {1, 2, 3}) h.hero->m_Def.m_vFlows.push_back(Carried(id));
+  h.hero->BuildFlows(h.hero->m_Def.m_vFlows, 0, -1);
+  cEdCommand replace = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_REPLACE, 2});
+  for (int id : {7, 8, 9}) replace.m_vFlows.push_back(AddLooped(400, 1, id).m_vFlows[0]);
+  cEdCommand large = AddLooped(3000, 1, 10);
+  cCommandList list{replace, large};
+  RunInFrame(h, list, 1, false);
+  EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 3}));
+  cCommandList none;
+  RunInFrame(h, none, 2, false);
+  EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 9, 3}));
+  RunInFrame(h, none, 3, false);
+  EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 9, 3, 10}));
+  EXPECT_EQ(h.hero->m_vFlows.back().m_vCommands.Size(), 3000) << "built whole, alone in its frame";
+  EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+}
+
+// Editor's flow changes of up to about a million commands build whole in
+// the frame of their item: six of LOOP 10,000 over 7 (420,000), and LOOP
+// 10,000 over 27 with a flow of 20 after it (270,020). Forty of LOOP
+// 10,000 over 7 (2.8 million) are all built, in order, within three frames.
+TEST(FlowChange, AnEditorsFlowChangesBuildWholeInTheirFrameOrTheFewNext) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> loops;  // {times, range} of each ADD
+    int extra;                               // a plain flow carried after the first ADD's, of this many waits
+    int frames;                              // frames until every flow is built
+  } cases[] = {
+      {"six ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(6, {10000, 7}), 0, 1},
+      {"LOOP 10,000 over 27 and a flow of 20", {{10000, 27}}, 20, 1},
+      {"forty ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(40, {10000, 7}), 0, 3},
+  };
+  for (const Case& c : cases) {
+    for (bool queued : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (queued ? ", queued" : ""));
+      HeroStage h;
+      cCommandList list;
+      std::vector<int> sizes;
+      for (size_t i = 0; i < c.loops.size(); ++i) {
+        cEdCommand add = AddLooped(c.loops[i].first, c.loops[i].second, static_cast<int>(i % 26) + 1);
+        sizes.push_back(c.loops[i].first * c.loops[i].second);
+        if (i == 0 && c.extra > 0) {
+          cEdFlow plain = FlowDef().Id(26);
+          for (int j = 0; j < c.extra; ++j) plain.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(j));
+          add.m_vFlows.push_back(plain);
+          sizes.push_back(c.extra);
+        }
+        list.push_back(add);
+      }
+      cCommandList none;
+      int frames = 0;
+      for (int frame = 1; frame <= 10 && h.hero->m_vFlows.Size() < static_cast<int>(sizes.size()); ++frame) {
+        RunInFrame(h, frame == 1 ? list : none, frame, queued);
+        frames = frame;
+      }
+      EXPECT_EQ(frames, c.frames);
+      std::vector<int> built;
+      for (const cFlowInstance& f : h.hero->m_vFlows) built.push_back(f.m_vCommands.Size());
+      EXPECT_EQ(built, sizes);
+      EXPECT_EQ(ReportText().find("CmdFlowChange"), std::string::npos);
+      EXPECT_EQ(ReportText().find("ExpandLoops"), std::string::npos);
+    }
   }
 }
 
@@ -401,4 +481,46 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
   for (int frame = 4; frame < 1504; ++frame) RunInFrame(h, adds, frame, false);
   EXPECT_EQ(h.hero->m_vFlows.Size(), 1500);
   EXPECT_EQ(StageExpansionHeld(), 1500 * FlowCopyBytes(small.m_vFlows[0]));
+}
+
+
+// Item X of the common palette adds two ALWAYS flows of ID 5 that each get
+// X, then gets X itself; ten placed characters get X with an ALWAYS flow of
+// their own. Every frame asks for more flows than the last, without end:
+// each frame's flow changes build and queue no more than a frame's share,
+// the hero holds no more flows than a character may, the stage's budget
+// holds what they take, and the report log names the character and the
+// flow once.
+TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget) {
+  HeroStage h;
+  CommonPalette.m_vPaletteItem.resize(2);
+  const cEdFlow f = FlowDef().Id(5).Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT));
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  add.m_vFlows = {f, f};
+  CommonPalette.m_vPaletteItem[1].m_vCommands = {add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
+  std::vector<cCharaBase*> charas{h.hero};
+  for (int i = 0; i < 10; ++i)
+    charas.push_back(&h.world.AddChara(
+        CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
+        {8 + i, 5}));
+  Settle(h.world);
+  for (int frame = 0; frame < 30; ++frame) {
+    for (cCharaBase* c : charas) c->ResetStepTriggers();
+    h.world.RunFrame([&](int) {
+      for (cCharaBase* c : charas) StepFlows(*c);
+    });
+    const FLOWBUDGET& work = h.hero->FrameFlowBudget();
+    ASSERT_LE(work.nBytes + work.nQueued, ExpansionLimits.FrameBytes()) << frame;
+    ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, FLOWCHANGE_MAX_FLOWS) << frame;
+    ASSERT_LE(StageExpansionHeld(), STAGE_EXPANSION_BYTES) << frame;
+  }
+  EXPECT_EQ(h.hero->m_vFlows.Size(), FLOWCHANGE_MAX_FLOWS);
+  EXPECT_LT(StageExpansionHeld(), 32 << 20);
+  const std::string report = ReportText();
+  for (const std::string line :
+       {"CmdFlowChange: chara 0 \"\" flow change's flow 0 (ID E): not queued, for a character holds no more flows",
+        "CmdGetItem: chara 0 \"\" flow 250 (ID E): items not given past 4000 a frame"}) {
+    EXPECT_NE(report.find(line), std::string::npos) << report;
+    EXPECT_EQ(report.find(line), report.rfind(line)) << "once";
+  }
 }

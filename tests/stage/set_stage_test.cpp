@@ -509,6 +509,38 @@ TEST_F(SetStageTest, AStageWhoseFlowsLoopWithoutEndPlaysWithinItsBudget) {
   }
 }
 
+// An editor's "for ever", LOOP 10,000 over 7, on a character placed 60
+// times builds whole on each of them (4.2 million commands), with moves or
+// waits in its range: the stage's budget holds far more, and a
+// move's movement state is counted once its copies share it, not once a
+// copy. Nothing is cut, nothing reported.
+TEST_F(SetStageTest, SixtyCharactersLoopingAnEditorsForEverBuildWhole) {
+  const CommandDef move = CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0);
+  const CommandDef wait = CommandDef().UseTime(1);
+  struct Case {
+    const char* name;
+    int moves;  // of the 7, the rest waits
+  } cases[] = {{"7 moves", 7}, {"7 waits", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowDef flow;
+    flow.Command(LoopDef(10000, 7));
+    for (int i = 0; i < 7; ++i) flow.Command(i < c.moves ? move : wait);
+    Build({"H" + std::string(60, 'e') + "...", std::string(64, '.')}, CharaDef().Flow(flow));
+    scene.SetStage(0, 1);
+    ASSERT_EQ(CharaList.size(), 60u);
+    const int64_t perChara = FlowCopyBytes(CharaList.front().m_Def.m_vFlows[0]) + c.moves * MoveStateBytes();
+    for (const cChara& chara : CharaList) {
+      ASSERT_EQ(chara.m_vFlows[0].m_vCommands.Size(), 70000) << chara.m_nId;
+      EXPECT_EQ(chara.m_vFlows[0].m_Share.Bytes() + c.moves * MoveStateBytes(), perChara);
+    }
+    EXPECT_LE(StageExpansionHeld(), 60 * perChara + (1 << 20));
+    EXPECT_GE(StageExpansionHeld(), 60 * perChara);
+    EXPECT_EQ(ReportLog().find("ExpandLoops"), std::string::npos);
+    Stage.Reset();
+  }
+}
+
 TEST_F(SetStageTest, VanishedAndDefeatedCharactersLeaveBeforePlay) {
   Build({"H.e.e.e", "......."}, CharaDef().Hp(5));
   Stage.m_vPlacedChara[2].m_nMaxHp = 0;
