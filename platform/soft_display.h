@@ -138,6 +138,8 @@ class DDSurface {
   void MarkLost();
   void HandOver();
   void OwnStore(bool whole);
+  void GiveUpStore();
+  void SharePixelsOf(DDSurface& src);
   uint8_t* Row(int y) const;
 
   std::shared_ptr<detail::DisplayState> m_state;
