@@ -3,8 +3,10 @@
 // 32 bits, a 2x stretch of a 320 x 240 picture, a full-screen fill, and the
 // present of a frame: converted into the window's format and handed to a
 // 640 x 480 window (SDL's dummy driver) through a streaming texture, the
-// same renderer calls on both sides. Figures are pixels per second; the
-// ratios (ours / SDL) are printed at the end of the run.
+// same renderer calls on both sides; and the present after the frame was
+// drawn on, filled whole or with one sprite, on both sides. Figures are
+// pixels per second; the ratios (ours / SDL) are printed at the end of the
+// run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -99,12 +101,20 @@ void OursFill(benchmark::State& state, int bpp) {
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
 
+// What is drawn on the frame between two presents: nothing, the whole
+// frame filled, or one sprite (the frame's first draw covers it whole, or
+// not: the primary shares the back buffer's pixels, and a draw over part of
+// them makes the back buffer copy them first).
+enum class Redraw { None, Fill, Sprite };
+
 // The back buffer copied to the primary surface, which hands the frame
 // over, and the frame shown in the window by the main thread's pump.
-void OursPresent(benchmark::State& state, int bpp) {
+void OursPresent(benchmark::State& state, int bpp, Redraw redraw) {
   Ours o(bpp, true);
   DDBltStretch(&BackBuffer, 0, 0, kW, kH, &o.picture, 0, 0, kW / 2, kH / 2, 0);
   for (auto _ : state) {
+    if (redraw == Redraw::Fill) DDFillRect(&BackBuffer, 0, 0, kW, kH, 3);
+    if (redraw == Redraw::Sprite) DDBlt(&BackBuffer, 0, 0, kSprite, kSprite, &o.sprite, 0, 0, 0);
     DDBlt(&Primary, 0, 0, kW, kH, &BackBuffer, 0, 0, 0);
     if (!plat::PresenterPump()) state.SkipWithError("no frame shown");
     // The wake-up of the hand-over, which the game's message loop takes.
@@ -181,7 +191,7 @@ void SdlFill(benchmark::State& state, int bpp) {
 // The reference of a shown frame: SDL's blitter converts the frame into a
 // streaming texture in the window's format (rows copied where the formats
 // match), which is drawn into the window and shown.
-void SdlPresent(benchmark::State& state, int bpp) {
+void SdlPresent(benchmark::State& state, int bpp, Redraw redraw) {
   Sdl s(bpp, false);
   FillPattern(static_cast<uint8_t*>(s.target->pixels), s.target->pitch, kW, kH, bpp);
   OursWindow();  // the window system (SDL's video) started
@@ -196,6 +206,11 @@ void SdlPresent(benchmark::State& state, int bpp) {
   SDL_Surface* locked = nullptr;
   for (auto _ : state) {
     if (!texture) break;
+    if (redraw == Redraw::Fill) SDL_FillRect(s.target, nullptr, 3);
+    if (redraw == Redraw::Sprite) {
+      SDL_Rect at{0, 0, kSprite, kSprite};
+      SDL_BlitSurface(s.sprite, nullptr, s.target, &at);
+    }
     void* texels = nullptr;
     int pitch = 0;
     SDL_LockTexture(texture, nullptr, &texels, &pitch);
@@ -220,7 +235,8 @@ void SdlPresent(benchmark::State& state, int bpp) {
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  const char* names[] = {"sprites plain", "sprites keyed", "stretch x2", "fill", "present"};
+  const char* names[] = {"sprites plain", "sprites keyed", "stretch x2", "fill", "present", "fill+present",
+                         "sprite+present"};
   for (int bpp : {8, 16, 32}) {
     const std::string b = std::to_string(bpp);
     benchmark::RegisterBenchmark(("ours/sprites plain/" + b).c_str(), OursSprites, bpp, 0);
@@ -231,8 +247,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("sdl/stretch x2/" + b).c_str(), SdlStretch, bpp);
     benchmark::RegisterBenchmark(("ours/fill/" + b).c_str(), OursFill, bpp);
     benchmark::RegisterBenchmark(("sdl/fill/" + b).c_str(), SdlFill, bpp);
-    benchmark::RegisterBenchmark(("ours/present/" + b).c_str(), OursPresent, bpp);
-    benchmark::RegisterBenchmark(("sdl/present/" + b).c_str(), SdlPresent, bpp);
+    for (auto [name, redraw] : {std::pair{"present", Redraw::None}, std::pair{"fill+present", Redraw::Fill},
+                                std::pair{"sprite+present", Redraw::Sprite}}) {
+      benchmark::RegisterBenchmark(("ours/" + std::string(name) + "/" + b).c_str(), OursPresent, bpp, redraw);
+      benchmark::RegisterBenchmark(("sdl/" + std::string(name) + "/" + b).c_str(), SdlPresent, bpp, redraw);
+    }
   }
   benchmark::Initialize(&argc, argv);
   RateReporter reporter;

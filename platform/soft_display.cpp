@@ -31,6 +31,9 @@ struct Storage {
   // Lent to the presenter with a frame, and perhaps still read there
   // (the drawing thread's to know).
   bool lent = false;
+  // The surfaces whose pixels these are: a whole copy to the primary shares
+  // the source's instead of copying them, until either is written.
+  int users = 0;
 
  private:
   struct Free {
@@ -228,12 +231,14 @@ DDSurface::DDSurface(std::shared_ptr<DisplayState> state, int w, int h, int bpp,
     : m_state(std::move(state)),
       m_store(std::make_shared<detail::Storage>(static_cast<size_t>(PitchFor(w, bpp)) * static_cast<size_t>(h))),
       m_width(w), m_height(h), m_bpp(bpp), m_pitch(PitchFor(w, bpp)), m_video(video) {
+  m_store->users = 1;
   std::lock_guard<std::mutex> lock(m_state->mutex);
   m_state->surfaces.push_back(this);
   ++m_state->children;
 }
 
 DDSurface::~DDSurface() {
+  --m_store->users;
   std::lock_guard<std::mutex> lock(m_state->mutex);
   auto& list = m_state->surfaces;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -307,6 +312,16 @@ int32_t DDSurface::BltFast(int x, int y, DDSurface& src, const Rect& srcRect, bo
     return DDERR_INVALIDRECT;
   keyed = keyed && src.m_hasKey;
   const bool same = &src == this;
+  // The whole frame to the primary: it takes the source's pixels as they
+  // are, one pass fewer for each frame shown. Whichever of the two is
+  // written first takes pixels of its own then (none copied when that
+  // write covers it whole, as a frame's first fill or picture does).
+  if (m_primary && !keyed && !same && src.m_width == m_width && src.m_height == m_height && w == m_width &&
+      h == m_height) {
+    SharePixelsOf(src);
+    HandOver();
+    return DD_OK;
+  }
   OwnStore(!keyed && !same && w == m_width && h == m_height);
   const size_t bytes = static_cast<size_t>(m_bpp) >> 3;
   uint8_t* d = Row(y) + static_cast<size_t>(x) * bytes;
@@ -417,10 +432,12 @@ void DDSurface::HandOver() {
 // unless the write covers the whole surface (the frame copied to the
 // primary, a back buffer's first full draw).
 void DDSurface::OwnStore(bool whole) {
-  if (!m_store->lent) return;
-  if (!PresenterHolds(m_store.get())) {
-    m_store->lent = false;
-    return;
+  if (m_store->users == 1) {
+    if (!m_store->lent) return;
+    if (!PresenterHolds(m_store.get())) {
+      m_store->lent = false;
+      return;
+    }
   }
   std::vector<std::shared_ptr<detail::Storage>>& spares = m_state->spareStores;
   std::shared_ptr<detail::Storage> fresh;
@@ -433,12 +450,30 @@ void DDSurface::OwnStore(bool whole) {
   if (!fresh) fresh = std::make_shared<detail::Storage>(m_store->size());
   fresh->lent = false;
   if (!whole) std::memcpy(fresh->data(), m_store->data(), m_store->size());
-  spares.push_back(std::move(m_store));
+  GiveUpStore();
   m_store = std::move(fresh);
+  m_store->users = 1;
+}
+
+// The surface leaves its pixels; ones no other surface has become a spare.
+void DDSurface::GiveUpStore() {
+  if (--m_store->users > 0) {
+    m_store.reset();
+    return;
+  }
+  std::vector<std::shared_ptr<detail::Storage>>& spares = m_state->spareStores;
+  spares.push_back(std::move(m_store));
   // The presenter holds two frames at most: older spares are of a chain
   // that is gone, or of another size.
   constexpr size_t kSpares = 3;
   if (spares.size() > kSpares) spares.erase(spares.begin());
+}
+
+void DDSurface::SharePixelsOf(DDSurface& src) {
+  if (m_store == src.m_store) return;
+  GiveUpStore();
+  m_store = src.m_store;
+  ++m_store->users;
 }
 
 int32_t DDSurface::Flip() {

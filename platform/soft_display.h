@@ -4,7 +4,9 @@
 // that can be lost) or system memory (never lost); plain, colour-keyed and
 // stretching copies, fills, locks, palettes, and a primary surface that is
 // the game window's picture. A copy or a flip to the primary hands the frame
-// to the presenter (platform/presenter.h), lending it the primary's pixels.
+// to the presenter (platform/presenter.h), lending it the primary's pixels;
+// a copy of a whole surface of the primary's size shares that surface's
+// pixels with the primary until either of them is written.
 //
 // The drawing layer calls everything here from the thread that draws (the
 // game thread, or the main thread at start-up and shutdown); one thread at a
@@ -138,6 +140,8 @@ class DDSurface {
   void MarkLost();
   void HandOver();
   void OwnStore(bool whole);
+  void GiveUpStore();
+  void SharePixelsOf(DDSurface& src);
   uint8_t* Row(int y) const;
 
   std::shared_ptr<detail::DisplayState> m_state;

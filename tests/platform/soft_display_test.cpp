@@ -338,6 +338,84 @@ TEST_F(SoftDisplay, DrawingAfterAHandOverLeavesTheHandedFrameAsItWas) {
   }
 }
 
+// A whole copy to the primary gives it the picture as it is: whatever is
+// drawn afterwards on either surface, or lost with one of them, stays on
+// that surface, and the frame handed over stays as it was.
+TEST_F(SoftDisplay, AfterAWholeCopyToThePrimaryEachSurfaceKeepsItsOwnPicture) {
+  plat::FakeClock clock(1000);
+  for (int bpp : {8, 16, 32}) {
+    auto dd = Display(bpp);
+    std::shared_ptr<DDSurface> primary, back;
+    ASSERT_EQ(dd->CreatePrimary(1, primary), plat::DD_OK);
+    ASSERT_EQ(primary->GetAttachedBackBuffer(back), plat::DD_OK);
+    auto src = Surface(*dd, 640, 480, true);  // in system memory, never lost
+    const Rect whole{0, 0, 640, 480};
+    auto copy = [&] { return primary->BltFast(0, 0, *src, whole, false); };
+    auto shown = [bpp](uint32_t v) {
+      return bpp == 8 ? v * 0x010101 : bpp == 16 ? plat::detail::Widen565(static_cast<uint16_t>(v)) : v;
+    };
+    LentFrames frames;
+    src->Fill(whole, 1);
+    Set(*src, 5, 5, 2);
+    ASSERT_EQ(copy(), plat::DD_OK);
+    // Part of the source drawn on before that frame is shown.
+    src->Fill(Rect{0, 0, 2, 1}, 3);
+    ASSERT_TRUE(plat::PresenterPump());
+    EXPECT_EQ(frames.CountOf(shown(1)), 640 * 480 - 1) << bpp;
+    EXPECT_EQ(frames.shown.back()[5 * 640 + 5], shown(2)) << bpp;
+    EXPECT_EQ(Get(*primary, 0, 0), 1u) << bpp;
+    EXPECT_EQ(Get(*primary, 5, 5), 2u) << bpp;
+    EXPECT_EQ(Get(*src, 0, 0), 3u) << bpp;
+    EXPECT_EQ(Get(*src, 2, 0), 1u) << bpp;
+    EXPECT_EQ(Get(*src, 5, 5), 2u) << bpp;
+    // Part of the primary drawn on.
+    ASSERT_EQ(copy(), plat::DD_OK);
+    primary->Fill(Rect{1, 0, 2, 1}, 4);
+    EXPECT_EQ(Get(*src, 1, 0), 3u) << bpp;
+    EXPECT_EQ(Get(*primary, 0, 0), 3u) << bpp;
+    EXPECT_EQ(Get(*primary, 1, 0), 4u) << bpp;
+    // The whole source drawn on.
+    ASSERT_EQ(copy(), plat::DD_OK);
+    src->Fill(whole, 6);
+    EXPECT_EQ(Get(*primary, 1, 0), 3u) << bpp;
+    EXPECT_EQ(Get(*primary, 5, 5), 2u) << bpp;
+    // Flipped to the back buffer, which is drawn on once that frame is no
+    // longer shown.
+    ASSERT_EQ(copy(), plat::DD_OK);
+    ASSERT_EQ(primary->Flip(), plat::DD_OK);
+    ASSERT_TRUE(plat::PresenterPump());
+    back->Fill(Rect{0, 0, 1, 1}, 5);
+    EXPECT_EQ(Get(*src, 0, 0), 6u) << bpp;
+    EXPECT_EQ(Get(*back, 0, 0), 5u) << bpp;
+    EXPECT_EQ(Get(*back, 1, 0), 6u) << bpp;
+    // The primary lost: the source keeps its picture.
+    ASSERT_EQ(copy(), plat::DD_OK);
+    plat::LoseVideoSurfaces();
+    EXPECT_EQ(primary->IsLost(), plat::DDERR_SURFACELOST) << bpp;
+    EXPECT_EQ(src->IsLost(), plat::DD_OK) << bpp;
+    EXPECT_EQ(Get(*src, 0, 0), 6u) << bpp;
+    ASSERT_EQ(primary->Restore(), plat::DD_OK);
+    EXPECT_EQ(Get(*primary, 0, 0), 0x1A1A1A1Au >> (32 - bpp)) << bpp;
+    // The source let go of after a copy: the primary keeps the picture.
+    src->Fill(whole, 7);
+    ASSERT_EQ(copy(), plat::DD_OK);
+    src.reset();
+    EXPECT_EQ(Get(*primary, 0, 0), 7u) << bpp;
+    // A keyed whole copy still leaves the key out.
+    auto keyed = Surface(*dd, 640, 480);
+    keyed->Fill(whole, 8);
+    Set(*keyed, 0, 0, 9);
+    keyed->SetColorKey(8);
+    ASSERT_EQ(primary->BltFast(0, 0, *keyed, whole, true), plat::DD_OK);
+    EXPECT_EQ(Get(*primary, 0, 0), 9u) << bpp;
+    EXPECT_EQ(Get(*primary, 1, 0), 7u) << bpp;
+    primary.reset();
+    back.reset();
+    keyed.reset();
+    dd->Release();
+  }
+}
+
 TEST_F(SoftDisplay, WithoutALiveWindowBlankWaitsRunOnA60HzClock) {
   plat::FakeClock clock(1000);
   auto dd = Display(32);
