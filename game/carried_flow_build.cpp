@@ -11,11 +11,13 @@
 
 namespace {
 
-// What a built command's bytes count for in each step, in parts of
-// kBuildParts: its expansion (a copy of its place) is the lesser part of
-// the cost, its set-up (its instance, what it shares) the greater.
-constexpr int64_t kExpandParts = 1;
-constexpr int64_t kBuildParts = 3;
+// What a built command's bytes count for in each step, as the memory each
+// writes, most of its cost: its expansion its place in the list, its set-up
+// its instance (a count, what the expansion does without writing the list,
+// as much as the expansion).
+constexpr int64_t kExpandParts = sizeof(cCommandSlot);
+constexpr int64_t kBuildParts = kExpandedCommandBytes;
+static_assert(kBuildParts == sizeof(cCommandSlot) + sizeof(cCommandInstance));
 
 // Room as the one-go build gives it: what the stage left beside the plain commands.
 EXPANSIONSIZE RoomFor(const cEdFlow& flow, int64_t stageLeft) {
