@@ -404,7 +404,8 @@ namespace {
 // What an item's flow change left the hero: its flows' IDs, the first
 // one's commands (use times of the records, durations of the instances),
 // what that flow and the stage's expanded commands hold, the report log's
-// lines on the stage's budget, and the frames it took.
+// lines on the stage's budget, and the frame it was added in, with its
+// commands then.
 struct LargeFlowOutcome {
   std::vector<int> ids;
   std::vector<int> useTimes;
@@ -413,6 +414,7 @@ struct LargeFlowOutcome {
   int64_t held = 0;
   std::vector<std::string> stageLines;
   int frameWhole = 0;
+  int commandsWhenAdded = 0;
 };
 
 // The hero takes in frame 1 an item adding `large` (flow ID 1) and in frame
@@ -438,7 +440,10 @@ LargeFlowOutcome BuildLargeFlowOverFrames(const cEdCommand& large, bool queued, 
       }
       continue;
     }
-    if (out.frameWhole == 0) out.frameWhole = frame;
+    if (out.frameWhole == 0) {
+      out.frameWhole = frame;
+      out.commandsWhenAdded = h.hero->m_vFlows[0].m_vCommands.Size();
+    }
     EXPECT_EQ(h.hero->m_Def.m_vFlows[0].m_nId, 1) << "nothing newer goes first";
   }
   out.ids = FlowIds(*h.hero);
@@ -502,6 +507,7 @@ TEST(FlowChange, AFlowLargerThanAFramesShareIsBuiltOverFramesAsInOneGo) {
     }
     EXPECT_EQ(over.ids, once.ids);
     EXPECT_EQ(over.useTimes, once.useTimes);
+    EXPECT_EQ(static_cast<size_t>(over.commandsWhenAdded), once.useTimes.size()) << "added whole";
     EXPECT_EQ(over.durations, once.durations);
     EXPECT_EQ(over.flowBytes, once.flowBytes);
     EXPECT_EQ(over.held, once.held) << "what it did not take is given back";
