@@ -62,8 +62,8 @@ enum EXPANSIONCUT { EXPANSIONCUT_NONE, EXPANSIONCUT_BYTES, EXPANSIONCUT_COMMANDS
 // in the report log. With bWhole a list that does not fit in `room` is left
 // as it is, LOOPs and all, and the EXPANSIONCUT returned: the caller tries
 // again later (a flow change a frame has no room left for). Called by
-// cCharaBase::BuildFlows, by the flow change for its carried flows and by
-// the item set-up.
+// cCharaBase::BuildFlows and by the item set-up (the flow change's carried
+// flows use cLoopExpansion, below).
 int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 
 // ExpandLoops taken up in steps, for a list too long to expand within one
@@ -76,7 +76,8 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 class cLoopExpansion {
  public:
   cLoopExpansion() = default;
-  // `commands` is taken (Source gives it back); bWhole as ExpandLoops.
+  // `commands` is taken (Source gives it back, but a list without LOOPs,
+  // which is at once its own Result unless counted); bWhole as ExpandLoops.
   cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
   // Goes on for about `work` bytes more; 1 once done (or, bWhole, refused).
   int Run(int64_t work);
