@@ -1,20 +1,25 @@
 // Item lists whose flow changes build as much as they may: each run gives
 // the hero of a small stage one list a frame (as a taken item, or through a
 // get-item of the stage palette) and ends its flow pass, so that the
-// changes it queued are made; the figure is the milliseconds of the longest
-// frame, beside the 50 ms that one frame may spend on it. The lists: the
+// changes it queued are made, and then frames without it until no change
+// waits; the figures are the milliseconds of the longest frame, beside the
+// 50 ms that one frame may spend on it, and the frames taken. The lists: the
 // fuzz seed whose change carries a flow of a LOOP at the old cap; a change
 // of a flow that an editor makes, LOOP 10,000 over 7 shot commands (70,000
 // commands), once, three times in one frame, and once a frame for sixteen
 // frames; sixteen changes of a LOOP that never ends as written, made at
 // once and queued, and in an item that gives itself (the get-item budget's
-// worth of changes); and a change of a 10-command flow. Beside each: the
+// worth of changes); a change of a 10-command flow; and one change of a
+// LOOP 2^31-1 (cut at the stage's budget, built over frames; run it alone,
+// --benchmark_filter=ApplyItemList/11/, for its peak memory). Beside each: the
 // heap one built command takes (measured, beside the 100 bytes it should
 // stay well under) and what the stage's budget counts for it, the heap the
 // list built, and the time this machine takes to first write as many
 // bytes (touch_ms: what such a list costs at least the first time,
-// whatever builds it). The peak memory of the process is printed at the
-// end (reference 200 MB).
+// whatever builds it), and as much for a frame's share of flow changes
+// (share_touch_ms: what a frame that builds a share of fresh commands
+// costs here at least, beside the 50 ms). The peak memory of the process is
+// printed at the end (reference 200 MB).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,7 +132,11 @@ const Row kRows[] = {
     {"6 changes of LOOP 10,000 over 7 in one frame", 1},
     {"1 change of LOOP 10,000 over 27 and a flow of 20", 1},
     {"40 changes of LOOP 10,000 over 7 in one list, 3 frames", 3, true},
+    {"1 change of LOOP 2^31-1 via an item", 1},
 };
+
+// Frames run after a row's own, at most, until no change waits.
+constexpr int kFramesAfter = 1000;
 
 ListCase Case(int which) {
   ListCase c;
@@ -151,6 +160,9 @@ ListCase Case(int which) {
       return c;
     case 7:
       c.list.push_back(AddFlow(0, 10));
+      return c;
+    case 11:
+      c.list.push_back(AddFlow(kPastTheCap, 1));
       return c;
     case 9: {
       cEdCommand change = AddFlow(kEditorTimes, 27);
@@ -221,6 +233,7 @@ void ApplyItemList(benchmark::State& state) {
   double firstMs = -1;
   double longestMs = 0;
   double totalMs = 0;
+  int framesTaken = 0;
   for (auto _ : state) {
     state.PauseTiming();
     cCommandList list = c.list;
@@ -231,11 +244,13 @@ void ApplyItemList(benchmark::State& state) {
     const int64_t heapBefore = HeapInUse();
     state.ResumeTiming();
     totalMs = 0;
-    for (int frame = 1; frame <= row.frames; ++frame) {
+    int frame = 1;
+    for (; frame <= row.frames || (frame <= row.frames + kFramesAfter && !hero.m_vQueuedFlowChanges.empty());
+         ++frame) {
       scene.m_nFrameCount = frame;
-      if (c.setup & 1) scene.m_lpCurChara = &hero;
+      if ((c.setup & 1) && frame <= row.frames) scene.m_lpCurChara = &hero;
       const auto start = std::chrono::steady_clock::now();
-      if (row.once && frame > 1) {
+      if ((row.once && frame > 1) || frame > row.frames) {
       } else if (c.setup & 2) {
         cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, (c.setup >> 3) % 4});
         CmdGetItem(hero, get);
@@ -249,6 +264,7 @@ void ApplyItemList(benchmark::State& state) {
       longestMs = std::max(longestMs, ms);
       totalMs += ms;
     }
+    framesTaken = frame - 1;
 
     state.PauseTiming();
     heap = HeapInUse() - heapBefore;
@@ -266,11 +282,13 @@ void ApplyItemList(benchmark::State& state) {
   state.SetLabel(label);
   state.counters["first_ms"] = firstMs;
   state.counters["longest_frame_ms"] = longestMs;
+  state.counters["frames"] = framesTaken;
   state.counters["ns_per_command"] = commands > 0 ? totalMs * 1e6 / static_cast<double>(commands) : 0;
   state.counters["heap_B_per_command"] = commands > 0 ? static_cast<double>(heap) / static_cast<double>(commands) : 0;
   state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
   state.counters["touch_ms"] = TouchFreshMs(heap);
+  state.counters["share_touch_ms"] = TouchFreshMs(ExpansionLimits.FrameBytes());
 }
 
 BENCHMARK(ApplyItemList)

@@ -116,6 +116,12 @@ int64_t QueuedFlows(const cHero& hero) {
   return n;
 }
 
+// The work done on a flow under way, if any.
+int64_t BuildingWork(const cHero& hero) {
+  if (hero.m_vQueuedFlowChanges.empty() || !hero.m_vQueuedFlowChanges.front().m_Building) return 0;
+  return hero.m_vQueuedFlowChanges.front().m_Building->Work();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -158,12 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.m_lpCurChara = nullptr;
   hero.ApplyQueuedFlowChanges();
   // What the frame's share left waits for the next frames, each of which
-  // builds at least one of its flows.
+  // builds at least one of its flows or goes on with the one under way.
   for (int64_t waiting = QueuedFlows(hero); waiting > 0;) {
+    const int64_t work = BuildingWork(hero);
     ++scene.m_nFrameCount;
     hero.ApplyQueuedFlowChanges();
     const int64_t now = QueuedFlows(hero);
-    Check(now < waiting);
+    Check(now < waiting || BuildingWork(hero) > work);
     waiting = now;
   }
   Check(hero.m_vQueuedFlowChanges.empty());

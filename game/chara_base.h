@@ -24,6 +24,8 @@
 #include "records/effect_state.h"
 
 struct MAPCELL;
+class cCarriedFlowBuild;
+class cFlowUnderWay;
 class cEdCondition;
 struct DDSURFACEDATA;
 struct GRAPHICSOURCE;
@@ -176,9 +178,16 @@ class cCharaBase : public cGameObject {
   // frame of flow changes leave room (flow_budget.cpp): the first flow not
   // built, which waits for a later frame, or carried.Size() when all are
   // built or the stage's budget refused the rest (told). A flow larger than
-  // a frame's share builds whole in a frame that has built nothing before
-  // it. The carried flows themselves stay as they are.
-  int BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer);
+  // a frame's share, met in a frame that has built nothing before it, is
+  // built over the frames that follow in `building`, which the caller keeps
+  // with the flows still to build and gives again: the flow goes on where
+  // it stopped, at most the frame's share a frame, and takes effect once
+  // whole. The carried flows themselves stay as they are.
+  int BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer,
+                        cFlowUnderWay& building);
+  // A flow built over frames, whole, placed as BuildFlows places an
+  // inserted one (at nPos, else at the end).
+  void AddBuiltFlow(cCarriedFlowBuild& built, int nPos);
   FLOWBUDGET& FrameFlowBudget();
   // A wait or a refusal of this frame's flow changes at flow k of a list
   // (`what` it did): a debug-log line once a frame, and with bReport a

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/container.h"
+#include "game/carried_flow_build.h"
 #include "game/chara_base.h"
 #include "game/game_object.h"
 #include "records/arrange.h"
@@ -66,11 +67,14 @@ struct BOXMARKER {
 // made while the hero's flows stepped or behind what a frame could not
 // build. Once begun, its removal is made and the flows it still carries go
 // at nAt (-1 at the end); its copy holds its share of the stage's budget.
+// Its first flow may be under way (m_Building), when it is larger than a
+// frame's share.
 struct QUEUEDFLOWCHANGE {
   QUEUEDFLOWCHANGE(const cEdCommand& command);  // NOLINT: a command queues as it stands
   cEdCommand m_Command;
   int32_t m_nAt = kNotBegun;
   cExpansionShare m_Share;
+  cFlowUnderWay m_Building;
   static constexpr int32_t kNotBegun = -2;
 };
 

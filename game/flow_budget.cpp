@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/report_log.h"
+#include "game/carried_flow_build.h"
 #include "game/chara_base.h"
 #include "game/stage_data.h"
 #include "records/flow.h"
@@ -99,50 +100,71 @@ void cCharaBase::TellFlowBudget(const cEdFlow& flow, int k, const char* what, in
   ReportPrintf("CmdFlowChange: %s: %s", FlowOwner(flow, k, "flow change's flow").c_str(), what);
 }
 
-int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer) {
+int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer,
+                                  cFlowUnderWay& building) {
   FLOWBUDGET& frame = FrameFlowBudget();
   const int64_t frameBytes = ExpansionLimits.FrameBytes();
   cVector<cEdFlow> copies;
   int64_t copied = 0;  // what the copies will hold
   int next = carried.Size();
   for (int k = first; k < carried.Size(); ++k) {
-    if (m_vFlows.Size() + copies.Size() >= ExpansionLimits.nMaxFlows) {
-      TellFlowBudget(carried[k], k, "it and what follows it not built, for a character holds no more flows", 1);
-      break;
+    const int64_t frameLeft = bDefer ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX;
+    if (!building) {
+      if (m_vFlows.Size() + copies.Size() >= ExpansionLimits.nMaxFlows) {
+        TellFlowBudget(carried[k], k, "it and what follows it not built, for a character holds no more flows", 1);
+        break;
+      }
+      const int64_t stageLeft = StageExpansionLeft() - copied;
+      // What is no LOOP stays: a flow that cannot fit is not even copied.
+      const int64_t plain = FlowPartBytes(carried[k]) + PlainSize(carried[k].m_vCommands).nBytes;
+      if (plain > stageLeft) {
+        TellStageExpansion("CmdFlowChange", FlowOwner(carried[k], k, "flow change's flow"),
+                           "it and what follows it not built");
+        break;
+      }
+      // Within the frame's share the flow builds whole, tried for no more
+      // work than the share has left, or waits; else as far as the stage's
+      // budget holds.
+      const bool frameBinds = frameLeft < stageLeft;
+      int64_t tried = 0;  // the work of a try that did not fit
+      if (!frameBinds || plain <= frameLeft) {
+        cEdFlow copy = carried[k];
+        cLoopExpansion expansion(std::move(copy.m_vCommands),
+                                 EXPANSIONSIZE{(frameBinds ? frameLeft : stageLeft) - plain}, 0, frameBinds);
+        expansion.Run(frameBinds ? std::max<int64_t>(0, frameLeft) : INT64_MAX);
+        if (expansion.Done() && !expansion.Refused()) {
+          if (expansion.Cut() != EXPANSIONCUT_NONE)
+            TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
+          copy.m_vCommands.swap(expansion.Result());
+          const int64_t bytes = FlowCopyBytes(copy);
+          frame.nBytes += bytes;
+          copied += bytes;
+          copies.push_back(std::move(copy));
+          continue;
+        }
+        tried = expansion.Work();
+      }
+      // Larger than what the frame has left: it waits for the next frame,
+      // or, larger than a frame's share, is built over the frames from here
+      // on (it is the first this frame builds, so it builds before newer
+      // ones), holding what the stage's budget has left for it.
+      if (frame.nBytes > 0) {
+        TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
+        next = k;
+        break;
+      }
+      building.emplace(carried[k], k, stageLeft);
+      frame.nBytes += tried;
     }
-    const int64_t stageLeft = StageExpansionLeft() - copied;
-    // What is no LOOP stays: a flow that cannot fit is not even copied.
-    const int64_t plain = FlowPartBytes(carried[k]) + PlainSize(carried[k].m_vCommands).nBytes;
-    if (plain > stageLeft) {
-      TellStageExpansion("CmdFlowChange", FlowOwner(carried[k], k, "flow change's flow"),
-                         "it and what follows it not built");
-      break;
-    }
-    // A flow larger than a frame's share builds whole in a frame of its own.
-    const int64_t frameLeft = bDefer && frame.nBytes > 0 ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX;
-    const bool frameBinds = frameLeft < stageLeft;
-    if (frameBinds && plain > frameLeft) {
+    frame.nBytes += building->Run(*this, bDefer ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX);
+    if (!building->Done()) {
       TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
       next = k;
       break;
     }
-    // Within the frame's share the flow builds whole or waits; else as far
-    // as the stage's budget holds.
-    cEdFlow copy = carried[k];
-    EXPANSIONSIZE room;
-    room.nBytes = (frameBinds ? frameLeft : stageLeft) - plain;
-    const int cut = ExpandLoops(copy.m_vCommands, room, frameBinds);
-    if (frameBinds && cut != EXPANSIONCUT_NONE) {
-      TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
-      next = k;
-      break;
-    }
-    if (cut != EXPANSIONCUT_NONE)
-      TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
-    const int64_t bytes = FlowCopyBytes(copy);
-    frame.nBytes += bytes;
-    copied += bytes;
-    copies.push_back(std::move(copy));
+    AddBuiltFlow(*building, at);
+    if (at >= 0) ++at;
+    building.reset();
   }
   BuildFlows(copies, 1, at, 1);
   if (at >= 0) at += copies.Size();

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
+#include "game/carried_flow_build.h"
 #include "game/chara_base.h"
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
@@ -53,13 +56,13 @@ void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& s
 // still to be set up holds.)
 class cCommandSetUps {
  public:
-  explicit cCommandSetUps(cCharaBase& chara) : m_chara(chara) {}
+  cCommandSetUps(cCharaBase& chara, COMMANDSETUPTABLE& first) : m_chara(chara), m_first(first) {}
   void SetUp(cCommandInstance& instance, cCommandSlot& slot) {
     const cEdCommand* record = &slot.Get();
     const size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(record) * 0x9E3779B97F4A7C15u) >> 55);
-    FIRST* free = nullptr;
+    COMMANDSETUPFIRST* free = nullptr;
     for (size_t probe = 0; probe < kProbes; ++probe) {
-      FIRST& first = m_first[(at + probe) % kEntries];
+      COMMANDSETUPFIRST& first = m_first[(at + probe) % m_first.size()];
       if (first.pRecord == record) {
         if (!slot.Shares(*first.pInstance->m_pSlot)) slot = *first.pInstance->m_pSlot;
         instance.m_pSlot = &slot;
@@ -69,20 +72,16 @@ class cCommandSetUps {
       if (!free && !first.pRecord) free = &first;
     }
     SetUpCommand(m_chara, instance, slot);
-    FIRST& first = free ? *free : m_first[at % kEntries];
+    COMMANDSETUPFIRST& first = free ? *free : m_first[at % m_first.size()];
     first.pRecord = record;
     first.pInstance = &instance;
   }
 
  private:
-  static constexpr size_t kEntries = 512;  // the hash's 9 bits
+  static_assert(std::tuple_size<COMMANDSETUPTABLE>::value == 512, "the hash's 9 bits");
   static constexpr size_t kProbes = 4;
-  struct FIRST {
-    const cEdCommand* pRecord = nullptr;
-    const cCommandInstance* pInstance = nullptr;
-  };
   cCharaBase& m_chara;
-  std::array<FIRST, kEntries> m_first{};
+  COMMANDSETUPTABLE& m_first;
 };
 
 // Frames of animation a before its first frame with the action flag.
@@ -98,38 +97,41 @@ int64_t FramesBeforeAction(int a) {
 // Each command animation plays before its command so that it reaches its
 // action frame on the step the command starts; a flow that has not run long
 // enough before the command starts it at once with its first frames cut.
+// Command v of the flow, the commands before it scheduled (`at`).
+void ScheduleCommandAnime(cFlowInstance& flow, int v, ANIMESCHEDULING& at) {
+  const int64_t s = Stage.StepsPerFrame();
+  // nWaited: the waiting time of the commands before v; nLongest: the
+  // longest waiting time of the commands from some w up to v − 1 (durations
+  // may be negative), which decides whether the flow has run long enough
+  // before v.
+  const cCommandInstance& cv = flow.m_vCommands[v];
+  const cEdCommand& command = *cv.Command();
+  if (command.m_nAnime != 0) {
+    const int64_t c = SaturateToInt(FramesBeforeAction(command.m_nAnime));
+    const int64_t a = c * s;
+    FLOWANIMEENTRY entry;
+    entry.nAnime = command.m_nAnime;
+    entry.nLength = static_cast<int32_t>(c);
+    entry.nHold = command.m_nUseTime * TICKS_PER_TENTH;
+    entry.bHold = command.m_nType != ACTCMDTYPE_JUMP && command.m_nType != ACTCMDTYPE_SWORD;
+    if (v > 0 && at.nLongest >= a) {
+      entry.nStart = SaturateToInt(at.nWaited - a);
+    } else {
+      entry.nStart = 0;
+      entry.nSkip = static_cast<int32_t>(std::min((a - at.nWaited) / s, c));
+      entry.nLength = static_cast<int32_t>(c - entry.nSkip);
+    }
+    flow.m_vAnimeSchedule.push_back(entry);
+  }
+  const int64_t d = command.m_bNoWait ? 0 : cv.m_nDuration;
+  at.nLongest = v == 0 ? d : d + std::max<int64_t>(at.nLongest, 0);
+  at.nWaited += d;
+}
+
 void BuildAnimeSchedule(cFlowInstance& flow) {
   flow.m_vAnimeSchedule.clear();
-  const int64_t s = Stage.StepsPerFrame();
-  // t: the waiting time of the commands before v; longest: the longest
-  // waiting time of the commands from some w up to v − 1 (durations may be
-  // negative), which decides whether the flow has run long enough before v.
-  int64_t t = 0;
-  int64_t longest = 0;
-  for (int v = 0; v < flow.m_vCommands.Size(); ++v) {
-    const cCommandInstance& cv = flow.m_vCommands[v];
-    const cEdCommand& command = *cv.Command();
-    if (command.m_nAnime != 0) {
-      const int64_t c = SaturateToInt(FramesBeforeAction(command.m_nAnime));
-      const int64_t a = c * s;
-      FLOWANIMEENTRY entry;
-      entry.nAnime = command.m_nAnime;
-      entry.nLength = static_cast<int32_t>(c);
-      entry.nHold = command.m_nUseTime * TICKS_PER_TENTH;
-      entry.bHold = command.m_nType != ACTCMDTYPE_JUMP && command.m_nType != ACTCMDTYPE_SWORD;
-      if (v > 0 && longest >= a) {
-        entry.nStart = SaturateToInt(t - a);
-      } else {
-        entry.nStart = 0;
-        entry.nSkip = static_cast<int32_t>(std::min((a - t) / s, c));
-        entry.nLength = static_cast<int32_t>(c - entry.nSkip);
-      }
-      flow.m_vAnimeSchedule.push_back(entry);
-    }
-    const int64_t d = command.m_bNoWait ? 0 : cv.m_nDuration;
-    longest = v == 0 ? d : d + std::max<int64_t>(longest, 0);
-    t += d;
-  }
+  ANIMESCHEDULING at;
+  for (int v = 0; v < flow.m_vCommands.Size(); ++v) ScheduleCommandAnime(flow, v, at);
 }
 
 }  // namespace
@@ -172,7 +174,8 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
   }
 
-  cCommandSetUps setUps(*this);
+  COMMANDSETUPTABLE firsts{};
+  cCommandSetUps setUps(*this, firsts);
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -190,6 +193,47 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
   }
   if (bInsert) RebindFlows(rebindFrom);
   for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
+}
+
+int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {
+  cCommandList& commands = m_Flow.m_vCommands;
+  cVector<cCommandInstance>& instances = m_Instance.m_vCommands;
+  // All the room at once: the set-ups keep pointers to the first instances.
+  if (instances.capacity() < commands.size()) instances.reserve(commands.size());
+  cCommandSetUps setUps(chara, m_SetUpFirsts);
+  int64_t done = 0;
+  while (instances.size() < commands.size() && done < work) {
+    const size_t j = instances.size();
+    instances.emplace_back();
+    setUps.SetUp(instances.back(), commands.Slot(j));
+    ScheduleCommandAnime(m_Instance, static_cast<int>(j), m_Schedule);
+    done += CommandCopyBytes(commands[j]);
+  }
+  return done;
+}
+
+void cCharaBase::AddBuiltFlow(cCarriedFlowBuild& built, int nPos) {
+  int base = nPos >= 0 && nPos < m_Def.m_vFlows.Size() ? nPos : m_vFlows.Size();
+  base = std::min({base, m_Def.m_vFlows.Size(), m_vFlows.Size()});
+  const cEdFlow* const held = m_Def.m_vFlows.data();
+  const cCommandList& commands = built.Flow().m_vCommands;
+  const cCommandSlot* const slots = commands.empty() ? nullptr : &commands.Slot(0);
+  m_Def.m_vFlows.insert(m_Def.m_vFlows.begin() + base, std::move(built.Flow()));
+  m_vFlows.insert(m_vFlows.begin() + base, std::move(built.Instance()));
+  cFlowInstance& flow = m_vFlows[base];
+  cEdFlow& record = m_Def.m_vFlows[base];
+  // The flows after it move; its own commands stay where they were set up.
+  int rebindFrom = m_Def.m_vFlows.data() == held ? base + 1 : 0;
+  if (!record.m_vCommands.empty() && &record.m_vCommands.Slot(0) != slots) rebindFrom = std::min(rebindFrom, base);
+  flow.m_nIndex = base;
+  flow.m_pFlow = &record;
+  flow.m_nSerial = m_nFlowSerial;
+  if (m_nFlowSerial < INT32_MAX) ++m_nFlowSerial;
+  flow.m_vKeyConds.clear();
+  for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
+  if (!record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
+  flow.m_Share.Hold(built.Bytes());
+  RebindFlows(rebindFrom);
 }
 
 std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) const {

@@ -3,6 +3,7 @@
 // that wait: those made while its flows step, and what a frame's share of
 // building could not hold, made in order in the frames that follow.
 #include <cstdint>
+#include <utility>
 
 #include "game/characters.h"
 #include "game/flow_budget.h"
@@ -44,7 +45,15 @@ void QueueFlowChange(cHero& hero, const cEdCommand& command) {
     hero.TellFlowBudget(first, 0, "not queued, for a character holds no more flows", 1);
     return;
   }
-  if (bytes + builds > StageExpansionLeft()) {
+  // A flow under way that its count has not sized yet holds all that was
+  // left: a change behind it is not refused for that room (if the flow
+  // takes it, the change's flows are told when they come to be built).
+  int64_t stageLeft = StageExpansionLeft();
+  if (!hero.m_vQueuedFlowChanges.empty()) {
+    const cFlowUnderWay& underWay = hero.m_vQueuedFlowChanges.front().m_Building;
+    if (underWay && !underWay->Sized()) stageLeft += underWay->Held();
+  }
+  if (bytes + builds > stageLeft) {
     TellStageExpansion("CmdFlowChange", hero.FlowOwner(first, 0, "flow change's flow"), "not queued");
     return;
   }
@@ -57,7 +66,8 @@ void QueueFlowChange(cHero& hero, const cEdCommand& command) {
 // Makes the change from where it stands: its removal when it has not begun,
 // then its flows as far as the frame allows. The first flow not built
 // (the number of flows when it is done).
-int MakeFlowChange(cCharaBase& chara, const cEdCommand& command, int32_t& at, int bDefer) {
+int MakeFlowChange(cCharaBase& chara, const cEdCommand& command, int32_t& at, int bDefer,
+                   cFlowUnderWay& building) {
   if (at == QUEUEDFLOWCHANGE::kNotBegun) {
     const int id = static_cast<uint8_t>(CmdParam(command, 1));
     const int op = CmdParam(command, 0);
@@ -67,7 +77,7 @@ int MakeFlowChange(cCharaBase& chara, const cEdCommand& command, int32_t& at, in
     }
     at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
   }
-  return chara.BuildCarriedFlows(command.m_vFlows, 0, at, bDefer);
+  return chara.BuildCarriedFlows(command.m_vFlows, 0, at, bDefer, building);
 }
 
 // Keeps the flows of a begun change from `next` on, to be built later.
@@ -95,14 +105,16 @@ int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced) {
     }
   }
   int32_t at = QUEUEDFLOWCHANGE::kNotBegun;
-  const int next = MakeFlowChange(chara, command, at, hero != nullptr);
+  cFlowUnderWay building;
+  const int next = MakeFlowChange(chara, command, at, hero != nullptr, building);
   if (next == command.m_vFlows.Size()) return 0;
   // What the frame's share left waits, its removal made: the flows still to
-  // build, counted as queued and never refused.
+  // build (the first perhaps under way), counted as queued and never refused.
   hero->m_vQueuedFlowChanges.emplace_back(command);
   hero->m_nQueuedFlows += command.m_vFlows.Size();
   QUEUEDFLOWCHANGE& rest = hero->m_vQueuedFlowChanges.back();
   rest.m_nAt = at;
+  rest.m_Building = std::move(building);
   KeepFlowsFrom(*hero, rest, next);
   hero->FrameFlowBudget().nQueued += rest.m_Share.Bytes();
   return 0;
@@ -114,7 +126,7 @@ void MakeQueuedFlowChanges(cHero& hero) {
     // Making changes queues none: the next one stays first until it is done.
     QUEUEDFLOWCHANGE& change = queue.front();
     change.m_Share.Hold(0);
-    const int next = MakeFlowChange(hero, change.m_Command, change.m_nAt, 1);
+    const int next = MakeFlowChange(hero, change.m_Command, change.m_nAt, 1, change.m_Building);
     if (next < change.m_Command.m_vFlows.Size()) {
       KeepFlowsFrom(hero, change, next);
       return;

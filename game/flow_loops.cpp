@@ -29,37 +29,6 @@ int64_t TextBytes(const std::string& text) {
   return text.size() > inPlace ? static_cast<int64_t>(text.size()) + 1 : 0;
 }
 
-// The positions still to look at, the next one last, with the bytes and the
-// LOOPs of everything up to each.
-struct cPending {
-  std::vector<int32_t> vAt;
-  std::vector<int64_t> vBytes;
-  std::vector<int32_t> vLoops;
-
-  void Push(int32_t at, int64_t bytes, int loop) {
-    vBytes.push_back((vBytes.empty() ? 0 : vBytes.back()) + bytes);
-    vLoops.push_back((vLoops.empty() ? 0 : vLoops.back()) + loop);
-    vAt.push_back(at);
-  }
-  // Room for n entries, growing by at least half again, so that passes that
-  // each add a little do not copy the stack each time.
-  void Reserve(size_t n) {
-    if (n <= vAt.capacity()) return;
-    n = std::max(n, vAt.capacity() + vAt.capacity() / 2);
-    vAt.reserve(n);
-    vBytes.reserve(n);
-    vLoops.reserve(n);
-  }
-  void Pop() {
-    vAt.pop_back();
-    vBytes.pop_back();
-    vLoops.pop_back();
-  }
-  // Bytes and LOOPs of the entries from .. to − 1.
-  int64_t Bytes(size_t from, size_t to) const { return vBytes[to - 1] - (from > 0 ? vBytes[from - 1] : 0); }
-  int32_t Loops(size_t from, size_t to) const { return vLoops[to - 1] - (from > 0 ? vLoops[from - 1] : 0); }
-};
-
 // Room for n more commands in the expanded list, growing by at least half again.
 void MakeRoom(cCommandList& list, size_t n) {
   const size_t need = list.size() + n;
@@ -113,64 +82,156 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
   if (!any) return EXPANSIONCUT_NONE;
+  cLoopExpansion expansion(std::move(commands), room, 0, bWhole);
+  expansion.Run(INT64_MAX);
+  commands.swap(expansion.Refused() ? expansion.Source() : expansion.Result());
+  return expansion.Cut();
+}
 
-  std::vector<int64_t> bytes(commands.size());
-  for (size_t i = 0; i < commands.size(); ++i) bytes[i] = CommandCopyBytes(commands[i]);
-  cCommandList expanded;
-  expanded.reserve(commands.size());
-  cPending rest;
-  rest.Reserve(commands.size());
-  for (int i = commands.Size() - 1; i >= 0; --i)
-    rest.Push(i, bytes[static_cast<size_t>(i)], IsLoop(commands[static_cast<size_t>(i)]));
-
-  int64_t madeBytes = 0;
-  int64_t madeCommands = 0;
-  int cut = EXPANSIONCUT_NONE;
-  while (!rest.vAt.empty()) {
-    const int32_t top = rest.vAt.back();
-    const cEdCommand& c = commands[static_cast<size_t>(top)];
-    if (!IsLoop(c)) {
-      MakeRoom(expanded, 1);
-      expanded.push_back(commands.Slot(static_cast<size_t>(top)));
-      rest.Pop();
-      continue;
-    }
-    // The LOOP at position j: the range is the commands after it, cut at the end.
-    const int64_t after = static_cast<int64_t>(rest.vAt.size()) - 1;
-    const int64_t times = c.m_vParams.At(0);
-    int64_t h = c.m_vParams.At(1);
-    if (h >= after) h = after;
-    int64_t copies = h > 0 && times > 1 ? times - 1 : 0;
-    rest.Pop();
-    if (copies == 0) continue;
-    const size_t to = rest.vAt.size();
-    const size_t from = to - static_cast<size_t>(h);
-    const int64_t rangeBytes = rest.Bytes(from, to);
-    // Whole repetitions only, as many as the room left holds.
-    const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / rangeBytes);
-    const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
-    if (std::min(fitBytes, fitCommands) < copies) {
-      if (bWhole) return fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
-      copies = std::min(fitBytes, fitCommands);
-      if (cut == EXPANSIONCUT_NONE) cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
-    }
-    madeBytes += copies * rangeBytes;
-    madeCommands += copies * h;
-    if (rest.Loops(from, to) == 0) {
-      // A range without LOOPs is final as it stands: it goes out as often as it is repeated.
-      MakeRoom(expanded, static_cast<size_t>((copies + 1) * h));
-      for (int64_t k = 0; k <= copies; ++k)
-        for (size_t i = to; i > from; --i) expanded.push_back(commands.Slot(static_cast<size_t>(rest.vAt[i - 1])));
-      for (int64_t i = 0; i < h; ++i) rest.Pop();
-      continue;
-    }
-    rest.Reserve(to + static_cast<size_t>(copies) * (to - from));
-    for (int64_t k = 0; k < copies; ++k)
-      for (size_t i = from; i < to; ++i) {
-        const int32_t at = rest.vAt[i];
-        rest.Push(at, bytes[static_cast<size_t>(at)], IsLoop(commands[static_cast<size_t>(at)]));
-      }
+cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount, int bWhole)
+    : m_Source(std::move(commands)), m_Room(room), m_bCount(bCount), m_bWhole(bWhole) {
+  const size_t n = m_Source.size();
+  m_vBytes.resize(n);
+  m_vLoop.resize(n);
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    m_vBytes[i] = CommandCopyBytes(m_Source[i]);
+    m_vLoop[i] = static_cast<uint8_t>(IsLoop(m_Source[i]));
+    any = any || m_vLoop[i];
+    m_Out.nBytes += m_vBytes[i];
   }
-  commands.swap(expanded);
-  return cut;
+  if (!any) {
+    // Nothing to expand: the list is what it makes (a count keeps it as its source).
+    m_Out.nCommands = static_cast<int64_t>(n);
+    if (!bCount) m_Expanded.swap(m_Source);
+    return;
+  }
+  m_Out.nBytes = 0;
+  if (!bCount) m_Expanded.reserve(n);
+  Reserve(m_Rest, n);
+  for (size_t i = n; i > 0; --i) Push(static_cast<int32_t>(i - 1));
+}
+
+void cLoopExpansion::Reserve(size_t n) {
+  if (!m_bCount && n > m_Expanded.capacity()) m_Expanded.reserve(n);
+}
+
+void cLoopExpansion::Push(int32_t at) {
+  PENDING& r = m_Rest;
+  r.vBytes.push_back((r.vBytes.empty() ? 0 : r.vBytes.back()) + m_vBytes[static_cast<size_t>(at)]);
+  r.vLoops.push_back((r.vLoops.empty() ? 0 : r.vLoops.back()) + m_vLoop[static_cast<size_t>(at)]);
+  r.vAt.push_back(at);
+}
+
+void cLoopExpansion::Pop() {
+  m_Rest.vAt.pop_back();
+  m_Rest.vBytes.pop_back();
+  m_Rest.vLoops.pop_back();
+}
+
+// Room for n entries, growing by at least half again, so that passes that
+// each add a little do not copy the stack each time.
+void cLoopExpansion::Reserve(PENDING& rest, size_t n) {
+  if (n <= rest.vAt.capacity()) return;
+  n = std::max(n, rest.vAt.capacity() + rest.vAt.capacity() / 2);
+  rest.vAt.reserve(n);
+  rest.vBytes.reserve(n);
+  rest.vLoops.reserve(n);
+}
+
+// The LOOP just taken off the top: sets up its repetitions. 0, or 1 when
+// the list is refused (bWhole).
+int cLoopExpansion::OnLoop(const cEdCommand& c) {
+  PENDING& rest = m_Rest;
+  // The range is the commands after the LOOP, cut at the end.
+  const int64_t after = static_cast<int64_t>(rest.vAt.size());
+  const int64_t times = c.m_vParams.At(0);
+  int64_t h = c.m_vParams.At(1);
+  if (h >= after) h = after;
+  int64_t copies = h > 0 && times > 1 ? times - 1 : 0;
+  if (copies == 0) return 0;
+  const size_t to = rest.vAt.size();
+  const size_t from = to - static_cast<size_t>(h);
+  const int64_t rangeBytes = rest.vBytes[to - 1] - (from > 0 ? rest.vBytes[from - 1] : 0);
+  // Whole repetitions only, as many as the room left holds.
+  const int64_t fitBytes = std::max<int64_t>(0, (m_Room.nBytes - m_nMadeBytes) / rangeBytes);
+  const int64_t fitCommands = std::max<int64_t>(0, (m_Room.nCommands - m_nMadeCommands) / h);
+  if (std::min(fitBytes, fitCommands) < copies) {
+    const int cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
+    if (m_nCut == EXPANSIONCUT_NONE) m_nCut = cut;
+    if (m_bWhole) {
+      m_bRefused = 1;
+      return 1;
+    }
+    copies = std::min(fitBytes, fitCommands);
+  }
+  m_nMadeBytes += copies * rangeBytes;
+  m_nMadeCommands += copies * h;
+  m_nFrom = from;
+  m_nTo = to;
+  m_nNext = 0;
+  const int32_t loops = rest.vLoops[to - 1] - (from > 0 ? rest.vLoops[from - 1] : 0);
+  // A range without LOOPs is final as it stands: it goes out as often as it
+  // is repeated (counted at once). Else its copies are kept to look at.
+  m_bOut = loops == 0;
+  if (m_bOut && m_bCount) {
+    m_Out.nCommands += (copies + 1) * h;
+    m_Out.nBytes += (copies + 1) * rangeBytes;
+    for (int64_t i = 0; i < h; ++i) Pop();
+    return 0;
+  }
+  if (m_bOut) {
+    m_nLeft = (copies + 1) * h;
+    MakeRoom(m_Expanded, static_cast<size_t>(m_nLeft));
+  } else {
+    m_nLeft = copies * h;
+    Reserve(rest, to + static_cast<size_t>(m_nLeft));
+  }
+  return 0;
+}
+
+int cLoopExpansion::Run(int64_t work) {
+  int64_t done = 0;
+  while (!m_bRefused) {
+    if (done >= work) break;
+    if (m_nLeft > 0) {
+      // The LOOP's repetitions, from where the last call stopped.
+      const size_t h = m_nTo - m_nFrom;
+      for (; m_nLeft > 0 && done < work; --m_nLeft) {
+        const size_t k = m_nNext;
+        if (++m_nNext == h) m_nNext = 0;
+        if (m_bOut) {
+          const int32_t at = m_Rest.vAt[m_nTo - 1 - k];
+          m_Expanded.push_back(m_Source.Slot(static_cast<size_t>(at)));
+          done += m_vBytes[static_cast<size_t>(at)];
+          ++m_Out.nCommands;
+          m_Out.nBytes += m_vBytes[static_cast<size_t>(at)];
+        } else {
+          const int32_t at = m_Rest.vAt[m_nFrom + k];
+          Push(at);
+          done += m_vBytes[static_cast<size_t>(at)];
+        }
+      }
+      if (m_nLeft == 0 && m_bOut)
+        for (size_t i = 0; i < h; ++i) Pop();
+      continue;
+    }
+    if (m_Rest.vAt.empty()) break;
+    const int32_t top = m_Rest.vAt.back();
+    const size_t at = static_cast<size_t>(top);
+    done += m_vBytes[at];
+    Pop();
+    if (!m_vLoop[at]) {
+      if (!m_bCount) {
+        MakeRoom(m_Expanded, 1);
+        m_Expanded.push_back(m_Source.Slot(at));
+      }
+      ++m_Out.nCommands;
+      m_Out.nBytes += m_vBytes[at];
+      continue;
+    }
+    OnLoop(m_Source[at]);
+  }
+  m_nWork += done;
+  return Done();
 }

@@ -3,10 +3,12 @@
 // commands after it: parameter 0 is the number of times in all, parameter 1
 // the number of commands. Flows and item command lists are expanded once,
 // when they are built, so that no LOOP is left to run.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-class cCommandList;
-class cEdCommand;
+#include "records/command_list.h"
+
 class cEdFlow;
 
 // What one more copy of a command costs once it stands in an expanded flow:
@@ -60,6 +62,72 @@ enum EXPANSIONCUT { EXPANSIONCUT_NONE, EXPANSIONCUT_BYTES, EXPANSIONCUT_COMMANDS
 // in the report log. With bWhole a list that does not fit in `room` is left
 // as it is, LOOPs and all, and the EXPANSIONCUT returned: the caller tries
 // again later (a flow change a frame has no room left for). Called by
-// cCharaBase::BuildFlows, by the flow change for its carried flows and by
-// the item set-up.
+// cCharaBase::BuildFlows and by the item set-up (the flow change's carried
+// flows use cLoopExpansion, below).
 int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
+
+// ExpandLoops taken up in steps, for a list too long to expand within one
+// frame: the same expansion, made as far as each call's work allows, going
+// on where the last call stopped. Work is counted in the bytes
+// (CommandCopyBytes) of the copies a call puts out and of the positions it
+// keeps to look at. bCount: nothing is put out, only counted (a range
+// without LOOPs at once), which gives the size of the list the expansion
+// with the same room makes, its cut included, for less work.
+class cLoopExpansion {
+ public:
+  cLoopExpansion() = default;
+  // `commands` is taken (Source gives it back, but a list without LOOPs,
+  // which is at once its own Result unless counted); bWhole as ExpandLoops.
+  cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
+  // Goes on for about `work` bytes more; 1 once done (or, bWhole, refused).
+  int Run(int64_t work);
+  int Done() const { return m_bRefused || (m_Rest.vAt.empty() && m_nLeft == 0); }
+  // bWhole: the list did not fit in the room and was not expanded.
+  int Refused() const { return m_bRefused; }
+  // The EXPANSIONCUT of the first LOOP cut (or, refused, that would be).
+  int Cut() const { return m_nCut; }
+  // The expanded list's commands and bytes, so far.
+  EXPANSIONSIZE Made() const { return m_Out; }
+  // The work of every call so far, in bytes.
+  int64_t Work() const { return m_nWork; }
+  // Room in the expanded list for n commands (what a count gave).
+  void Reserve(size_t n);
+  // The expanded list once done; the list as it was given.
+  cCommandList& Result() { return m_Expanded; }
+  cCommandList& Source() { return m_Source; }
+
+ private:
+  // The positions still to look at, the next one last, with the bytes and
+  // the LOOPs of everything up to each.
+  struct PENDING {
+    std::vector<int32_t> vAt;
+    std::vector<int64_t> vBytes;
+    std::vector<int32_t> vLoops;
+  };
+  void Push(int32_t at);
+  void Pop();
+  void Reserve(PENDING& rest, size_t n);
+  int OnLoop(const cEdCommand& loop);
+
+  cCommandList m_Source;
+  std::vector<int64_t> m_vBytes;  // CommandCopyBytes of each source command
+  std::vector<uint8_t> m_vLoop;   // each source command is a LOOP
+  cCommandList m_Expanded;
+  PENDING m_Rest;
+  EXPANSIONSIZE m_Room;
+  int64_t m_nMadeBytes = 0;  // the copies inserted so far, as the room counts them
+  int64_t m_nMadeCommands = 0;
+  EXPANSIONSIZE m_Out{0, 0};
+  int64_t m_nWork = 0;
+  int m_nCut = 0;
+  int m_bCount = 0;
+  int m_bWhole = 0;
+  int m_bRefused = 0;
+  // The repetitions of the LOOP under way: entries m_nFrom .. m_nTo - 1 of
+  // the positions, m_nLeft more of them to put out (m_bOut) or to keep.
+  size_t m_nFrom = 0;
+  size_t m_nTo = 0;
+  int64_t m_nLeft = 0;
+  size_t m_nNext = 0;  // the entry of the range the next one is
+  int m_bOut = 0;
+};

@@ -219,3 +219,51 @@ TEST(ExpandLoops, TheWorstCaseIsQuick) {
   ExpandLoops(list, EXPANSIONSIZE{});
   EXPECT_EQ(list.Size(), 16 * 3000 + 16000);
 }
+
+// Taken up in steps of a little work each, the expansion makes the list the
+// expansion in one go makes, with the same cut, and its count gives that
+// list's size; no step does more than it was given and the command it
+// stopped at.
+TEST(ExpandLoops, TakenUpInStepsItMakesWhatOneGoMakesAndCountsItFirst) {
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  struct Case {
+    std::string in;
+    EXPANSIONSIZE room;
+  } cases[] = {
+      {"L(3,2) A B C", {}},
+      {"L(2,5) A B", {}},
+      {"A B L(3,2)", {}},
+      {"L(2,3) A L(3,1) B C", {}},
+      {"L(2,2) A L(2,1) B C", {}},
+      {"L(2,2) L(2,1) A B", {}},
+      {"L(40,3) L(30,1) A B C", {}},
+      {"A B C", {}},
+      {"", {}},
+      {"L(2147483647,7) A B C D E F G L(3,8) H H H H H H H H", {100 * 7 * copy + 6 * copy, INT64_MAX}},
+      {"L(2147483647,7) A B C D E F G", {INT64_MAX, 706}},
+      {"A L(2,5) L(2,5)", {64 * copy, INT64_MAX}},
+      {"L(2,2) A L(2,2) B C", {400 * copy, INT64_MAX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.substr(0, 40));
+    cCommandList once = Parse(c.in);
+    const int cut = ExpandLoops(once, c.room);
+    for (int64_t step : {int64_t{1}, copy * 5 + 1}) {
+      cLoopExpansion count(Parse(c.in), c.room, 1);
+      cLoopExpansion steps(Parse(c.in), c.room);
+      for (cLoopExpansion* e : {&count, &steps}) {
+        for (int calls = 0; !e->Done(); ++calls) {
+          ASSERT_LT(calls, 100000);
+          const int64_t before = e->Work();
+          e->Run(step);
+          EXPECT_LE(e->Work() - before, step + copy);
+        }
+        EXPECT_EQ(e->Cut(), cut);
+        EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
+        EXPECT_EQ(e->Made().nBytes, ListCopyBytes(once));
+      }
+      EXPECT_EQ(Show(steps.Result()), Show(once)) << "steps of " << step;
+      EXPECT_LE(count.Work(), steps.Work()) << "a count does no more than the expansion";
+    }
+  }
+}

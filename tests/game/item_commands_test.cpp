@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,7 +371,7 @@ TEST(FlowChange, WhatAFrameCannotBuildWaitsInOrderForTheNextFrames) {
 // A change that has begun keeps its place: a REPLACE removes its flows at
 // once and what the frame could not build goes where they stood, after the
 // flows built before it, in the next frame. A flow larger than a frame's
-// share builds whole in a frame of its own.
+// share begins in a frame of its own and is built over the ones after it.
 TEST(FlowChange, AChangeLeftWaitingGoesOnWhereItStood) {
   ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
   HeroStage h;
@@ -385,10 +386,134 @@ TEST(FlowChange, AChangeLeftWaitingGoesOnWhereItStood) {
   cCommandList none;
   RunInFrame(h, none, 2, false);
   EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 9, 3}));
-  RunInFrame(h, none, 3, false);
+  int frame = 3;
+  for (; frame <= 20 && h.hero->m_vFlows.Size() < 6; ++frame) {
+    RunInFrame(h, none, frame, false);
+    if (h.hero->m_vFlows.Size() < 6) {
+      EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 9, 3})) << frame;
+    }
+  }
   EXPECT_EQ(FlowIds(*h.hero), (std::vector<int>{1, 7, 8, 9, 3, 10}));
-  EXPECT_EQ(h.hero->m_vFlows.back().m_vCommands.Size(), 3000) << "built whole, alone in its frame";
+  EXPECT_GE(frame - 3, 3) << "built over several frames";
+  EXPECT_EQ(h.hero->m_vFlows.back().m_vCommands.Size(), 3000) << "added whole";
   EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+}
+
+namespace {
+
+// What an item's flow change left the hero: its flows' IDs, the first
+// one's commands (use times of the records, durations of the instances),
+// what that flow and the stage's expanded commands hold, the report log's
+// lines on the stage's budget, and the frame it was added in, with its
+// commands then.
+struct LargeFlowOutcome {
+  std::vector<int> ids;
+  std::vector<int> useTimes;
+  std::vector<int> durations;
+  int64_t flowBytes = 0;
+  int64_t held = 0;
+  std::vector<std::string> stageLines;
+  int frameWhole = 0;
+  int commandsWhenAdded = 0;
+};
+
+// The hero takes in frame 1 an item adding `large` (flow ID 1) and in frame
+// 2 one adding a flow of one wait (ID 2); the frames go on until no change
+// waits. Every frame does at most its share (give or take the command it
+// stopped at); until flow 1 stands whole, the hero has no flow, and the
+// stage's budget holds what it takes.
+LargeFlowOutcome BuildLargeFlowOverFrames(const cEdCommand& large, bool queued, int64_t largeBytes) {
+  HeroStage h;
+  BeginStageExpansion("data\\stg4\\s01-1.stg4_000");
+  cEdCommand small = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  small.m_vFlows.push_back(Carried(2));
+  cCommandList first{large};
+  cCommandList second{small};
+  cCommandList none;
+  LargeFlowOutcome out;
+  for (int frame = 1; frame <= 2 || (frame <= 200 && !h.hero->m_vQueuedFlowChanges.empty()); ++frame) {
+    RunInFrame(h, frame == 1 ? first : frame == 2 ? second : none, frame, queued);
+    EXPECT_LE(h.hero->FrameFlowBudget().nBytes, ExpansionLimits.FrameBytes() + kExpandedCommandBytes) << frame;
+    if (h.hero->m_vFlows.empty()) {
+      if (largeBytes > 0) {
+        EXPECT_GE(StageExpansionHeld(), largeBytes) << "held while it is built, frame " << frame;
+      }
+      continue;
+    }
+    if (out.frameWhole == 0) {
+      out.frameWhole = frame;
+      out.commandsWhenAdded = h.hero->m_vFlows[0].m_vCommands.Size();
+    }
+    EXPECT_EQ(h.hero->m_Def.m_vFlows[0].m_nId, 1) << "nothing newer goes first";
+  }
+  out.ids = FlowIds(*h.hero);
+  if (!h.hero->m_vFlows.empty()) {
+    const cFlowInstance& flow = h.hero->m_vFlows[0];
+    for (const cEdCommand& c : flow.m_pFlow->m_vCommands) out.useTimes.push_back(c.m_nUseTime);
+    for (const cCommandInstance& c : flow.m_vCommands) out.durations.push_back(c.m_nDuration);
+    out.flowBytes = flow.m_Share.Bytes();
+  }
+  out.held = StageExpansionHeld();
+  std::istringstream report(ReportText());
+  for (std::string line; std::getline(report, line);)
+    if (line.find(": stage \"") != std::string::npos) out.stageLines.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+// A flow larger than a frame's share is built over the frames that follow,
+// a share a frame, and added only once whole, before the change that came
+// after it; the flow is the one built in one go, its LOOP cut at the
+// stage's budget and its one report line too. Here a frame's share is
+// 1,100 commands (200 for the stage of 40,000 bytes).
+TEST(FlowChange, AFlowLargerThanAFramesShareIsBuiltOverFramesAsInOneGo) {
+  cEdCommand nested = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  nested.m_vFlows.push_back(FlowDef(FLOWTRIGGER_NONE)
+                                .Id(1)
+                                .Command(Action(ACTCMDTYPE_LOOP, {100, 3}))
+                                .Command(Action(ACTCMDTYPE_LOOP, {30, 1}))
+                                .Command(Action(ACTCMDTYPE_WAIT).UseTime(1))
+                                .Command(Action(ACTCMDTYPE_WAIT).UseTime(2))
+                                .Command(Action(ACTCMDTYPE_WAIT).UseTime(3)));
+  struct Case {
+    const char* name;
+    cEdCommand change;
+    int64_t stageBytes;
+    int64_t frameCommands;
+    bool queued;
+    size_t commands;  // of the large flow
+    int minFrames;
+  } cases[] = {
+      {"LOOP 5,000 over 1", AddLooped(5000, 1, 1), STAGE_EXPANSION_BYTES, 1100, false, 5000, 5},
+      {"LOOP 5,000 over 1, queued", AddLooped(5000, 1, 1), STAGE_EXPANSION_BYTES, 1100, true, 5000, 5},
+      {"LOOP 100 over a LOOP 30 and two", nested, STAGE_EXPANSION_BYTES, 1100, false, 3101, 3},
+      {"LOOP 2^31-1 past the stage's budget", AddLooped(INT32_MAX, 1, 1), 40000, 200, false, 0, 5},
+      {"LOOP 2^31-1 past the stage's budget, queued", AddLooped(INT32_MAX, 1, 1), 40000, 200, true, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LargeFlowOutcome once;
+    {
+      ExpansionLimitsFor limits(c.stageBytes, FLOWCHANGE_FRAME_COMMANDS);
+      once = BuildLargeFlowOverFrames(c.change, c.queued, 0);
+    }
+    EXPECT_EQ(once.frameWhole, 1) << "in one go";
+    ExpansionLimitsFor limits(c.stageBytes, c.frameCommands);
+    const LargeFlowOutcome over = BuildLargeFlowOverFrames(c.change, c.queued, once.flowBytes);
+    EXPECT_GE(over.frameWhole, c.minFrames);
+    if (c.commands > 0) {
+      EXPECT_EQ(over.useTimes.size(), c.commands);
+    }
+    EXPECT_EQ(over.ids, once.ids);
+    EXPECT_EQ(over.useTimes, once.useTimes);
+    EXPECT_EQ(static_cast<size_t>(over.commandsWhenAdded), once.useTimes.size()) << "added whole";
+    EXPECT_EQ(over.durations, once.durations);
+    EXPECT_EQ(over.flowBytes, once.flowBytes);
+    EXPECT_EQ(over.held, once.held) << "what it did not take is given back";
+    EXPECT_EQ(over.stageLines, once.stageLines);
+    EXPECT_EQ(over.stageLines.size(), c.stageBytes < STAGE_EXPANSION_BYTES ? 1u : 0u);
+  }
 }
 
 // Editor's flow changes of up to about a million commands build whole in
