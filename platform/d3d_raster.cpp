@@ -1119,6 +1119,99 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
   if (RowsFn rows = RowsFor(t.format, tex->format)) rows(t, *tex, g, columns.data(), x0, w, y0, y1, s, diffuse);
 }
 
+// Whether the copies of rows use the wider vectors now.
+bool CopiesWide() {
+#if defined(D3D_WIDE_VECTORS)
+  return HasWideVectors();
+#else
+  return false;
+#endif
+}
+
+// What DrawUprightQuad takes from the state and the target for quads of
+// one diffuse colour, worked out once while none of them changes: sprites
+// are drawn one after another alike.
+struct QuadPlan {
+  uint64_t serial = 0, targetId = 0;
+  uint32_t diffuse = 0;
+  bool wide = false;
+  bool culled = false;
+  const D3DPixels* tex = nullptr;  // the texture the stage reads, if any
+  bool passes = false;             // its texels show as they are
+  Put put = Put::Replace;
+  CopyRowsFn copy = nullptr;
+  ColourRowsFn fill = nullptr;
+  uint32_t shaded = 0;  // without a texture: the one colour
+};
+
+const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t diffuse) {
+  thread_local QuadPlan plan;
+  const bool wide = CopiesWide();
+  if (s.serial != 0 && plan.serial == s.serial && plan.targetId == t.id && plan.diffuse == diffuse &&
+      plan.wide == wide)
+    return plan;
+  plan.serial = s.serial;
+  plan.targetId = t.id;
+  plan.diffuse = diffuse;
+  plan.wide = wide;
+  plan.culled = Culled(s.cullMode, -1, false);
+  plan.tex = ReadsTexture(s) ? s.texture : nullptr;
+  plan.passes = PassesTexel(s, diffuse) || PassesTexelOpaque(s, diffuse);
+  plan.put = PutFor(s, diffuse);
+  plan.copy = plan.tex ? CopyRowsFor(t.format, plan.tex->format) : nullptr;
+  plan.fill = ColourRowsFor(t.format);
+  plan.shaded = Shade(s, kNoTexel, diffuse);
+  return plan;
+}
+
+// UnitQuad of an upright quad given by its left-top and right-bottom
+// corners, the others made of theirs. All that UnitQuad's answer depends
+// on is here in six words (the differences of snapped positions fit 32
+// bits inside the guard band), so only a new shape asks it.
+bool UnitSprite(const Vtx& leftTop, const Vtx& rightBottom, int64_t x0, int64_t y0, int w, int h,
+                const D3DPixels& tex, int& c0, int& r0) {
+  constexpr int kWords = 6;
+  struct Known {
+    uint64_t shape[kWords];
+    bool unit;
+    int c0, r0;
+  };
+  thread_local Known last{};
+  const auto pair = [](int64_t a, int64_t b) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+  };
+  const auto bits = [pair](double a, double b) {
+    return pair(std::bit_cast<uint32_t>(static_cast<float>(a)), std::bit_cast<uint32_t>(static_cast<float>(b)));
+  };
+  const uint64_t shape[kWords] = {pair(rightBottom.x - leftTop.x, rightBottom.y - leftTop.y),
+                                  pair(x0 * 256 - leftTop.x, y0 * 256 - rightBottom.y),
+                                  bits(leftTop.u, leftTop.v),
+                                  bits(rightBottom.u, rightBottom.v),
+                                  pair(w, h),
+                                  pair(tex.width, tex.height)};
+  uint64_t differs = 0;
+  for (int i = 0; i < kWords; ++i) differs |= shape[i] ^ last.shape[i];
+  if (differs) {
+    // The left-top, left-bottom and right-top corners, as UnitQuad reads them.
+    const Vtx corners[3] = {
+        leftTop,
+        Vtx{leftTop.x, rightBottom.y, leftTop.fx, rightBottom.fy, leftTop.diffuse, leftTop.u, rightBottom.v, true},
+        Vtx{rightBottom.x, leftTop.y, rightBottom.fx, leftTop.fy, leftTop.diffuse, rightBottom.u, leftTop.v, true}};
+    std::copy(shape, shape + kWords, last.shape);
+    last.unit = UnitQuad(corners, x0, y0, w, h, tex, last.c0, last.r0);
+  }
+  c0 = last.c0;
+  r0 = last.r0;
+  return last.unit;
+}
+
+// Vertex word k (x, y, z, rhw, diffuse, u, v) of vertex i of a run.
+inline uint32_t VertexWord(const uint8_t* run, int i, int k) {
+  uint32_t w;
+  std::memcpy(&w, run + static_cast<size_t>(i) * sizeof(D3DVertex) + 4 * static_cast<size_t>(k), 4);
+  return w;
+}
+
 }  // namespace
 
 void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const uint8_t* vertices,
@@ -1154,6 +1247,48 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
     draw(i, i % 2 == 0 ? 1 : 0, i % 2 == 1);
     ++i;
   }
+}
+
+bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8_t* vertices, D3DDrawCounts& stats) {
+  // The corners as IsUprightQuad wants them, bit for bit: the left-bottom
+  // and right-top vertices are then made of the other two, which are all
+  // that is snapped.
+  enum { kX, kY, kZ, kRhw, kDiffuse, kU, kV };
+  const auto word = [vertices](int i, int k) { return VertexWord(vertices, i, k); };
+  const bool shape = (word(1, kX) == word(0, kX)) & (word(3, kX) == word(2, kX)) & (word(2, kY) == word(0, kY)) &
+                     (word(3, kY) == word(1, kY)) & (word(1, kU) == word(0, kU)) & (word(3, kU) == word(2, kU)) &
+                     (word(2, kV) == word(0, kV)) & (word(3, kV) == word(1, kV));
+  const uint32_t diffuse = word(0, kDiffuse);
+  const bool colour = (word(1, kDiffuse) == diffuse) & (word(2, kDiffuse) == diffuse) & (word(3, kDiffuse) == diffuse);
+  if (!(shape & colour)) return false;
+  Vtx leftTop, rightBottom;
+  Snap(VertexAt(vertices, 0), leftTop);
+  Snap(VertexAt(vertices, 3), rightBottom);
+  if (!leftTop.ok || !rightBottom.ok || !(leftTop.x < rightBottom.x) || !(leftTop.y < rightBottom.y)) return false;
+  const QuadPlan& plan = PlanFor(target, state, diffuse);
+  if (plan.culled) return true;
+  const int64_t x0 = std::max<int64_t>(CeilPixel(leftTop.x), 0);
+  const int64_t x1 = std::min<int64_t>(CeilPixel(rightBottom.x), target.width);
+  const int64_t y0 = std::max<int64_t>(CeilPixel(leftTop.y), 0);
+  const int64_t y1 = std::min<int64_t>(CeilPixel(rightBottom.y), target.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+  const Rect drawn{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+  if (!plan.tex) {
+    ++stats.fastQuads;
+    target.MarkChanged(&drawn);
+    if (plan.fill) plan.fill(target, x0, w, y0, y1, plan.shaded, state.blend);
+    return true;
+  }
+  if (!plan.passes) return false;
+  int c0 = 0, r0 = 0;
+  if (!UnitSprite(leftTop, rightBottom, x0, y0, w, h, *plan.tex, c0, r0)) return false;
+  ++stats.fastQuads;
+  target.MarkChanged(&drawn);
+  if (!plan.copy) return true;
+  ++stats.copiedQuads;
+  plan.copy(target, *plan.tex, nullptr, r0, y0, y1, x0, c0, w, plan.put);
+  return true;
 }
 
 }  // namespace plat::detail
