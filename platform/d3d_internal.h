@@ -102,8 +102,12 @@ struct D3DPixels {
   Rect changed;
 
   Rect Bounds() const { return Rect{0, 0, width, height}; }
-  // The pixels of `r` (null: all) may have been written.
-  void MarkChanged(const Rect* r) { changed = UniteRects(changed, r ? *r : Bounds()); }
+  // The pixels of `r` (null: all) may have been written. Most draws land
+  // inside what is marked already.
+  void MarkChanged(const Rect* r) {
+    if (r && RectInside(*r, changed)) return;
+    changed = UniteRects(changed, r ? *r : Bounds());
+  }
 
   uint8_t* Row(int y) {
     zero = false;
