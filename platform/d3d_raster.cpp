@@ -1165,10 +1165,12 @@ const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t dif
 }
 
 // UnitQuad of an upright quad given by its left-top and right-bottom
-// corners, the others made of theirs. All that UnitQuad's answer depends
-// on is here in six words (the differences of snapped positions fit 32
-// bits inside the guard band), so only a new shape asks it.
-bool UnitSprite(const Vtx& leftTop, const Vtx& rightBottom, int64_t x0, int64_t y0, int w, int h,
+// corners (snapped positions `at`: left, top, right, bottom; texture
+// coordinates `uv`: u, v of each), the others made of theirs. All that
+// UnitQuad's answer depends on is here in six words (the differences of
+// snapped positions fit 32 bits inside the guard band), so only a new
+// shape asks it.
+bool UnitSprite(const int64_t at[4], const float uv[4], int64_t x0, int64_t y0, int64_t x1, int64_t y1,
                 const D3DPixels& tex, int& c0, int& r0) {
   constexpr int kWords = 6;
   struct Known {
@@ -1180,29 +1182,59 @@ bool UnitSprite(const Vtx& leftTop, const Vtx& rightBottom, int64_t x0, int64_t 
   const auto pair = [](int64_t a, int64_t b) {
     return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
   };
-  const auto bits = [pair](double a, double b) {
-    return pair(std::bit_cast<uint32_t>(static_cast<float>(a)), std::bit_cast<uint32_t>(static_cast<float>(b)));
-  };
-  const uint64_t shape[kWords] = {pair(rightBottom.x - leftTop.x, rightBottom.y - leftTop.y),
-                                  pair(x0 * 256 - leftTop.x, y0 * 256 - rightBottom.y),
-                                  bits(leftTop.u, leftTop.v),
-                                  bits(rightBottom.u, rightBottom.v),
-                                  pair(w, h),
-                                  pair(tex.width, tex.height)};
-  uint64_t differs = 0;
-  for (int i = 0; i < kWords; ++i) differs |= shape[i] ^ last.shape[i];
+  const auto bits = [pair](float a, float b) { return pair(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); };
+  // Words held in registers, not laid out in memory: read back at once in
+  // wider loads, narrow stores would make those wait.
+  const uint64_t size = pair(at[2] - at[0], at[3] - at[1]);
+  const uint64_t place = pair(x0 * 256 - at[0], y0 * 256 - at[3]);
+  const uint64_t from = bits(uv[0], uv[1]), to = bits(uv[2], uv[3]);
+  const uint64_t cut = pair(x1 - x0, y1 - y0), texture = pair(tex.width, tex.height);
+  const uint64_t differs = (size ^ last.shape[0]) | (place ^ last.shape[1]) | (from ^ last.shape[2]) |
+                           (to ^ last.shape[3]) | (cut ^ last.shape[4]) | (texture ^ last.shape[5]);
   if (differs) {
-    // The left-top, left-bottom and right-top corners, as UnitQuad reads them.
-    const Vtx corners[3] = {
-        leftTop,
-        Vtx{leftTop.x, rightBottom.y, leftTop.fx, rightBottom.fy, leftTop.diffuse, leftTop.u, rightBottom.v, true},
-        Vtx{rightBottom.x, leftTop.y, rightBottom.fx, leftTop.fy, leftTop.diffuse, rightBottom.u, leftTop.v, true}};
+    const uint64_t shape[kWords] = {size, place, from, to, cut, texture};
+    // The left-top, left-bottom and right-top corners, as Snap leaves them
+    // and UnitQuad reads them.
+    const auto vertex = [](int64_t x, int64_t y, float u, float v) {
+      return Vtx{x, y, static_cast<double>(x) / 256.0, static_cast<double>(y) / 256.0, 0, u, v, true};
+    };
+    const Vtx corners[3] = {vertex(at[0], at[1], uv[0], uv[1]), vertex(at[0], at[3], uv[0], uv[3]),
+                            vertex(at[2], at[1], uv[2], uv[1])};
     std::copy(shape, shape + kWords, last.shape);
-    last.unit = UnitQuad(corners, x0, y0, w, h, tex, last.c0, last.r0);
+    last.unit = UnitQuad(corners, x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), tex, last.c0,
+                         last.r0);
   }
   c0 = last.c0;
   r0 = last.r0;
   return last.unit;
+}
+
+// The four positions (x, y of the left-top corner, then of the right-bottom
+// one) in 1/256 pixel as Snap makes them, when each is a whole number of
+// 256ths inside the guard band, as a sprite's are; false otherwise, or when
+// a texture coordinate is not a number. Such a position times 256 is exact
+// in float, and Snap's rounding leaves a whole number as it is.
+inline bool SnapWhole(const float xy[4], const float uv[4], int64_t out[4]) {
+#if defined(__SSE2__)
+  // Put together from the values, not loaded from where they were just
+  // stored one by one.
+  const __m128 p = _mm_setr_ps(xy[0], xy[1], xy[2], xy[3]), sign = _mm_set1_ps(-0.0f);
+  const __m128 scaled = _mm_mul_ps(p, _mm_set1_ps(256.0f));
+  const __m128i fixed = _mm_cvttps_epi32(scaled);
+  const __m128 whole = _mm_cmpeq_ps(_mm_cvtepi32_ps(fixed), scaled);
+  const __m128 inBand = _mm_cmple_ps(_mm_andnot_ps(sign, p), _mm_set1_ps(static_cast<float>(kGuardBand)));
+  const __m128 numbers =
+      _mm_cmple_ps(_mm_andnot_ps(sign, _mm_setr_ps(uv[0], uv[1], uv[2], uv[3])),
+                   _mm_set1_ps(std::numeric_limits<float>::max()));
+  if (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(whole, inBand), numbers)) != 0xF) return false;
+  alignas(16) int32_t v[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(v), fixed);
+  for (int i = 0; i < 4; ++i) out[i] = v[i];
+  return true;
+#else
+  (void)xy, (void)uv, (void)out;
+  return false;
+#endif
 }
 
 // Vertex word k (x, y, z, rhw, diffuse, u, v) of vertex i of a run.
@@ -1254,6 +1286,8 @@ bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8
   // and right-top vertices are then made of the other two, which are all
   // that is snapped.
   enum { kX, kY, kZ, kRhw, kDiffuse, kU, kV };
+  // Word by word: the caller has just written them so, and a wider load
+  // would wait for the narrow stores.
   const auto word = [vertices](int i, int k) { return VertexWord(vertices, i, k); };
   const bool shape = (word(1, kX) == word(0, kX)) & (word(3, kX) == word(2, kX)) & (word(2, kY) == word(0, kY)) &
                      (word(3, kY) == word(1, kY)) & (word(1, kU) == word(0, kU)) & (word(3, kU) == word(2, kU)) &
@@ -1261,18 +1295,27 @@ bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8
   const uint32_t diffuse = word(0, kDiffuse);
   const bool colour = (word(1, kDiffuse) == diffuse) & (word(2, kDiffuse) == diffuse) & (word(3, kDiffuse) == diffuse);
   if (!(shape & colour)) return false;
-  Vtx leftTop, rightBottom;
-  Snap(VertexAt(vertices, 0), leftTop);
-  Snap(VertexAt(vertices, 3), rightBottom);
-  if (!leftTop.ok || !rightBottom.ok || !(leftTop.x < rightBottom.x) || !(leftTop.y < rightBottom.y)) return false;
+  const float xy[4] = {std::bit_cast<float>(word(0, kX)), std::bit_cast<float>(word(0, kY)),
+                       std::bit_cast<float>(word(3, kX)), std::bit_cast<float>(word(3, kY))};
+  const float uv[4] = {std::bit_cast<float>(word(0, kU)), std::bit_cast<float>(word(0, kV)),
+                       std::bit_cast<float>(word(3, kU)), std::bit_cast<float>(word(3, kV))};
+  int64_t at[4];  // left, top, right, bottom in 1/256 pixel
+  if (!SnapWhole(xy, uv, at)) {
+    Vtx leftTop, rightBottom;
+    Snap(D3DVertex{xy[0], xy[1], 0, 1, diffuse, uv[0], uv[1]}, leftTop);
+    Snap(D3DVertex{xy[2], xy[3], 0, 1, diffuse, uv[2], uv[3]}, rightBottom);
+    if (!leftTop.ok || !rightBottom.ok) return false;
+    at[0] = leftTop.x, at[1] = leftTop.y, at[2] = rightBottom.x, at[3] = rightBottom.y;
+  }
+  if (!(at[0] < at[2]) || !(at[1] < at[3])) return false;
   const QuadPlan& plan = PlanFor(target, state, diffuse);
   if (plan.culled) return true;
-  const int64_t x0 = std::max<int64_t>(CeilPixel(leftTop.x), 0);
-  const int64_t x1 = std::min<int64_t>(CeilPixel(rightBottom.x), target.width);
-  const int64_t y0 = std::max<int64_t>(CeilPixel(leftTop.y), 0);
-  const int64_t y1 = std::min<int64_t>(CeilPixel(rightBottom.y), target.height);
+  const int64_t x0 = std::max<int64_t>(CeilPixel(at[0]), 0);
+  const int64_t x1 = std::min<int64_t>(CeilPixel(at[2]), target.width);
+  const int64_t y0 = std::max<int64_t>(CeilPixel(at[1]), 0);
+  const int64_t y1 = std::min<int64_t>(CeilPixel(at[3]), target.height);
   if (x0 >= x1 || y0 >= y1) return true;
-  const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+  const int w = static_cast<int>(x1 - x0);
   const Rect drawn{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
   if (!plan.tex) {
     ++stats.fastQuads;
@@ -1282,7 +1325,7 @@ bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8
   }
   if (!plan.passes) return false;
   int c0 = 0, r0 = 0;
-  if (!UnitSprite(leftTop, rightBottom, x0, y0, w, h, *plan.tex, c0, r0)) return false;
+  if (!UnitSprite(at, uv, x0, y0, x1, y1, *plan.tex, c0, r0)) return false;
   ++stats.fastQuads;
   target.MarkChanged(&drawn);
   if (!plan.copy) return true;
