@@ -99,6 +99,9 @@ struct D3DDevice::Impl {
   std::vector<uint32_t> frame;
   std::vector<detail::D3DVertex> gathered;
   D3DDrawCounts counts;
+  // Stage 0 and the blend as draws read them, made again after a change.
+  detail::D3DPixelState pixelState;
+  bool pixelStateStale = true;
 
   void DefaultStates() {
     renderStates.fill(0);
@@ -117,6 +120,25 @@ struct D3DDevice::Impl {
     stage0[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
     stage0[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
     stage0[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    pixelStateStale = true;
+  }
+
+  void MakePixelState() {
+    detail::D3DPixelState& s = pixelState;
+    s.colorOp = stage0[D3DTSS_COLOROP];
+    s.colorArg1 = stage0[D3DTSS_COLORARG1];
+    s.colorArg2 = stage0[D3DTSS_COLORARG2];
+    s.alphaOp = stage0[D3DTSS_ALPHAOP];
+    s.alphaArg1 = stage0[D3DTSS_ALPHAARG1];
+    s.alphaArg2 = stage0[D3DTSS_ALPHAARG2];
+    s.textureFactor = renderStates[D3DRS_TEXTUREFACTOR];
+    // Source alpha over inverse source alpha is the one blend there is.
+    s.blend = renderStates[D3DRS_ALPHABLENDENABLE] != 0 && renderStates[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+              renderStates[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA;
+    s.cullMode = renderStates[D3DRS_CULLMODE];
+    s.texture = texture ? &texture->Level0()->Pixels() : nullptr;
+    s.serial = detail::NextD3DSerial();
+    pixelStateStale = false;
   }
 
   // A window's back buffer takes the client size when none is given.
@@ -157,23 +179,16 @@ struct D3DDevice::Impl {
   int32_t Draw(uint32_t type, uint32_t primitiveCount, const uint8_t* run, size_t count) {
     ++counts.drawCalls;
     if (state->Lost()) return D3D_OK;  // draws of a lost device vanish
-    detail::D3DPixelState s;
-    s.colorOp = stage0[D3DTSS_COLOROP];
-    s.colorArg1 = stage0[D3DTSS_COLORARG1];
-    s.colorArg2 = stage0[D3DTSS_COLORARG2];
-    s.alphaOp = stage0[D3DTSS_ALPHAOP];
-    s.alphaArg1 = stage0[D3DTSS_ALPHAARG1];
-    s.alphaArg2 = stage0[D3DTSS_ALPHAARG2];
-    s.textureFactor = renderStates[D3DRS_TEXTUREFACTOR];
-    // Source alpha over inverse source alpha is the one blend there is.
-    s.blend = renderStates[D3DRS_ALPHABLENDENABLE] != 0 && renderStates[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
-              renderStates[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA;
-    s.cullMode = renderStates[D3DRS_CULLMODE];
-    s.texture = texture ? &texture->Level0()->Pixels() : nullptr;
+    if (pixelStateStale) MakePixelState();
     detail::D3DPixels& target = renderTarget->Pixels();
+    const bool fastPath = detail::D3DFastPath();
+    // A sprite's quad, the draw made most, skips the general set-up.
+    if (fastPath && type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 &&
+        detail::DrawUprightStrip(target, pixelState, run, counts))
+      return D3D_OK;
     const Rect drawn = DrawnArea(target, run, count);
     target.MarkChanged(&drawn);
-    detail::RasterizePrimitives(target, s, type, run, primitiveCount, detail::D3DFastPath(), counts);
+    detail::RasterizePrimitives(target, pixelState, type, run, primitiveCount, fastPath, counts);
     return D3D_OK;
   }
 
@@ -260,6 +275,7 @@ int32_t D3DDevice::Reset(D3DPresentParams& params) {
   // What the device holds itself goes; what others hold must be gone already.
   d.renderTarget.reset();
   d.texture.reset();
+  d.pixelStateStale = true;
   d.stream.reset();
   d.indices.reset();
   if (d.state->defaultResources.load() > 0 || d.backBuffer.use_count() > 1) {
@@ -383,14 +399,19 @@ int32_t D3DDevice::GetBackBuffer(std::shared_ptr<D3DSurface>& out) {
 
 int32_t D3DDevice::SetRenderState(uint32_t state, uint32_t value) {
   if (state >= m_impl->renderStates.size()) return D3DERR_INVALIDCALL;
+  if (m_impl->renderStates[state] == value) return D3D_OK;
   m_impl->renderStates[state] = value;
+  m_impl->pixelStateStale = true;
   return D3D_OK;
 }
 
 int32_t D3DDevice::SetTextureStageState(int stage, uint32_t type, uint32_t value) {
   if (stage < 0 || stage >= 8 || type >= m_impl->stage0.size()) return D3DERR_INVALIDCALL;
   // Only stage 0 draws.
-  if (stage == 0) m_impl->stage0[type] = value;
+  if (stage == 0 && m_impl->stage0[type] != value) {
+    m_impl->stage0[type] = value;
+    m_impl->pixelStateStale = true;
+  }
   return D3D_OK;
 }
 
@@ -401,7 +422,10 @@ int32_t D3DDevice::SetSamplerState(int sampler, uint32_t, uint32_t) {
 
 int32_t D3DDevice::SetTexture(int stage, const std::shared_ptr<D3DTexture>& texture) {
   if (stage < 0 || stage >= 8) return D3DERR_INVALIDCALL;
-  if (stage == 0 && m_impl->texture != texture) m_impl->texture = texture;
+  if (stage == 0 && m_impl->texture != texture) {
+    m_impl->texture = texture;
+    m_impl->pixelStateStale = true;
+  }
   return D3D_OK;
 }
 
@@ -532,19 +556,6 @@ namespace detail {
 uint64_t NextD3DSerial() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1);
-}
-
-Rect UniteRects(const Rect& a, const Rect& b) {
-  if (b.left >= b.right || b.top >= b.bottom) return a;
-  if (a.left >= a.right || a.top >= a.bottom) return b;
-  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-bool RectInside(const Rect& inner, const Rect& outer) {
-  if (inner.left >= inner.right || inner.top >= inner.bottom) return true;
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 // shared by a device and what it made, and the rasteriser.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -63,9 +64,19 @@ struct ZeroPageAllocator {
 uint64_t NextD3DSerial();
 
 // The bounding rectangle of two (an empty one adds nothing), and whether
-// `inner` lies inside `outer` (an empty one always does).
-Rect UniteRects(const Rect& a, const Rect& b);
-bool RectInside(const Rect& inner, const Rect& outer);
+// `inner` lies inside `outer` (an empty one always does). Inline: every
+// draw marks what it changed.
+inline Rect UniteRects(const Rect& a, const Rect& b) {
+  if (b.left >= b.right || b.top >= b.bottom) return a;
+  if (a.left >= a.right || a.top >= a.bottom) return b;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+inline bool RectInside(const Rect& inner, const Rect& outer) {
+  if (inner.left >= inner.right || inner.top >= inner.bottom) return true;
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 struct D3DPixels {
   D3DFormat format = D3DFormat::Unknown;
@@ -91,8 +102,12 @@ struct D3DPixels {
   Rect changed;
 
   Rect Bounds() const { return Rect{0, 0, width, height}; }
-  // The pixels of `r` (null: all) may have been written.
-  void MarkChanged(const Rect* r) { changed = UniteRects(changed, r ? *r : Bounds()); }
+  // The pixels of `r` (null: all) may have been written. Most draws land
+  // inside what is marked already.
+  void MarkChanged(const Rect* r) {
+    if (r && RectInside(*r, changed)) return;
+    changed = UniteRects(changed, r ? *r : Bounds());
+  }
 
   uint8_t* Row(int y) {
     zero = false;
@@ -194,6 +209,9 @@ struct D3DPixelState {
   bool blend = false;
   uint32_t cullMode = D3DCULL_NONE;
   const D3DPixels* texture = nullptr;  // level 0 of the bound texture, or none
+  // Never the same for two states of a device, nor of two devices; 0: a
+  // state nothing may be kept for.
+  uint64_t serial = 0;
 };
 
 // One vertex as the vertex buffer holds it.
@@ -216,5 +234,12 @@ inline D3DVertex VertexAt(const uint8_t* run, size_t i) {
 // as VertexAt reads them) into the target.
 void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const uint8_t* vertices,
                          uint32_t primitiveCount, bool fastPath, D3DDrawCounts& counts);
+
+// A strip of four vertices that is an upright quad drawn the way
+// RasterizePrimitives's fast path draws it, with the same pixels, when it
+// is one of the common kinds (a colour, or texels that show as they are,
+// one to a pixel); the pixels drawn are marked changed. False, with
+// nothing done, for the caller to rasterise it.
+bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8_t* vertices, D3DDrawCounts& counts);
 
 }  // namespace plat::detail

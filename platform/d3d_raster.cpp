@@ -1119,6 +1119,131 @@ void DrawUprightQuad(const Painter& paint, const Vtx* v, D3DDrawCounts& stats) {
   if (RowsFn rows = RowsFor(t.format, tex->format)) rows(t, *tex, g, columns.data(), x0, w, y0, y1, s, diffuse);
 }
 
+// Whether the copies of rows use the wider vectors now.
+bool CopiesWide() {
+#if defined(D3D_WIDE_VECTORS)
+  return HasWideVectors();
+#else
+  return false;
+#endif
+}
+
+// What DrawUprightQuad takes from the state and the target for quads of
+// one diffuse colour, worked out once while none of them changes: sprites
+// are drawn one after another alike.
+struct QuadPlan {
+  uint64_t serial = 0, targetId = 0;
+  uint32_t diffuse = 0;
+  bool wide = false;
+  bool culled = false;
+  const D3DPixels* tex = nullptr;  // the texture the stage reads, if any
+  bool passes = false;             // its texels show as they are
+  Put put = Put::Replace;
+  CopyRowsFn copy = nullptr;
+  ColourRowsFn fill = nullptr;
+  uint32_t shaded = 0;  // without a texture: the one colour
+};
+
+const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t diffuse) {
+  thread_local QuadPlan plan;
+  const bool wide = CopiesWide();
+  if (s.serial != 0 && plan.serial == s.serial && plan.targetId == t.id && plan.diffuse == diffuse &&
+      plan.wide == wide)
+    return plan;
+  plan.serial = s.serial;
+  plan.targetId = t.id;
+  plan.diffuse = diffuse;
+  plan.wide = wide;
+  plan.culled = Culled(s.cullMode, -1, false);
+  plan.tex = ReadsTexture(s) ? s.texture : nullptr;
+  plan.passes = PassesTexel(s, diffuse) || PassesTexelOpaque(s, diffuse);
+  plan.put = PutFor(s, diffuse);
+  plan.copy = plan.tex ? CopyRowsFor(t.format, plan.tex->format) : nullptr;
+  plan.fill = ColourRowsFor(t.format);
+  plan.shaded = Shade(s, kNoTexel, diffuse);
+  return plan;
+}
+
+// UnitQuad of an upright quad given by its left-top and right-bottom
+// corners (snapped positions `at`: left, top, right, bottom; texture
+// coordinates `uv`: u, v of each), the others made of theirs. All that
+// UnitQuad's answer depends on is here in six words (the differences of
+// snapped positions fit 32 bits inside the guard band), so only a new
+// shape asks it.
+bool UnitSprite(const int64_t at[4], const float uv[4], int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                const D3DPixels& tex, int& c0, int& r0) {
+  constexpr int kWords = 6;
+  struct Known {
+    uint64_t shape[kWords];
+    bool unit;
+    int c0, r0;
+  };
+  thread_local Known last{};
+  const auto pair = [](int64_t a, int64_t b) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+  };
+  const auto bits = [pair](float a, float b) { return pair(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)); };
+  // Words held in registers, not laid out in memory: read back at once in
+  // wider loads, narrow stores would make those wait.
+  const uint64_t size = pair(at[2] - at[0], at[3] - at[1]);
+  const uint64_t place = pair(x0 * 256 - at[0], y0 * 256 - at[3]);
+  const uint64_t from = bits(uv[0], uv[1]), to = bits(uv[2], uv[3]);
+  const uint64_t cut = pair(x1 - x0, y1 - y0), texture = pair(tex.width, tex.height);
+  const uint64_t differs = (size ^ last.shape[0]) | (place ^ last.shape[1]) | (from ^ last.shape[2]) |
+                           (to ^ last.shape[3]) | (cut ^ last.shape[4]) | (texture ^ last.shape[5]);
+  if (differs) {
+    const uint64_t shape[kWords] = {size, place, from, to, cut, texture};
+    // The left-top, left-bottom and right-top corners, as Snap leaves them
+    // and UnitQuad reads them.
+    const auto vertex = [](int64_t x, int64_t y, float u, float v) {
+      return Vtx{x, y, static_cast<double>(x) / 256.0, static_cast<double>(y) / 256.0, 0, u, v, true};
+    };
+    const Vtx corners[3] = {vertex(at[0], at[1], uv[0], uv[1]), vertex(at[0], at[3], uv[0], uv[3]),
+                            vertex(at[2], at[1], uv[2], uv[1])};
+    std::copy(shape, shape + kWords, last.shape);
+    last.unit = UnitQuad(corners, x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), tex, last.c0,
+                         last.r0);
+  }
+  c0 = last.c0;
+  r0 = last.r0;
+  return last.unit;
+}
+
+// The four positions (x, y of the left-top corner, then of the right-bottom
+// one) in 1/256 pixel as Snap makes them, when each is a whole number of
+// 256ths inside the guard band, as a sprite's are; false otherwise, or when
+// a texture coordinate is not a number. Such a position times 256 is exact
+// in float, and Snap's rounding leaves a whole number as it is.
+inline bool SnapWhole(const float xy[4], const float uv[4], int64_t out[4]) {
+#if defined(__SSE2__)
+  // Put together from the values, not loaded from where they were just
+  // stored one by one.
+  const __m128 p = _mm_setr_ps(xy[0], xy[1], xy[2], xy[3]), sign = _mm_set1_ps(-0.0f);
+  const __m128 scaled = _mm_mul_ps(p, _mm_set1_ps(256.0f));
+  const __m128i fixed = _mm_cvttps_epi32(scaled);
+  const __m128 whole = _mm_cmpeq_ps(_mm_cvtepi32_ps(fixed), scaled);
+  const __m128 inBand = _mm_cmple_ps(_mm_andnot_ps(sign, p), _mm_set1_ps(static_cast<float>(kGuardBand)));
+  const __m128 numbers =
+      _mm_cmple_ps(_mm_andnot_ps(sign, _mm_setr_ps(uv[0], uv[1], uv[2], uv[3])),
+                   _mm_set1_ps(std::numeric_limits<float>::max()));
+  if (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(whole, inBand), numbers)) != 0xF) return false;
+  alignas(16) int32_t v[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(v), fixed);
+  for (int i = 0; i < 4; ++i) out[i] = v[i];
+  return true;
+#else
+  (void)xy, (void)uv, (void)out;
+  return false;
+#endif
+}
+
+// Vertex word k (x, y, z, rhw, diffuse, u, v) of vertex i of a run.
+inline uint32_t VertexWord(const uint8_t* run, int i, int k) {
+  uint32_t w;
+  std::memcpy(&w, run + static_cast<size_t>(i) * sizeof(D3DVertex) + 4 * static_cast<size_t>(k), 4);
+  return w;
+}
+
 }  // namespace
 
 void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t type, const uint8_t* vertices,
@@ -1154,6 +1279,59 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
     draw(i, i % 2 == 0 ? 1 : 0, i % 2 == 1);
     ++i;
   }
+}
+
+bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8_t* vertices, D3DDrawCounts& stats) {
+  // The corners as IsUprightQuad wants them, bit for bit: the left-bottom
+  // and right-top vertices are then made of the other two, which are all
+  // that is snapped.
+  enum { kX, kY, kZ, kRhw, kDiffuse, kU, kV };
+  // Word by word: the caller has just written them so, and a wider load
+  // would wait for the narrow stores.
+  const auto word = [vertices](int i, int k) { return VertexWord(vertices, i, k); };
+  const bool shape = (word(1, kX) == word(0, kX)) & (word(3, kX) == word(2, kX)) & (word(2, kY) == word(0, kY)) &
+                     (word(3, kY) == word(1, kY)) & (word(1, kU) == word(0, kU)) & (word(3, kU) == word(2, kU)) &
+                     (word(2, kV) == word(0, kV)) & (word(3, kV) == word(1, kV));
+  const uint32_t diffuse = word(0, kDiffuse);
+  const bool colour = (word(1, kDiffuse) == diffuse) & (word(2, kDiffuse) == diffuse) & (word(3, kDiffuse) == diffuse);
+  if (!(shape & colour)) return false;
+  const float xy[4] = {std::bit_cast<float>(word(0, kX)), std::bit_cast<float>(word(0, kY)),
+                       std::bit_cast<float>(word(3, kX)), std::bit_cast<float>(word(3, kY))};
+  const float uv[4] = {std::bit_cast<float>(word(0, kU)), std::bit_cast<float>(word(0, kV)),
+                       std::bit_cast<float>(word(3, kU)), std::bit_cast<float>(word(3, kV))};
+  int64_t at[4];  // left, top, right, bottom in 1/256 pixel
+  if (!SnapWhole(xy, uv, at)) {
+    Vtx leftTop, rightBottom;
+    Snap(D3DVertex{xy[0], xy[1], 0, 1, diffuse, uv[0], uv[1]}, leftTop);
+    Snap(D3DVertex{xy[2], xy[3], 0, 1, diffuse, uv[2], uv[3]}, rightBottom);
+    if (!leftTop.ok || !rightBottom.ok) return false;
+    at[0] = leftTop.x, at[1] = leftTop.y, at[2] = rightBottom.x, at[3] = rightBottom.y;
+  }
+  if (!(at[0] < at[2]) || !(at[1] < at[3])) return false;
+  const QuadPlan& plan = PlanFor(target, state, diffuse);
+  if (plan.culled) return true;
+  const int64_t x0 = std::max<int64_t>(CeilPixel(at[0]), 0);
+  const int64_t x1 = std::min<int64_t>(CeilPixel(at[2]), target.width);
+  const int64_t y0 = std::max<int64_t>(CeilPixel(at[1]), 0);
+  const int64_t y1 = std::min<int64_t>(CeilPixel(at[3]), target.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int w = static_cast<int>(x1 - x0);
+  const Rect drawn{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+  if (!plan.tex) {
+    ++stats.fastQuads;
+    target.MarkChanged(&drawn);
+    if (plan.fill) plan.fill(target, x0, w, y0, y1, plan.shaded, state.blend);
+    return true;
+  }
+  if (!plan.passes) return false;
+  int c0 = 0, r0 = 0;
+  if (!UnitSprite(at, uv, x0, y0, x1, y1, *plan.tex, c0, r0)) return false;
+  ++stats.fastQuads;
+  target.MarkChanged(&drawn);
+  if (!plan.copy) return true;
+  ++stats.copiedQuads;
+  plan.copy(target, *plan.tex, nullptr, r0, y0, y1, x0, c0, w, plan.put);
+  return true;
 }
 
 }  // namespace plat::detail

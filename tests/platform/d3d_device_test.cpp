@@ -148,6 +148,8 @@ class Device3D : public ::testing::Test {
   std::unique_ptr<plat::D3DDevice> m_device;
   std::shared_ptr<plat::D3DVertexBuffer> m_vb;
   std::vector<std::shared_ptr<D3DTexture>> m_targets;
+  std::vector<std::shared_ptr<D3DTexture>> m_textures;
+  std::vector<std::shared_ptr<D3DSurface>> m_surfaces;
 };
 
 constexpr uint32_t TEX = plat::D3DTA_TEXTURE, DIF = plat::D3DTA_DIFFUSE, TF = plat::D3DTA_TFACTOR;
@@ -510,6 +512,90 @@ TEST_F(Device3D, OneSpriteDrawnAgainElsewhereTakesTheTexelsOfItsNewPlace) {
   const auto fast = draw(true), slow = draw(false);
   EXPECT_EQ(fast.second.copiedQuads, std::size(places));
   for (size_t i = 0; i < std::size(places); ++i) EXPECT_EQ(fast.first[i], slow.first[i]) << "place " << i;
+}
+
+TEST_F(Device3D, TheSameSpriteAfterEachChangeOfTextureTargetOrStateShowsTheChange) {
+  // One sprite drawn again and again, texel for pixel, with one thing
+  // changed before each draw. After each draw both targets hold what a
+  // new device, given the same pixels and set the same way, makes of the
+  // one draw through its triangles.
+  const int tw = 6, th = 4;
+  std::vector<uint32_t> first(tw * th), second(tw * th);
+  for (size_t i = 0; i < first.size(); ++i) {
+    const uint32_t alpha[] = {0xFF000000u, 0, 0x80000000u};
+    first[i] = alpha[i % 3] | static_cast<uint32_t>(i * 0x0A0B0Cu);
+    second[i] = alpha[(i + 1) % 3] | static_cast<uint32_t>(0xFFFFFF - i * 0x0C0B0Au);
+  }
+  const std::vector<std::function<void(plat::D3DDevice&)>> changes = {
+      [](plat::D3DDevice&) {},
+      [&](plat::D3DDevice& d) { d.SetTexture(0, m_textures[1]); },
+      [&](plat::D3DDevice& d) { d.SetRenderTarget(0, m_surfaces[1]); },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_ALPHABLENDENABLE, 0); },
+      [](plat::D3DDevice& d) {
+        d.SetTextureStageState(0, plat::D3DTSS_COLOROP, SEL2);
+        d.SetTextureStageState(0, plat::D3DTSS_COLORARG2, TF);
+        d.SetTextureStageState(0, plat::D3DTSS_ALPHAOP, SEL2);
+        d.SetTextureStageState(0, plat::D3DTSS_ALPHAARG2, TF);
+      },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_TEXTUREFACTOR, 0xFF405060); },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_ALPHABLENDENABLE, 1); },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_TEXTUREFACTOR, 0x60A0B0C0); },
+      [&](plat::D3DDevice& d) { d.SetRenderTarget(0, m_surfaces[0]); },
+      [](plat::D3DDevice& d) {
+        d.SetTextureStageState(0, plat::D3DTSS_COLOROP, MOD);
+        d.SetTextureStageState(0, plat::D3DTSS_COLORARG2, DIF);
+        d.SetTextureStageState(0, plat::D3DTSS_ALPHAOP, SEL1);
+      },
+      [&](plat::D3DDevice& d) { d.SetTexture(0, m_textures[0]); },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CCW); },
+      [](plat::D3DDevice& d) { d.SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_NONE); },
+      [&](plat::D3DDevice& d) { d.SetTexture(0, nullptr); },
+  };
+  // A device with the two textures and the two targets holding `pixels`
+  // (one after the other), in the state of the first draw.
+  auto start = [&](bool fast, const std::vector<uint32_t>& pixels) {
+    plat::SetD3DFastPath(fast);
+    m_textures.clear();
+    m_surfaces.clear();
+    m_targets.clear();
+    m_vb.reset();
+    m_device.reset();
+    Make(D3DFormat::X8R8G8B8, 16, 12);
+    m_textures = {Texture(tw, th, D3DFormat::A8R8G8B8, first), Texture(tw, th, D3DFormat::A8R8G8B8, second)};
+    m_surfaces = {Target(16, 12, D3DFormat::X8R8G8B8), Target(16, 12, D3DFormat::A8R8G8B8)};
+    for (size_t i = 0; i < pixels.size(); ++i)
+      Put(*m_surfaces[i / (16 * 12)], static_cast<int>(i % 16), static_cast<int>(i / 16 % 12), pixels[i]);
+    m_device->SetRenderTarget(0, m_surfaces[0]);
+    m_device->SetTexture(0, m_textures[0]);
+    SetStage({MOD, TEX, DIF, SEL1, TEX, DIF}, 0xFFFFFFFF, true);
+  };
+  auto draw = [&](size_t i) {
+    const float x = static_cast<float>(i % 9), y = static_cast<float>(i % 7);
+    Quad(x, y, x + tw, y + th, 0, 0, 1, 1);
+    std::vector<uint32_t> both = All(*m_surfaces[0]), other = All(*m_surfaces[1]);
+    both.insert(both.end(), other.begin(), other.end());
+    return both;
+  };
+  std::vector<uint32_t> cleared(2 * 16 * 12, 0xFF203040);
+  std::fill(cleared.begin(), cleared.begin() + 16 * 12, 0xFF102030);
+  start(true, cleared);
+  std::vector<std::vector<uint32_t>> shots;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i](*m_device);
+    shots.push_back(draw(i));
+  }
+  const plat::D3DDrawCounts counts = m_device->DrawCounts();
+  // All but the culled one went the fast way; those that show the texels
+  // as they are, as copies.
+  EXPECT_EQ(counts.fastQuads, changes.size() - 1);
+  EXPECT_EQ(counts.copiedQuads, 7u);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    start(false, i == 0 ? cleared : shots[i - 1]);
+    for (size_t k = 0; k <= i; ++k) changes[k](*m_device);
+    EXPECT_EQ(shots[i], draw(i)) << "after change " << i;
+  }
+  m_textures.clear();
+  m_surfaces.clear();
 }
 
 TEST_F(Device3D, ALostDeviceDropsDrawsAndResetsOnlyWhenAllowedAndNothingOfItsPoolIsHeld) {
