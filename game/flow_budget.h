@@ -43,12 +43,16 @@ constexpr int64_t kBuiltCommandsPerMs = 28000;
 constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 
 // Work: the flows one character may hold once flow changes add to them.
-// Each flow costs its trigger and flow-pass work every frame: 32,768 flows
-// that each get an item cost some 3 ms a frame here (flow_change_bench's
-// item list that feeds itself), a million of them, what the stage's budget
-// holds, 650 ms. An editor's character holds a few dozen. Past it a flow
-// change builds and queues no more flows, once reported.
-constexpr int32_t FLOWCHANGE_MAX_FLOWS = 1 << 15;
+// Each held flow costs its trigger and flow-pass work every frame, measured
+// here (flow_change_bench, Release, the machine's cores three times over
+// busy): 375 ns on the wall clock (116 ns of processor time) for a flow of
+// the item list that feeds itself, which gets an item every other frame,
+// beside 160 to 250 ns for an ALWAYS flow of one wait and 140 ns for one
+// that never starts. A character at the cap steps in 40 ms of a 50 ms
+// frame; an editor's holds a few dozen. Past it a flow change builds and
+// queues no more flows, once reported.
+constexpr int64_t kHeldFlowNs = 375;
+constexpr int32_t FLOWCHANGE_MAX_FLOWS = static_cast<int32_t>(40'000'000 / kHeldFlowNs);
 
 // The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
 // (tests set smaller ones, to reach them with a few commands).
