@@ -409,13 +409,13 @@ BENCHMARK(GetItemsInOneFrame)
 // figures are the longest and the median frame (wall and processor time)
 // and the frames over the 50 ms a frame may take, the hero's flows, the get-items and changes waiting at
 // the end, the heap the stage took at most, and what the stage's budget
-// holds beside its limit. Row 1 runs the stage with a budget of 64 MiB, so
+// holds beside its limit. Row 1 runs the stage with a budget of 40 MiB, so
 // that what waits reaches it.
 constexpr int kFeedingFrames = 120;
 constexpr int kFeedingCharas = 10;
 
 void ItemListFeedingItself(benchmark::State& state) {
-  const int64_t budget = state.range(0) == 0 ? STAGE_EXPANSION_BYTES : int64_t{64} << 20;
+  const int64_t budget = state.range(0) == 0 ? STAGE_EXPANSION_BYTES : int64_t{40} << 20;
   ExpansionLimits.nStageBytes = budget;
   cEdCommand getX = Action(ACTCMDTYPE_GET_ITEM, {0, 1});
   cEdFlow f;
