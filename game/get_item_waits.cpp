@@ -12,7 +12,8 @@ constexpr int64_t kPerBlock = kBlockBytes / static_cast<int64_t>(sizeof(cGetItem
 }  // namespace
 
 int64_t cGetItemWaits::Bytes(int64_t n) {
-  return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + static_cast<int64_t>(sizeof(void*)));
+  // The block map grows by doubling: two pointers a block at most.
+  return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
 }
 
 int cGetItemWaits::Push(const ASKED& asked) {

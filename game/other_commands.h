@@ -54,13 +54,13 @@ int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
 constexpr int GETITEM_MAX_DEPTH = 16;
 constexpr int GETITEM_MAX_RUNS = 1000;
 // What a frame's get-items may run: 40 ms of a 50 ms frame at the cost of
-// a get-item measured in the game (flow_change_bench, Release, the
-// machine's cores three times over busy): 15 to 33 µs of processor time
-// for one whose list gives the hero two flows (the list that feeds itself
-// while its flows grow: the change queued and built), 6.5 µs (13 to 17 µs
-// on the wall clock) for an editor's [status, sound], whose sound waits for
-// the main window. At the dearer, 1,212 lists a frame; the lists a begun
-// get-item runs inside it may pass that by up to GETITEM_MAX_RUNS.
+// a get-item measured in the game (flow_change_bench, Release): 15 to 33 µs
+// of processor time for one whose list gives the hero two flows (the list
+// that feeds itself while its flows grow: the change queued and built), 6.5
+// to 10 µs (13 to 21 µs on the wall clock) for an editor's [status, sound],
+// whose sound waits for the main window. At the dearer, 1,212 lists a
+// frame; the lists a begun get-item runs inside it may pass that by up to
+// GETITEM_MAX_RUNS.
 constexpr int kGetItemNs = 33000;
 constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
 // The get-items that earlier frames left waiting, oldest first, up to the
