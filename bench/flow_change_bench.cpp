@@ -18,12 +18,15 @@
 // bytes (touch_ms: what such a list costs at least the first time,
 // whatever builds it), and as much for a frame's share of flow changes
 // (share_touch_ms: what a frame that builds a share of fresh commands
-// costs here at least, beside the 50 ms). The peak memory of the process is
-// printed at the end (reference 200 MB).
+// costs here at least, beside the 50 ms). Then frames of many get-items, of
+// the item list that feeds itself and of a character holding many flows
+// (below). The peak memory of the process is printed at the end (reference
+// 200 MB).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "base/crt_random.h"
+#include "bench/counting_main_window.h"
 #include "bench/fresh_memory.h"
 #include "bench/memory_figures.h"
 #include "game/characters.h"
@@ -43,6 +47,7 @@
 #include "game/stage_data.h"
 #include "records/arrange.h"
 #include "records/command_types.h"
+#include "records/command_vocab.h"
 #include "records/common_palette.h"
 #include "records/database.h"
 #include "records/map_cell.h"
@@ -207,8 +212,10 @@ void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   scene.m_CharaGroups.At(0).push_back(&Player[0]);
 }
 
-// The characters and the hero of the stage go, with what they hold.
+// The characters and the hero of the stage go, with what they hold and the
+// get-items that wait.
 void ClearStage(cSceneStageData& scene) {
+  scene.m_GetItemWaits.Clear();
   CharaList.clear();
   scene.m_CharaGroups.At(0).clear();
   Player.clear();
@@ -296,17 +303,139 @@ BENCHMARK(ApplyItemList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The thread's processor time, ms: what a frame costs beside the wall time
+// that a loaded machine stretches.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// An editor's item list: a status operation (stage variable 0 + 1, which
+// counts the lists run) and, for kind 0, a sound effect (sent to a main
+// window pumping on a thread of its own, as in the game); kind 2 runs code
+// as well (a short text).
+cCommandList CoinList(int kind) {
+  cEdCommand count = Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+  cCommandList list{count};
+  if (kind != 1) {
+    cEdCommand sound = Item(ITEMCMDTYPE_PLAY_SE, {1});
+    sound.m_bSeOnScreenOnly = 0;
+    list.push_back(sound);
+  }
+  if (kind == 2) {
+    cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+    code.m_strText = "S1 = S1 + rand(1,10) * 2";
+    list.push_back(code);
+  }
+  return list;
+}
+
+// A frame in which one flow asks for N get-items at once (an editor's LOOP
+// over a get-item without a wait), then the frames that run what waits,
+// until none does. The figures: the frames it took, the longest frame
+// (wall and processor time) beside the 50 ms a frame may take, the cost of
+// one get-item, the lists run beside those asked for, and the heap that
+// waited at most and what the stage's budget counted for it.
+struct GetItemRow {
+  int n;
+  int kind;
+  const char* name;
+};
+const GetItemRow kGetItemRows[] = {
+    {10000, 0, "LOOP 10,000 over a get-item of [status, sound]"},
+    {100000, 0, "LOOP 100,000 over a get-item of [status, sound]"},
+    {100000, 1, "LOOP 100,000 over a get-item of [status]"},
+    {100000, 2, "LOOP 100,000 over a get-item of [status, sound, code]"},
+};
+
+void GetItemsInOneFrame(benchmark::State& state) {
+  const GetItemRow& row = kGetItemRows[state.range(0)];
+  CountingMainWindow mainWindow(true);
+  const cCommandList list = CoinList(row.kind);
+  static cSceneStageData scene;
+  CurStage = &scene;
+  scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
+  int frames = 0;
+  int64_t run = 0;
+  int64_t sounds = 0;
+  int64_t peakHeap = 0;
+  int64_t peakHeld = 0;
+  int64_t peakWaiting = 0;
+  double longestMs = 0;
+  double longestCpuMs = 0;
+  double totalMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpStage(scene, list);
+    BeginStageExpansion("bench");
+    scene.m_vStageVars.Fill(0);
+    cHero& hero = Player[0];
+    const int64_t heapBefore = HeapInUse();
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, 0});
+    state.ResumeTiming();
+    longestMs = longestCpuMs = totalMs = 0;
+    peakHeap = peakHeld = peakWaiting = 0;
+    frames = 0;
+    for (int frame = 1; frame == 1 || (scene.m_GetItemWaits.Size() > 0 && frame < 100000); ++frame) {
+      scene.m_nFrameCount = frame;
+      const double cpu = ThreadCpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      RunWaitingGetItems();
+      if (frame == 1) {
+        scene.m_lpCurChara = &hero;
+        for (int i = 0; i < row.n; ++i) CmdGetItem(hero, get);
+        scene.m_lpCurChara = nullptr;
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      longestMs = std::max(longestMs, ms);
+      longestCpuMs = std::max(longestCpuMs, ThreadCpuMs() - cpu);
+      totalMs += ms;
+      frames = frame;
+      peakHeap = std::max(peakHeap, HeapInUse() - heapBefore);
+      peakHeld = std::max(peakHeld, StageExpansionHeld());
+      peakWaiting = std::max(peakWaiting, scene.m_GetItemWaits.Size());
+    }
+    state.PauseTiming();
+    run = scene.m_vStageVars[0];
+    sounds = mainWindow.Sounds();
+    ClearStage(scene);
+    state.ResumeTiming();
+  }
+  CurStage = nullptr;
+  char label[240];
+  std::snprintf(label, sizeof label, "%s: %lld of %d run in %d frames, %lld sounds (reference %.0f ms a frame; %d a frame)",
+                row.name, static_cast<long long>(run), row.n, frames, static_cast<long long>(sounds), kFrameMs, GETITEM_FRAME_RUNS);
+  state.SetLabel(label);
+  state.counters["longest_frame_ms"] = longestMs;
+  state.counters["longest_frame_cpu_ms"] = longestCpuMs;
+  state.counters["us_per_get_item"] = run > 0 ? totalMs * 1e3 / static_cast<double>(run) : 0;
+  state.counters["waiting_heap_MB"] = static_cast<double>(peakHeap) / (1 << 20);
+  state.counters["heap_B_per_waiting"] = peakWaiting > 0 ? static_cast<double>(peakHeap) / static_cast<double>(peakWaiting) : 0;
+  state.counters["counted_B_per_waiting"] = peakWaiting > 0 ? static_cast<double>(peakHeld) / static_cast<double>(peakWaiting) : 0;
+}
+
+BENCHMARK(GetItemsInOneFrame)
+    ->DenseRange(0, static_cast<int>(std::size(kGetItemRows)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The item list that feeds itself: common palette item 1 carries a flow
 // change adding two ALWAYS flows of ID 5 that each get item 1, then gets
 // item 1 itself; ten placed characters get it with an ALWAYS flow of
-// theirs. Frames of the play step's flow work (every character's ALWAYS
-// trigger and flow pass, the hero first); the figures are the longest frame
-// beside the 50 ms a frame may take, the hero's flows and waiting changes at
-// the end, and what the stage's budget holds beside its limit.
+// theirs. Frames of the play step's flow work (what waits of the get-items,
+// then every character's ALWAYS trigger and flow pass, the hero first); the
+// figures are the longest and the median frame (wall and processor time)
+// and the frames over the 50 ms a frame may take, the hero's flows, the get-items and changes waiting at
+// the end, the heap the stage took at most, and what the stage's budget
+// holds beside its limit. Row 1 runs the stage with a budget of 40 MiB, so
+// that what waits reaches it.
 constexpr int kFeedingFrames = 120;
 constexpr int kFeedingCharas = 10;
 
 void ItemListFeedingItself(benchmark::State& state) {
+  const int64_t budget = state.range(0) == 0 ? STAGE_EXPANSION_BYTES : int64_t{40} << 20;
+  ExpansionLimits.nStageBytes = budget;
   cEdCommand getX = Action(ACTCMDTYPE_GET_ITEM, {0, 1});
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_ALWAYS;
@@ -322,14 +451,19 @@ void ItemListFeedingItself(benchmark::State& state) {
   static cSceneStageData scene;
   CurStage = &scene;
   double longestMs = 0;
+  double longestCpuMs = 0;
   int flows = 0;
   int queued = 0;
+  int64_t waiting = 0;
   int64_t held = 0;
+  int64_t peakHeap = 0;
+  std::vector<double> frameMs;
   for (auto _ : state) {
     state.PauseTiming();
     SetUpStage(scene, list);
     BeginStageExpansion("bench");
     CharaList.clear();
+    const int64_t heapBefore = HeapInUse();
     std::vector<cCharaBase*> charas{&Player[0]};
     for (int i = 0; i < kFeedingCharas; ++i) {
       CharaList.emplace_back();
@@ -340,36 +474,120 @@ void ItemListFeedingItself(benchmark::State& state) {
       charas.push_back(&chara);
     }
     state.ResumeTiming();
-    longestMs = 0;
+    longestMs = longestCpuMs = 0;
+    peakHeap = 0;
+    frameMs.clear();
     for (int frame = 1; frame <= kFeedingFrames; ++frame) {
+      const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       scene.m_nFrameCount = frame;
       for (cCharaBase* c : charas) c->ResetStepTriggers();
+      RunWaitingGetItems();
       for (cCharaBase* c : charas) {
         c->FireTrigger(FLOWTRIGGER_ALWAYS);
         scene.m_lpCurChara = c;
         c->RunFlows(0);
       }
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      frameMs.push_back(ms);
       longestMs = std::max(longestMs, ms);
+      longestCpuMs = std::max(longestCpuMs, ThreadCpuMs() - cpu);
+      peakHeap = std::max(peakHeap, HeapInUse() - heapBefore);
     }
     state.PauseTiming();
     flows = Player[0].m_vFlows.Size();
     queued = Player[0].m_vQueuedFlowChanges.Size();
+    waiting = scene.m_GetItemWaits.Size();
     held = StageExpansionHeld();
     ClearStage(scene);
     state.ResumeTiming();
   }
   CurStage = nullptr;
-  char label[200];
-  std::snprintf(label, sizeof label, "%d frames: %d flows, %d changes waiting (reference %.0f ms a frame, %lld MiB held)",
-                kFeedingFrames, flows, queued, kFrameMs, static_cast<long long>(ExpansionLimits.nStageBytes >> 20));
+  ExpansionLimits = EXPANSIONLIMITS();
+  char label[240];
+  std::snprintf(label, sizeof label,
+                "%d frames: %d flows, %lld get-items and %d changes waiting (reference %.0f ms a frame, %lld MiB held)",
+                kFeedingFrames, flows, static_cast<long long>(waiting), queued, kFrameMs,
+                static_cast<long long>(budget >> 20));
   state.SetLabel(label);
   state.counters["longest_frame_ms"] = longestMs;
+  state.counters["frames_over_50ms"] =
+      static_cast<double>(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > kFrameMs; }));
+  std::sort(frameMs.begin(), frameMs.end());
+  state.counters["median_frame_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+  state.counters["longest_frame_cpu_ms"] = longestCpuMs;
   state.counters["held_MiB"] = static_cast<double>(held) / (1 << 20);
+  state.counters["peak_heap_MiB"] = static_cast<double>(peakHeap) / (1 << 20);
 }
 
-BENCHMARK(ItemListFeedingItself)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ItemListFeedingItself)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A character holding F flows, as flow changes may leave it: ALWAYS flows
+// of one wait that start and step every frame (kind 0), or flows that never
+// start (kind 1), whose trigger is only looked at. Frames of its trigger
+// and flow pass; the figures are the longest frame and the cost of one
+// held flow a frame (wall and processor time), beside the 40 ms that a
+// character at the cap may take of a 50 ms frame.
+constexpr int kHeldFlowFrames = 30;
+
+void HeldFlows(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int kind = static_cast<int>(state.range(1));
+  cEdFlow f;
+  f.m_nTrigger = kind == 0 ? FLOWTRIGGER_ALWAYS : FLOWTRIGGER_NONE;
+  f.m_vCommands = {Action(ACTCMDTYPE_WAIT, {})};
+  static cSceneStageData scene;
+  CurStage = &scene;
+  double longestMs = 0;
+  double longestCpuMs = 0;
+  double cpuMs = 0;
+  double wallMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpStage(scene, {});
+    BeginStageExpansion("bench");
+    cHero& hero = Player[0];
+    hero.m_Def.m_vFlows.assign(count, f);
+    hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    state.ResumeTiming();
+    longestMs = longestCpuMs = cpuMs = wallMs = 0;
+    for (int frame = 1; frame <= kHeldFlowFrames; ++frame) {
+      const double cpu = ThreadCpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      scene.m_nFrameCount = frame;
+      hero.ResetStepTriggers();
+      RunWaitingGetItems();
+      hero.FireTrigger(FLOWTRIGGER_ALWAYS);
+      scene.m_lpCurChara = &hero;
+      hero.RunFlows(0);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double frameCpu = ThreadCpuMs() - cpu;
+      longestMs = std::max(longestMs, ms);
+      longestCpuMs = std::max(longestCpuMs, frameCpu);
+      wallMs += ms;
+      cpuMs += frameCpu;
+    }
+    state.PauseTiming();
+    ClearStage(scene);
+    state.ResumeTiming();
+  }
+  CurStage = nullptr;
+  char label[200];
+  std::snprintf(label, sizeof label, "%d %s flows held (reference 40 ms a frame; %d flows a character at most)", count,
+                kind == 0 ? "ALWAYS [wait]" : "idle", FLOWCHANGE_MAX_FLOWS);
+  state.SetLabel(label);
+  state.counters["longest_frame_ms"] = longestMs;
+  state.counters["longest_frame_cpu_ms"] = longestCpuMs;
+  state.counters["ns_per_flow"] = wallMs * 1e6 / kHeldFlowFrames / count;
+  state.counters["cpu_ns_per_flow"] = cpuMs * 1e6 / kHeldFlowFrames / count;
+}
+
+BENCHMARK(HeldFlows)
+    ->Args({1 << 15, 0})
+    ->Args({1 << 18, 0})
+    ->Args({1 << 18, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

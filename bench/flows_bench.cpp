@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +18,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/window_messages.h"
+#include "bench/counting_main_window.h"
 #include "bench/memory_figures.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
@@ -34,7 +33,6 @@
 #include "records/move.h"
 #include "records/stage.h"
 #include "records/system.h"
-#include "platform/messages.h"
 
 namespace {
 
@@ -278,56 +276,6 @@ BENCHMARK(StageStart)
     ->DenseRange(0, static_cast<int>(std::size(kStageCases)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-// The program's main window, for the chains' sounds: a thread of its own
-// owns it and pumps, as the main thread does, while the bench's thread plays
-// the game thread; or the bench's thread owns it, and a sound costs no wait.
-// Its procedure counts the sounds it is sent.
-class CountingMainWindow {
- public:
-  explicit CountingMainWindow(bool ownThread) {
-    if (ownThread) {
-      m_thread = std::thread([this] {
-        Create();
-        plat::Message m;
-        while (!m_stop) {
-          plat::WaitForMessage(20);
-          while (plat::Peek(m)) plat::Dispatch(m);
-        }
-        plat::DestroyMessageWindow(m_window);
-      });
-      while (!m_ready) std::this_thread::yield();
-    } else {
-      Create();
-    }
-    m_previous = hWndMain.load();
-    hWndMain = m_window;
-  }
-  ~CountingMainWindow() {
-    hWndMain = m_previous;
-    m_stop = true;
-    if (m_thread.joinable())
-      m_thread.join();
-    else
-      plat::DestroyMessageWindow(m_window);
-  }
-  int64_t Sounds() const { return m_nSounds; }
-
- private:
-  void Create() {
-    m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
-      if (msg == WM_GAME_PLAYSE) ++m_nSounds;
-      return 0;
-    });
-    m_ready = true;
-  }
-  std::thread m_thread;
-  std::atomic<bool> m_ready{false};
-  std::atomic<bool> m_stop{false};
-  std::atomic<int64_t> m_nSounds{0};
-  plat::WindowHandle m_window{};
-  plat::WindowHandle m_previous{};
-};
 
 // Microseconds each of `n` things a run did took, from the runs' time.
 double MicrosecondsEach(std::chrono::steady_clock::duration spent, int64_t runs, int64_t n) {

@@ -163,6 +163,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The hero's flow pass ends: the queued changes are made.
   scene.m_lpCurChara = nullptr;
   hero.ApplyQueuedFlowChanges();
+  // What the frame's share of get-items left waits for the next frames, each
+  // of which runs at least one, until one ends the stage.
+  for (int64_t waiting = scene.m_GetItemWaits.Size(); waiting > 0 && scene.m_nCommandResult == STAGERESULT_NONE;) {
+    ++scene.m_nFrameCount;
+    RunWaitingGetItems();
+    hero.ApplyQueuedFlowChanges();
+    const int64_t now = scene.m_GetItemWaits.Size();
+    Check(now < waiting);
+    waiting = now;
+  }
+  scene.m_GetItemWaits.Clear();
   // What the frame's share left waits for the next frames, each of which
   // builds at least one of its flows or goes on with the one under way.
   for (int64_t waiting = QueuedFlows(hero); waiting > 0;) {

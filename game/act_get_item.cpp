@@ -25,40 +25,44 @@ int giveDepth = 0;
 int runs = 0;
 bool told = false;  // the refusal is noted once per outermost get-item
 
-// The lists get-items ran in one frame of one start of a stage: flows that
-// each get an item whose list gives the hero more such flows (a list that
-// feeds itself) would run more every frame. The report log hears of the
-// first refusal of a start.
-struct GETITEMFRAME {
-  int32_t nStage = -1;
-  int32_t nFrame = -1;
-  int32_t nRuns = 0;
-  int32_t nToldStage = -1;
-};
-GETITEMFRAME frameRuns;
+// The hero runs the list of item `index` of `palette`, counted in the
+// frame's lists; a result other than 0 becomes the stage's.
+void GiveItem(cGetItemWaits& waits, int palette, int index) {
+  ++runs;
+  ++waits.FrameRuns();
+  cVector<cEdItem>& items = palette == GETITEM_COMMON ? CommonPalette.m_vPaletteItem : Stage.m_vPaletteItem;
+  cEdItem& item = items.At(index);
+  ++giveDepth;
+  const int result = Player[0].RunItemCommands(item.m_vCommands);
+  --giveDepth;
+  // A clear or defeat asked for earlier in the step stands.
+  if (result != STAGERESULT_NONE) StageData().m_nCommandResult = result;
+}
 
-// 1 when the frame may run one more list; a refusal is told.
-int FrameRunAllowed(cCharaBase& chara) {
-  const int32_t stage = StageExpansionSerial();
-  const int32_t frame = StageData().m_nFrameCount;
-  if (frameRuns.nStage != stage || frameRuns.nFrame != frame) {
-    frameRuns.nStage = stage;
-    frameRuns.nFrame = frame;
-    frameRuns.nRuns = 0;
+// The character and the flow that asked, for the logs.
+std::string Asker(cCharaBase& chara) {
+  const cFlowInstance* flow = StageData().m_lpCurFlow;
+  return flow && flow->m_pFlow && StageData().m_lpCurChara == &chara
+             ? chara.FlowOwner(*flow->m_pFlow, flow->m_nIndex, "flow")
+             : "chara " + std::to_string(chara.m_nId) + " \"" + chara.m_Def.m_strName + "\" item list";
+}
+
+// The get-item waits behind the others for a later frame (a debug-log line
+// a frame); past the stage's budget it is not given, and the report log
+// names the first such refusal of a start of the stage.
+void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWaits::ASKED& asked) {
+  if (waits.Push(asked)) {
+    if (waits.FirstTellOfFrame())
+      DebugLogPrintf("CmdGetItem: %s: %d items given this frame, the others wait", Asker(chara).c_str(),
+                     waits.FrameRuns());
+    return;
   }
-  if (frameRuns.nRuns < GETITEM_FRAME_RUNS) {
-    ++frameRuns.nRuns;
-    return 1;
-  }
-  if (frameRuns.nToldStage != stage) {
-    frameRuns.nToldStage = stage;
-    const cFlowInstance* flow = StageData().m_lpCurFlow;
-    const std::string owner = flow && flow->m_pFlow && StageData().m_lpCurChara == &chara
-                                  ? chara.FlowOwner(*flow->m_pFlow, flow->m_nIndex, "flow")
-                                  : "chara " + std::to_string(chara.m_nId) + " \"" + chara.m_Def.m_strName + "\" item list";
-    ReportPrintf("CmdGetItem: %s: items not given past %d a frame", owner.c_str(), GETITEM_FRAME_RUNS);
-  }
-  return 0;
+  if (waits.FirstTellOfFrame())
+    DebugLogPrintf("CmdGetItem: %s: %lld items wait, no more", Asker(chara).c_str(),
+                   static_cast<long long>(waits.Size()));
+  if (waits.FirstRefusal())
+    ReportPrintf("CmdGetItem: %s: items not given, for the stage's expanded commands and what waits may hold %lld bytes",
+                 Asker(chara).c_str(), static_cast<long long>(ExpansionLimits.nStageBytes));
 }
 
 }  // namespace
@@ -67,25 +71,42 @@ int CmdGetItem(cCharaBase& chara, const cEdCommand& command) {
   const int palette = CmdParam(command, 0);
   if (palette != GETITEM_COMMON && palette != GETITEM_STAGE) return 0;
   if (Player.empty()) return 0;
+  cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (giveDepth == 0) {
     runs = 0;
     told = false;
+    // Past the frame's share, or behind get-items that wait, it waits too;
+    // one begun runs whole, with the get-items of its list.
+    if (!waits.Empty() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
+      WaitForLaterFrame(chara, waits, {palette, CmdParam(command, 1)});
+      return 0;
+    }
   }
   if (giveDepth >= GETITEM_MAX_DEPTH || runs >= GETITEM_MAX_RUNS) {
     if (!told) DebugLogPrintf("CmdGetItem: items given %d deep, %d in all, no more", giveDepth, runs);
     told = true;
     return 0;
   }
-  if (!FrameRunAllowed(chara)) return 0;
-  ++runs;
-  cVector<cEdItem>& items = palette == GETITEM_COMMON ? CommonPalette.m_vPaletteItem : Stage.m_vPaletteItem;
-  cEdItem& item = items.At(CmdParam(command, 1));
-  ++giveDepth;
-  const int result = Player[0].RunItemCommands(item.m_vCommands);
-  --giveDepth;
-  // A clear or defeat asked for earlier in the step stands.
-  if (result != STAGERESULT_NONE) StageData().m_nCommandResult = result;
+  GiveItem(waits, palette, CmdParam(command, 1));
   return 0;
+}
+
+int RunWaitingGetItems() {
+  cSceneStageData& stage = StageData();
+  cGetItemWaits& waits = stage.m_GetItemWaits;
+  // A clear or defeat asked for already ends the stage where it is checked.
+  if (waits.Empty() || stage.m_nCommandResult != STAGERESULT_NONE) return STAGERESULT_NONE;
+  if (Player.empty()) {
+    waits.Clear();
+    return STAGERESULT_NONE;
+  }
+  while (!waits.Empty() && waits.FrameRuns() < GETITEM_FRAME_RUNS && stage.m_nCommandResult == STAGERESULT_NONE) {
+    const cGetItemWaits::ASKED asked = waits.Pop();
+    runs = 0;
+    told = false;
+    GiveItem(waits, asked.nPalette, asked.nItem);
+  }
+  return stage.m_nCommandResult;
 }
 
 int ActGetItem(cCharaBase& chara, cCommandInstance& instance) {

@@ -13,6 +13,7 @@
 // frame. What a frame may not build waits, in order, for the next frames;
 // what it may not queue (an item list that feeds itself, get-items and flow
 // changes over and over) is refused, so that play goes on.
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -43,12 +44,18 @@ constexpr int64_t kBuiltCommandsPerMs = 28000;
 constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 
 // Work: the flows one character may hold once flow changes add to them.
-// Each flow costs its trigger and flow-pass work every frame: 32,768 flows
-// that each get an item cost some 3 ms a frame here (flow_change_bench's
-// item list that feeds itself), a million of them, what the stage's budget
-// holds, 650 ms. An editor's character holds a few dozen. Past it a flow
-// change builds and queues no more flows, once reported.
-constexpr int32_t FLOWCHANGE_MAX_FLOWS = 1 << 15;
+// Each held flow costs its trigger and flow-pass work every frame
+// (flow_change_bench, Release): a flow of the item list that feeds itself,
+// which gets an item every other frame, 79 ns, and 375 ns with the
+// machine's cores three times over busy; an ALWAYS flow of one wait 40 to
+// 50 ns, one that never starts 22 to 30 ns. At the busy figure 106,666
+// flows step in 40 ms of a 50 ms frame. Growing to them costs more: the
+// frame whose flow change takes a character past a power of two of flows
+// moves them all (44 ms into 65,536, 84 ms into 131,072), so the cap is the
+// power of two below that count. An editor's character holds a few dozen.
+// Past it a flow change builds and queues no more flows, once reported.
+constexpr int64_t kHeldFlowNs = 375;
+constexpr int32_t FLOWCHANGE_MAX_FLOWS = static_cast<int32_t>(std::bit_floor(uint64_t{40'000'000 / kHeldFlowNs}));
 
 // The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
 // (tests set smaller ones, to reach them with a few commands).

@@ -44,17 +44,31 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // stage (p0 1) palette; a result other than 0 becomes the stage's command
 // result. Other palettes run nothing. Get-items nested deeper than
 // GETITEM_MAX_DEPTH, or past GETITEM_MAX_RUNS below one outermost
-// get-item, run nothing and note it in the debug log; past
-// GETITEM_FRAME_RUNS in one frame of the stage they run nothing either,
-// and the first refusal of a stage's start names the character and the
-// flow in the report log.
+// get-item, run nothing and note it in the debug log. An outermost
+// get-item past GETITEM_FRAME_RUNS lists in the frame, or behind others
+// that wait, waits for the frames that follow (RunWaitingGetItems); what
+// waits takes from the stage's budget of expanded commands, and past it a
+// get-item is not given: the first such cut of a stage's start names the
+// character and the flow in the report log.
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
 constexpr int GETITEM_MAX_DEPTH = 16;
 constexpr int GETITEM_MAX_RUNS = 1000;
-// What a frame's get-items may run: lists that give the hero flows which
-// get them again (an item list that feeds itself) run no more than this
-// in a frame, however many such flows there are.
-constexpr int GETITEM_FRAME_RUNS = 4 * GETITEM_MAX_RUNS;
+// What a frame's get-items may run: 40 ms of a 50 ms frame at the cost of
+// a get-item measured in the game (flow_change_bench, Release): 15 to 33 µs
+// of processor time for one whose list gives the hero two flows (the list
+// that feeds itself while its flows grow: the change queued and built), 6.5
+// to 10 µs (13 to 21 µs on the wall clock) for an editor's [status, sound],
+// whose sound waits for the main window. At the dearer, 1,212 lists a
+// frame; the lists a begun get-item runs inside it may pass that by up to
+// GETITEM_MAX_RUNS.
+constexpr int kGetItemNs = 33000;
+constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
+// The get-items that earlier frames left waiting, oldest first, up to the
+// frame's share; called by the stage's play once a frame, before its
+// objects step, and so before any newer get-item. Stops at a clear or a
+// defeat they bring, and returns it (0 when none); runs nothing while the
+// stage's command result holds one already.
+int RunWaitingGetItems();
 // Graphic kind p0, number p1 and offset p2 of the character.
 int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command);
 // The character's basic animation set becomes p0 (nothing when it is already).

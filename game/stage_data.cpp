@@ -121,8 +121,10 @@ int cSceneStageData::PauseLoop() { return m_bCloseRequested.load() ? 0 : 1; }
 
 void cSceneStageData::StartColorTone(const cEdCommand& command) {
   std::string line = "cColorTone::Start";
-  for (int i = 0; i < 8; ++i)
-    line += " " + std::to_string(i < command.m_vParams.Size() ? command.m_vParams[i] : 0);
+  for (int i = 0; i < 8; ++i) {
+    line += ' ';
+    line += std::to_string(i < command.m_vParams.Size() ? command.m_vParams[i] : 0);
+  }
   DebugLogPuts(line.c_str());
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/container.h"
 #include "game/effect_instance.h"
+#include "game/get_item_waits.h"
 #include "game/message_window.h"
 #include "game/picture_instance.h"
 #include "game/scroll_axis.h"
@@ -76,6 +77,7 @@ class cSceneStageData {
   cFlowInstance* m_lpCurFlow = nullptr;
   cCommandInstance* m_lpCurCommand = nullptr;
   int32_t m_bItemMessage = 0;
+  cGetItemWaits m_GetItemWaits;  // get-items past a frame's share, for the frames that follow
   int32_t m_bChainCutReported = 0;  // a chain of flow starts cut in this start of the stage is in the report log
   int32_t m_nPlayers = 0;      // hero objects: 1
   int32_t m_nStepInFrame = 0;  // 1-based logic step of the running frame

@@ -15,6 +15,7 @@
 #include "game/gone_objects.h"
 #include "game/item_effect.h"
 #include "game/map_cells.h"
+#include "game/other_commands.h"
 #include "media/input.h"
 #include "records/item.h"
 #include "records/map_cell.h"
@@ -199,7 +200,9 @@ int cSceneStage::LogicStep(int step) {
 
   STEPEND end = STEP_ON;
   if (Alive(hero)) {
-    end = static_cast<STEPEND>(StepBlockCharas());
+    // Get-items that earlier frames left waiting go before any newer one.
+    if (step == 0) end = EndBy(RunWaitingGetItems());
+    if (end == STEP_ON) end = static_cast<STEPEND>(StepBlockCharas());
     SweepGoneObjects();
     if (end == STEP_ON) end = static_cast<STEPEND>(StepHero(*hero));
     if (end == STEP_ON && Alive(hero)) end = static_cast<STEPEND>(StepCharas());

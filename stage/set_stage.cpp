@@ -87,6 +87,7 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   // What the flows and item lists built from here on hold of expanded commands.
   BeginStageExpansion(Stage.m_strPath);
   m_bChainCutReported = 0;
+  m_GetItemWaits.Clear();
 
   if (bReload) {
     if (Game.m_nPlayCommand == GAMEMODE_REPLAY) {

@@ -41,6 +41,11 @@ struct HeroStage {
   cHero* hero = nullptr;
 };
 
+std::string ReportText() {
+  std::ifstream in("Report_Game.txt");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Status operation: its own HP set to the constant 0.
 cEdCommand HpToZero() {
   cEdCommand command = Item(ITEMCMDTYPE_STATUS_OP);
@@ -153,6 +158,104 @@ TEST(GetItemCommand, AnItemThatGivesItselfStopsSixteenDeepAndAtItsBudget) {
   CmdGetItem(*h.hero, get);
   EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_MAX_RUNS));
   EXPECT_EQ(LogLines(h.world, "CmdGetItem").size(), 1u);
+}
+
+namespace {
+
+// Common palette items 1 to 3 each play their own sound (slots of sounds 1
+// to 3); item 4 clears the stage.
+void SoundingItems() {
+  CommonPalette.m_vPaletteItem.resize(5);
+  for (int i = 1; i <= 3; ++i) CommonPalette.m_vPaletteItem[i].m_vCommands = {ItemSound(i)};
+  CommonPalette.m_vPaletteItem[4].m_vCommands = {Item(ITEMCMDTYPE_STAGE_CLEAR)};
+}
+
+// A frame as the stage plays it: what waits first, then the frame's own
+// get-items of the items in `asked` (by the hero's flow).
+void GetItemsInFrame(HeroStage& h, int frame, const std::vector<int>& asked) {
+  h.world.Scene().m_nFrameCount = frame;
+  RunWaitingGetItems();
+  for (int item : asked) CmdGetItem(*h.hero, Item(ITEMCMDTYPE_GET_ITEM, {0, item}));
+}
+
+// The sounds of each frame, as project sound numbers.
+std::vector<std::vector<int>> SoundsByFrame(const GameWorld& world, int frames) {
+  std::vector<std::vector<int>> out(frames);
+  for (const GameEvent& e : world.events.All())
+    if (e.kind == EventKind::Sound && e.frame >= 1 && e.frame <= frames) out[e.frame - 1].push_back(std::stoi(e.text) - 16);
+  return out;
+}
+
+std::vector<int> Cycle(int n, int from = 0) {
+  std::vector<int> items;
+  for (int i = from; i < from + n; ++i) items.push_back(i % 3 + 1);
+  return items;
+}
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+// A flow may ask for thousands of get-items in one frame (a LOOP over a
+// get-item without a wait). A frame runs GETITEM_FRAME_RUNS of their lists;
+// the others wait, in order, and run at the start of the frames that
+// follow, before any get-item asked for later: none is lost, and the
+// stage's budget holds what waits only while it waits.
+TEST(GetItemCommand, GetItemsPastAFramesShareRunInOrderInTheFramesThatFollow) {
+  const int share = GETITEM_FRAME_RUNS;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> asked;  // by frame
+    std::vector<std::vector<int>> sounds;
+  } cases[] = {
+      {"two shares and a half in one frame",
+       {Cycle(2 * share + share / 2)},
+       {Cycle(share), Cycle(share, share), Cycle(share / 2, 2 * share), {}}},
+      {"newer ones wait behind the older ones",
+       {Cycle(2 * share + 10), {3, 3, 3}},
+       {Cycle(share), Cycle(share, share), Concat(Cycle(10, 2 * share), {3, 3, 3}), {}}},
+      {"within the share nothing waits", {Cycle(share), Cycle(share)}, {Cycle(share), Cycle(share), {}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroStage h;
+    SoundingItems();
+    for (int frame = 1; frame <= static_cast<int>(c.sounds.size()); ++frame) {
+      GetItemsInFrame(h, frame, frame <= static_cast<int>(c.asked.size()) ? c.asked[frame - 1] : std::vector<int>{});
+      if (frame == 1 && c.asked[0].size() > static_cast<size_t>(share)) {
+        EXPECT_GT(StageExpansionHeld(), 0) << "what waits is counted";
+      }
+    }
+    EXPECT_EQ(SoundsByFrame(h.world, static_cast<int>(c.sounds.size())), c.sounds);
+    EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
+    EXPECT_EQ(StageExpansionHeld(), 0) << "what waited gave its share back";
+    EXPECT_EQ(ReportText().find("CmdGetItem"), std::string::npos);
+  }
+}
+
+// A get-item that has begun runs whole with the get-items of its list, past
+// the share too; a clear among the waiting ones ends the frame's waiting
+// ones there, as the stage ends then, and what follows it stays waiting.
+TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemStopsThere) {
+  const int share = GETITEM_FRAME_RUNS;
+  HeroStage h;
+  SoundingItems();
+  CommonPalette.m_vPaletteItem[3].m_vCommands = {ItemSound(3), Item(ITEMCMDTYPE_GET_ITEM, {0, 1}),
+                                                 Item(ITEMCMDTYPE_GET_ITEM, {0, 2})};
+  std::vector<int> asked(share - 1, 1);
+  asked.insert(asked.end(), {3, 2, 4, 1});
+  GetItemsInFrame(h, 1, asked);
+  EXPECT_EQ(SoundsByFrame(h.world, 1)[0].size(), static_cast<size_t>(share + 2)) << "item 3 ran with 1 and 2";
+  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 3);
+  GetItemsInFrame(h, 2, {});
+  EXPECT_EQ(SoundsByFrame(h.world, 2)[1], std::vector<int>{2});
+  EXPECT_EQ(h.world.Scene().m_nCommandResult, STAGERESULT_CLEAR);
+  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 1) << "the one after the clear";
+  EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_NONE) << "nothing more runs once the stage is cleared";
+  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 1);
 }
 
 TEST(GetItemCommand, AFlowsGetItemRunsThePaletteListWithItsLoopNotExpanded) {
@@ -285,11 +388,6 @@ void RunInFrame(HeroStage& h, cCommandList& list, int frame, bool queued) {
   h.hero->RunItemCommands(list);
   h.world.Scene().m_lpCurChara = nullptr;
   h.hero->ApplyQueuedFlowChanges();
-}
-
-std::string ReportText() {
-  std::ifstream in("Report_Game.txt");
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -611,12 +709,16 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
 
 // Item X of the common palette adds two ALWAYS flows of ID 5 that each get
 // X, then gets X itself; ten placed characters get X with an ALWAYS flow of
-// their own. Every frame asks for more flows than the last, without end:
-// each frame's flow changes build and queue no more than a frame's share,
-// the hero holds no more flows than a character may, the stage's budget
-// holds what they take, and the report log names the character and the
-// flow once.
+// their own. Every frame asks for more than the last, without end: each
+// frame's flow changes build and queue no more than a frame's share, its
+// get-items run no more than theirs (the others wait), the hero holds no
+// more flows than a character may, and the stage's budget holds the flows
+// and what waits: past it a get-item is not given, and the report log names
+// the character and the flow once. Here a character may hold 3,000 flows,
+// and once the hero holds them the stage may take 64 KiB more.
 TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS);
+  ExpansionLimits.nMaxFlows = 3000;
   HeroStage h;
   CommonPalette.m_vPaletteItem.resize(2);
   const cEdFlow f = FlowDef().Id(5).Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT));
@@ -629,23 +731,65 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
         CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
         {8 + i, 5}));
   Settle(h.world);
-  for (int frame = 0; frame < 30; ++frame) {
+  const cGetItemWaits& waits = h.world.Scene().m_GetItemWaits;
+  int64_t waitingAtBudget = -1;
+  for (int frame = 0; frame < 20; ++frame) {
     for (cCharaBase* c : charas) c->ResetStepTriggers();
-    h.world.RunFrame([&](int) {
+    h.world.RunFrame([&](int step) {
+      if (step == 0) RunWaitingGetItems();
       for (cCharaBase* c : charas) StepFlows(*c);
     });
     const FLOWBUDGET& work = h.hero->FrameFlowBudget();
     ASSERT_LE(work.nBytes + work.nQueued, ExpansionLimits.FrameBytes()) << frame;
-    ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, FLOWCHANGE_MAX_FLOWS) << frame;
-    ASSERT_LE(StageExpansionHeld(), STAGE_EXPANSION_BYTES) << frame;
+    ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, 3000) << frame;
+    ASSERT_LE(h.world.Scene().m_GetItemWaits.FrameRuns(), GETITEM_FRAME_RUNS + GETITEM_MAX_RUNS) << frame;
+    ASSERT_LE(StageExpansionHeld(), ExpansionLimits.nStageBytes) << frame;
+    if (h.hero->m_vFlows.Size() == 3000 && ExpansionLimits.nStageBytes == STAGE_EXPANSION_BYTES)
+      ExpansionLimits.nStageBytes = StageExpansionHeld() + (64 << 10);
+    if (waitingAtBudget < 0 && ReportText().find("CmdGetItem") != std::string::npos) waitingAtBudget = waits.Size();
   }
-  EXPECT_EQ(h.hero->m_vFlows.Size(), FLOWCHANGE_MAX_FLOWS);
-  EXPECT_LT(StageExpansionHeld(), 32 << 20);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), 3000);
+  ASSERT_GT(waitingAtBudget, 0) << "the get-items that wait reached the stage's budget";
+  EXPECT_LE(waits.Size(), waitingAtBudget + 64) << "no more wait past it";
+  EXPECT_GT(StageExpansionHeld(), ExpansionLimits.nStageBytes - 1024);
   const std::string report = ReportText();
-  for (const std::string line :
-       {"CmdFlowChange: chara 0 \"\" flow change's flow 0 (ID E): not queued, for a character holds no more flows",
-        "CmdGetItem: chara 0 \"\" flow 250 (ID E): items not given past 4000 a frame"}) {
-    EXPECT_NE(report.find(line), std::string::npos) << report;
-    EXPECT_EQ(report.find(line), report.rfind(line)) << "once";
-  }
+  const size_t flow = report.find("CmdFlowChange: chara 0 \"\" flow change's flow 0 (ID E): ");
+  ASSERT_NE(flow, std::string::npos) << report;
+  std::string line = report.substr(flow, report.find('\n', flow) - flow);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string why = ", for a character holds no more flows";
+  EXPECT_EQ(line.substr(line.size() - why.size()), why) << line;
+  EXPECT_EQ(report.find("CmdFlowChange"), report.rfind("CmdFlowChange")) << "once";
+  const size_t get = report.find("CmdGetItem: chara 0 \"\" flow ");
+  ASSERT_NE(get, std::string::npos) << report;
+  EXPECT_EQ(report.find("CmdGetItem"), report.rfind("CmdGetItem")) << "once";
+  const std::string rest = " (ID E): items not given, for the stage's expanded commands and what waits may hold " +
+                           std::to_string(ExpansionLimits.nStageBytes) + " bytes";
+  EXPECT_NE(report.find(rest, get), std::string::npos) << report;
+}
+
+// A character holds at most FLOWCHANGE_MAX_FLOWS flows: a change that
+// carries more builds up to them, over the frames its share takes, and the
+// report log names the first flow not built, once; a change queued behind
+// them is not queued.
+TEST(FlowChange, ACharacterHoldsNoMoreFlowsThanItsCap) {
+  HeroStage h;
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  add.m_vFlows.assign(FLOWCHANGE_MAX_FLOWS + 2, Carried(1));
+  cCommandList list{add};
+  cCommandList none;
+  RunInFrame(h, list, 1, false);
+  for (int frame = 2; frame < 10 && !h.hero->m_vQueuedFlowChanges.empty(); ++frame) RunInFrame(h, none, frame, false);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), FLOWCHANGE_MAX_FLOWS);
+  EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+  cCommandList one{AddLooped(1, 1, 2)};
+  RunInFrame(h, one, 10, true);
+  EXPECT_EQ(h.hero->m_vFlows.Size(), FLOWCHANGE_MAX_FLOWS);
+  const std::string report = ReportText();
+  const size_t line = report.find("CmdFlowChange: chara 0 \"\" flow change's flow ");
+  ASSERT_NE(line, std::string::npos) << report;
+  EXPECT_NE(report.find(" (ID A): it and what follows it not built, for a character holds no more flows", line),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("CmdFlowChange"), report.rfind("CmdFlowChange")) << "once";
 }

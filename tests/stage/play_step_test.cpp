@@ -14,11 +14,13 @@
 #include "base/timers.h"
 #include "game/characters.h"
 #include "game/gone_objects.h"
+#include "game/other_commands.h"
 #include "media/input.h"
 #include "platform/input.h"
 #include "platform/virtual_keys.h"
 #include "records/command_types.h"
 #include "records/command_vocab.h"
+#include "records/common_palette.h"
 #include "records/map_cell.h"
 #include "records/stage.h"
 #include "records/system.h"
@@ -338,6 +340,56 @@ TEST_F(PlayStep, ClearsEndTheFrameUndrawnIntoTheClearState) {
       if (call.find("OnStageClear") != std::string::npos) clears.push_back(call);
     EXPECT_EQ(clears, std::vector<std::string>{"1:OnStageClear"}) << "once, whichever rule cleared";
     EXPECT_EQ(scene.m_nPhase, STAGESTATE_CLEAR);
+  }
+}
+
+// Get-items that a frame's share left waiting run at the start of the next
+// frame, before anything of it steps; a clear among them ends that frame
+// undrawn into the clear state, as a clear of a taken item does.
+TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
+  for (bool clears : {false, true}) {
+    SCOPED_TRACE(clears ? "a clearing item waits" : "a sounding item waits");
+    CharaList.clear();
+    for (auto& group : scene.m_CharaGroups) group.clear();
+    scene.m_nPhase = STAGESTATE_PLAY;
+    scene.m_nFrameCount = 0;
+    scene.m_nCommandResult = STAGERESULT_NONE;
+    Build({"..........", "..........", "##########"});
+    cHero& hero = AddHero({1, 1});
+    // Item 1 plays project sound 5; item 2 clears the stage.
+    CommonPalette.m_vPaletteItem.resize(3);
+    cEdCommand sound;
+    sound.m_bItemCommand = 1;
+    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+    sound.m_bSeOnScreenOnly = 0;
+    sound.m_vParams = {5};
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    cEdCommand clear;
+    clear.m_bItemCommand = 1;
+    clear.m_nType = ITEMCMDTYPE_STAGE_CLEAR;
+    clear.m_vParams.assign(static_cast<size_t>(CommandParamCount(1, ITEMCMDTYPE_STAGE_CLEAR)), 0);
+    CommonPalette.m_vPaletteItem[2].m_vCommands = {clear};
+    cEdCommand get;
+    get.m_bItemCommand = 1;
+    get.m_nType = ITEMCMDTYPE_GET_ITEM;
+    get.m_vParams = {0, 1};
+    for (int i = 0; i < GETITEM_FRAME_RUNS; ++i) CmdGetItem(hero, get);
+    get.m_vParams = {0, clears ? 2 : 1};
+    CmdGetItem(hero, get);
+    ASSERT_EQ(scene.m_GetItemWaits.Size(), 1);
+    const std::vector<std::string> calls = Frame();
+    EXPECT_TRUE(scene.m_GetItemWaits.Empty());
+    if (clears) {
+      EXPECT_EQ(calls, std::vector<std::string>{"1:OnStageClear"});
+      EXPECT_EQ(scene.m_nPhase, STAGESTATE_CLEAR);
+      continue;
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:" + T(hero), "Draw"}));
+    std::vector<std::string> order;
+    for (const GameEvent& e : world.events.All())
+      if (e.kind == EventKind::Sound || e.kind == EventKind::Trigger) order.push_back(ToString(e));
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "1.1 sound 21") << "before the hero's trigger";
   }
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// The program's main window, for the sounds that commands play: a thread of
+// its own owns it and pumps, as the main thread does, while the bench's
+// thread plays the game thread; or the bench's thread owns it, and a sound
+// costs no wait. Its procedure counts the sounds it is sent.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "base/window_messages.h"
+#include "platform/messages.h"
+
+class CountingMainWindow {
+ public:
+  explicit CountingMainWindow(bool ownThread) {
+    if (ownThread) {
+      m_thread = std::thread([this] {
+        Create();
+        plat::Message m;
+        while (!m_stop) {
+          plat::WaitForMessage(20);
+          while (plat::Peek(m)) plat::Dispatch(m);
+        }
+        plat::DestroyMessageWindow(m_window);
+      });
+      while (!m_ready) std::this_thread::yield();
+    } else {
+      Create();
+    }
+    m_previous = hWndMain.load();
+    hWndMain = m_window;
+  }
+  ~CountingMainWindow() {
+    hWndMain = m_previous;
+    m_stop = true;
+    if (m_thread.joinable())
+      m_thread.join();
+    else
+      plat::DestroyMessageWindow(m_window);
+  }
+  CountingMainWindow(const CountingMainWindow&) = delete;
+  CountingMainWindow& operator=(const CountingMainWindow&) = delete;
+  int64_t Sounds() const { return m_nSounds; }
+
+ private:
+  void Create() {
+    m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
+      if (msg == WM_GAME_PLAYSE) ++m_nSounds;
+      return 0;
+    });
+    m_ready = true;
+  }
+  std::thread m_thread;
+  std::atomic<bool> m_ready{false};
+  std::atomic<bool> m_stop{false};
+  std::atomic<int64_t> m_nSounds{0};
+  plat::WindowHandle m_window{};
+  plat::WindowHandle m_previous{};
+};

@@ -1,0 +1,67 @@
+// The get-items a frame's share left waiting, with their share of the
+// running stage's budget.
+#include "game/get_item_waits.h"
+
+#include "game/stage_data.h"
+
+namespace {
+
+constexpr int64_t kBlockBytes = 512;
+constexpr int64_t kPerBlock = kBlockBytes / static_cast<int64_t>(sizeof(cGetItemWaits::ASKED));
+
+}  // namespace
+
+int64_t cGetItemWaits::Bytes(int64_t n) {
+  // The block map grows by doubling: two pointers a block at most.
+  return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
+}
+
+int cGetItemWaits::Push(const ASKED& asked) {
+  const int64_t bytes = Bytes(Size() + 1);
+  if (bytes - m_Share.Bytes() > StageExpansionLeft()) return 0;
+  m_Waiting.push_back(asked);
+  if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
+  return 1;
+}
+
+cGetItemWaits::ASKED cGetItemWaits::Pop() {
+  const ASKED asked = m_Waiting.front();
+  m_Waiting.pop_front();
+  const int64_t bytes = Bytes(Size());
+  if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
+  return asked;
+}
+
+void cGetItemWaits::Clear() {
+  std::deque<ASKED>().swap(m_Waiting);
+  m_Share.Hold(0);
+  m_bRefused = 0;
+}
+
+int cGetItemWaits::FirstRefusal() {
+  if (m_bRefused) return 0;
+  m_bRefused = 1;
+  return 1;
+}
+
+void cGetItemWaits::Frame() {
+  const int32_t stage = StageExpansionSerial();
+  const int32_t frame = StageData().m_nFrameCount;
+  if (m_nStage == stage && m_nFrame == frame) return;
+  m_nStage = stage;
+  m_nFrame = frame;
+  m_nRuns = 0;
+  m_bTold = 0;
+}
+
+int32_t& cGetItemWaits::FrameRuns() {
+  Frame();
+  return m_nRuns;
+}
+
+int cGetItemWaits::FirstTellOfFrame() {
+  Frame();
+  if (m_bTold) return 0;
+  m_bTold = 1;
+  return 1;
+}

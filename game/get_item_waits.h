@@ -1,0 +1,50 @@
+#pragma once
+// The get-items that a frame's share (GETITEM_FRAME_RUNS) left waiting, in
+// the order they were asked for, and the item lists the running frame has
+// run. The stage's data holds them; the get-item command
+// (act_get_item.cpp) fills and runs them, on the game thread.
+#include <cstdint>
+#include <deque>
+
+#include "game/flow_budget.h"
+
+class cGetItemWaits {
+ public:
+  // A get-item as it was asked for: palette p0 and item p1.
+  struct ASKED {
+    int32_t nPalette = 0;
+    int32_t nItem = 0;
+  };
+
+  bool Empty() const { return m_Waiting.empty(); }
+  int64_t Size() const { return static_cast<int64_t>(m_Waiting.size()); }
+  // At the end of the line, its bytes taken from the running stage's
+  // budget; 0 (nothing waits) when the budget has no room for them.
+  int Push(const ASKED& asked);
+  // The oldest; only when one waits.
+  ASKED Pop();
+  // Nothing waits, nothing was refused (each start of the stage begins so).
+  void Clear();
+
+  // The lists run so far in the running frame (m_nFrameCount) of the
+  // running start of the stage; 0 at the first look of a frame.
+  int32_t& FrameRuns();
+  // 1 the first time a frame asks (a debug-log line a frame).
+  int FirstTellOfFrame();
+  // 1 the first time since Clear (a report-log line a start of the stage).
+  int FirstRefusal();
+
+ private:
+  // What `n` waiting take: libstdc++ keeps a deque in 512-byte blocks, each
+  // with a pointer in the block map.
+  static int64_t Bytes(int64_t n);
+  void Frame();
+
+  std::deque<ASKED> m_Waiting;
+  cExpansionShare m_Share;
+  int32_t m_nStage = -1;
+  int32_t m_nFrame = -1;
+  int32_t m_nRuns = 0;
+  int32_t m_bTold = 0;
+  int32_t m_bRefused = 0;
+};
