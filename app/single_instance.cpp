@@ -27,8 +27,11 @@ const char kEndFailed[] =
 
 // After kBusy: the question, and the running copy ended on a Yes. 1 to go
 // on, 0 to end this start.
-int AskAndEndRunningCopy() {
+int AskAndEndRunningCopy(uint32_t requestsBefore) {
   if (MessageBoxAuto(kRestartQuestion, kCaption, MB_YESNO) != IDYES) return 0;
+  // A close request while the question was up answers it as No, even when
+  // a Yes came first: the running copy is left alone.
+  if (plat::CloseRequestCount() != requestsBefore) return 0;
   int pid = InstanceMutex.RunningCopy();
   if (pid == 0) return 1;  // no copy found: both run
   if (InstanceMutex.EndRunningCopy(pid) == plat::InstanceLock::kFailed) {
@@ -61,7 +64,7 @@ int TakeSingleInstance() {
   const uint32_t thread = plat::CurrentThreadId();
   plat::SetCloseHandler([thread] { plat::PostToThread(thread, WM_QUIT, 0, 0); });
   const bool requestedBefore = plat::TakeUnhandledCloseRequests() > 0;
-  int goOn = requestedBefore ? 0 : AskAndEndRunningCopy();
+  int goOn = requestedBefore ? 0 : AskAndEndRunningCopy(requestsBefore);
   plat::SetCloseHandler(nullptr);
   if (requestedBefore || plat::CloseRequestCount() != requestsBefore) {
     // The quit message goes with this start, taken or not by a box.

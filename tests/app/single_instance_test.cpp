@@ -110,7 +110,8 @@ TEST(SingleInstance, ACloseRequestBeforeOrDuringTheQuestionEndsThisStartAsANoWou
     plat::SetBoxScript(nullptr);
     EXPECT_EQ(shown, c.boxes) << c.what;
     EXPECT_FALSE(InstanceMutex.Held()) << c.what;
-    EXPECT_TRUE(copy.Running()) << c.what;
+    // Long enough for a copy that was told to end to be gone.
+    EXPECT_EQ(copy.WaitForEnd(300), -1) << c.what << ": the running copy was ended";
     plat::Message left;
     EXPECT_FALSE(plat::Peek(left)) << c.what << ": message " << left.message;
     EXPECT_EQ(plat::TakeUnhandledCloseRequests(), 0u) << c.what;
