@@ -11,6 +11,7 @@
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_records.h"
 #include "tools/sample/sample_stages.h"
+#include "tools/sample/working_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -20,26 +21,6 @@ namespace {
 const char* const kFolders[] = {
     "default", "default\\database", "default\\stg4", "bmp",  "bmp\\plt",     "bmp\\hbt",
     "bmp\\chara_sp", "bmp\\sword", "bmp\\effect", "bmp\\picture", "wave", "bgm",
-};
-
-// Makes the folder the working directory for the object's life.
-class cWorkingDirectory {
- public:
-  explicit cWorkingDirectory(const fs::path& to) {
-    std::error_code ec;
-    m_previous = fs::current_path(ec);
-    fs::current_path(to, ec);
-    m_bEntered = !ec;
-  }
-  ~cWorkingDirectory() {
-    std::error_code ec;
-    if (m_bEntered) fs::current_path(m_previous, ec);
-  }
-  bool Entered() const { return m_bEntered; }
-
- private:
-  fs::path m_previous;
-  bool m_bEntered = false;
 };
 
 bool WriteFiles(const std::vector<SAMPLEFILE>& files, std::string& error) {

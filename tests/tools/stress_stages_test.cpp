@@ -1,0 +1,158 @@
+// The stress stages as mkstress writes them into the sample project: each
+// comes back from its file through the stage loader whole, with its hero,
+// the same under data\stg4\ as under default\stg4\, and holds what its line
+// says once the records' Save has fitted it: the characters it places, the
+// flows they were given, its LOOPs, and get-items that name the item it
+// added to the stage's palette.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/host_path.h"
+#include "records/command_types.h"
+#include "records/stage_load.h"
+#include "tests/tools/sample_fixture.h"
+#include "tools/stress/stress_stages.h"
+
+namespace {
+
+// What a stage holds, as far as the stress stages change it.
+struct SHAPE {
+  int nPlaced = 0;      // characters placed
+  int nHeroFlows = 0;   // the hero's flows
+  int nOtherFlows = 0;  // the other placed characters' flows together
+  // Each kind of LOOP, "times/count xN", in the placed characters' flows
+  // and in the flows the flow changes of the palette's items carry.
+  std::string strLoops;
+  // The stage palette's items the get-items name there and in the items'
+  // lists, "name xN"; "?" stands for an item the stage does not hold.
+  std::string strGets;
+};
+
+bool operator==(const SHAPE& a, const SHAPE& b) {
+  return a.nPlaced == b.nPlaced && a.nHeroFlows == b.nHeroFlows && a.nOtherFlows == b.nOtherFlows &&
+         a.strLoops == b.strLoops && a.strGets == b.strGets;
+}
+
+void PrintTo(const SHAPE& s, std::ostream* os) {
+  *os << "{" << s.nPlaced << ", " << s.nHeroFlows << ", " << s.nOtherFlows << ", \"" << s.strLoops << "\", \""
+      << s.strGets << "\"}";
+}
+
+template <class K>
+std::string Counted(const std::map<K, int>& counts, std::string (*name)(const K&)) {
+  std::string out;
+  for (const auto& [key, n] : counts) out += (out.empty() ? "" : ", ") + name(key) + " x" + std::to_string(n);
+  return out;
+}
+
+SHAPE ShapeOf(const cEdStage& stage) {
+  std::map<std::pair<int32_t, int32_t>, int> loops;
+  std::map<std::string, int> gets;
+  auto look = [&](const cEdCommand& c) {
+    const int type = c.m_bItemCommand ? c.ArrangeType() : c.m_nType;
+    if (type == ACTCMDTYPE_LOOP) ++loops[{c.m_vParams[0], c.m_vParams[1]}];
+    if (type != ACTCMDTYPE_GET_ITEM) return;
+    const int item = c.m_vParams[1];
+    const bool held = c.m_vParams[0] == 1 && item > 0 && item < stage.m_vPaletteItem.Size();
+    ++gets[held ? stage.m_vPaletteItem[item].m_strName : "?"];
+  };
+  SHAPE shape;
+  const int hero = const_cast<cEdStage&>(stage).FindHero();
+  shape.nPlaced = stage.m_vPlacedChara.Size();
+  for (int i = 0; i < stage.m_vPlacedChara.Size(); ++i) {
+    const cEdChara& chara = stage.m_vPlacedChara[i];
+    (i == hero ? shape.nHeroFlows : shape.nOtherFlows) += chara.m_vFlows.Size();
+    for (const cEdFlow& f : chara.m_vFlows)
+      for (const cEdCommand& c : f.m_vCommands) look(c);
+  }
+  for (const cEdItem& item : stage.m_vPaletteItem)
+    for (const cEdCommand& c : item.m_vCommands) {
+      look(c);
+      for (const cEdFlow& f : c.m_vFlows)
+        for (const cEdCommand& carried : f.m_vCommands) look(carried);
+    }
+  shape.strLoops = Counted<std::pair<int32_t, int32_t>>(loops, [](const std::pair<int32_t, int32_t>& k) {
+    return std::to_string(k.first) + "/" + std::to_string(k.second);
+  });
+  shape.strGets = Counted<std::string>(gets, [](const std::string& k) { return k; });
+  return shape;
+}
+
+class StressStageFiles : public SampleProject {
+ protected:
+  // The stage file as the game reads it; null (and a failure) when it does not load.
+  std::unique_ptr<cEdStage> Load(const std::string& relative) {
+    STAGELOAD load;
+    load.strBytes = Read(relative);
+    auto stage = std::make_unique<cEdStage>();
+    load.pStage = stage.get();
+    if (load.strBytes.empty() || !LoadStageWorker(&load)) {
+      ADD_FAILURE() << relative << " does not load: " << load.strFault;
+      return nullptr;
+    }
+    return stage;
+  }
+};
+
+struct STRESSCASE {
+  const char* szFile;
+  SHAPE shape;
+};
+
+// The sample's first story stage places the hero (3 flows) and a slime (1);
+// its palette holds items 0 and 1, so an added item is item 2. The showcase
+// places the hero (4 flows) and 4 characters (8 flows together); with the
+// flow its gem adds, 8 of these 13 flows hold one command, 3 two and 2
+// three, and the gunner's two flows and the gem's hold one shot each.
+const STRESSCASE kCases[] = {
+    {"x01-shot-loops.stg4_000", {5, 4, 8, "100000/1 x3, 100000/2 x1, 100000/3 x1, 100000/4 x1", ""}},
+    {"x01-loop-max-front.stg4_000", {5, 4, 8, "2147483647/1 x8, 2147483647/2 x3, 2147483647/3 x2", ""}},
+    {"x01-loop-8-nested.stg4_000",
+     {5, 4, 8,
+      "1000/1 x8, 1000/2 x11, 1000/3 x13, 1000/4 x13, 1000/5 x13, 1000/6 x13, 1000/7 x13, 1000/8 x13, "
+      "1000/9 x5, 1000/10 x2",
+      ""}},
+    {"s01-64-start-chains.stg4_000", {2, 3 + 64, 1 + 64, "100000/2 x128", ""}},
+    {"s01-30-shot-loops.stg4_000", {2, 3 + 30, 1 + 30, "10000/7 x60", ""}},
+    {"s01-60-walkers.stg4_000", {2 + 60, 3, 1 + 60, "10000/7 x60", ""}},
+    {"s01-item-adds-loop-max.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", "adds flows x1"}},
+    {"s01-item-adds-loop-2m.stg4_000", {2, 3 + 1, 1, "2000000/1 x1", "adds flows x1"}},
+    // The hero's flow, the ten walkers', the item's own and its two flows'.
+    {"s01-self-feeding-add.stg4_000", {2 + 10, 3 + 1, 1 + 20, "", "feeds itself x14"}},
+    {"s01-self-feeding-replace.stg4_000", {2 + 10, 3 + 1, 1 + 20, "10000/2 x2", "feeds itself x14"}},
+    {"s01-1300-getitems-clear.stg4_000", {2 + 1, 3, 1 + 1, "1300/1 x1", "counts x1"}},
+    {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
+};
+
+}  // namespace
+
+TEST_F(StressStageFiles, EachLoadsBackFromDefaultAndDataWithWhatItsLineSays) {
+  // A project the game has started once: data\ beside default\.
+  ASSERT_TRUE(plat::CreateDirectory("data") && plat::CreateDirectory("data\\stg4"));
+  const std::string story = Read("default/stg4/s01-1.stg4_000");
+  const std::string showcase = Read("default/stg4/x01-1.stg4_000");
+  std::string error;
+  ASSERT_TRUE(WriteStressStages(m_dir.Path() + "/game", error)) << error;
+
+  const std::vector<STRESSSTAGE> listed = StressStages();
+  ASSERT_EQ(listed.size(), std::size(kCases));
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const STRESSCASE& c = kCases[i];
+    SCOPED_TRACE(c.szFile);
+    EXPECT_EQ(listed[i].strFile, c.szFile);
+    const std::string file = std::string("default/stg4/") + c.szFile;
+    EXPECT_TRUE(Read(file) == Read(std::string("data/stg4/") + c.szFile));
+    std::unique_ptr<cEdStage> stage = Load(file);
+    if (!stage) continue;
+    EXPECT_TRUE(stage->HasHero());
+    EXPECT_EQ(ShapeOf(*stage), c.shape);
+  }
+  // The stages they were made from stay as the sample wrote them.
+  EXPECT_TRUE(Read("default/stg4/s01-1.stg4_000") == story);
+  EXPECT_TRUE(Read("default/stg4/x01-1.stg4_000") == showcase);
+}

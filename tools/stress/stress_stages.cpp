@@ -1,0 +1,312 @@
+#include "tools/stress/stress_stages.h"
+
+#include <climits>
+#include <memory>
+
+#include "platform/host_path.h"
+#include "records/command_types.h"
+#include "records/command_vocab.h"
+#include "records/common_palette.h"
+#include "records/data_file.h"
+#include "records/database.h"
+#include "records/path_table.h"
+#include "records/stage_load.h"
+#include "tools/sample/sample_stages.h"
+#include "tools/sample/working_directory.h"
+#include "tools/stress/stress_records.h"
+
+namespace {
+
+constexpr int32_t kEndless = INT32_MAX;
+constexpr int kSound = 1;    // the project's first sound
+constexpr int kFeedsId = 5;  // the flow ID the self-feeding lists add and replace
+constexpr int kWalkerX = 8;  // the first column of the placed copies: on screen, clear of the hero
+
+enum BASE { BASE_STORY, BASE_SHOWCASE, BASE_COUNT };
+
+cEdCommand Wait() { return ActionCommand(ACTCMDTYPE_WAIT); }
+
+cEdCommand PlaySe(bool noWait) {
+  cEdCommand c = ActionCommand(ACTCMDTYPE_PLAY_SE, {kSound}, noWait);
+  c.m_bSeOnScreenOnly = 0;  // heard wherever its character stands
+  return c;
+}
+
+cEdCommand StartFlows(int target, int id) {
+  return ActionCommand(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, target, id}, true);
+}
+
+// A flow of `trigger`: a LOOP of `times` over `count` copies of `command`.
+cEdFlow LoopOver(int trigger, int32_t times, int count, const cEdCommand& command) {
+  cEdFlow f = MakeFlow(trigger, 0, {LoopCommand(times, count)});
+  for (int i = 0; i < count; ++i) f.m_vCommands.push_back(command);
+  return f;
+}
+
+// ---- showcase: LOOPs in the flows it has ----
+
+// `loops` LOOPs of `times` at the front of every flow, each over all that
+// follows it.
+void LoopsInFront(cEdStage& stage, int loops, int32_t times) {
+  ForEachFlow(stage, [&](cEdFlow& flow) {
+    const int n = flow.m_vCommands.Size();
+    if (n == 0) return;
+    for (int l = loops - 1; l >= 0; --l) PushFront(flow, LoopCommand(times, loops - l - 1 + n));
+  });
+}
+
+bool ShotLoops(cEdStage& stage) {
+  ForEachFlow(stage, [](cEdFlow& flow) {
+    bool shoots = false;
+    RebuildCommands(flow, [&](const cEdCommand& c, cCommandList& out) {
+      if (!c.m_bItemCommand && c.m_nType == ACTCMDTYPE_SHOT) {
+        out.push_back(LoopCommand(100000, 1));
+        shoots = true;
+      }
+      out.push_back(c);
+    });
+    if (shoots) PushFront(flow, LoopCommand(100000, flow.m_vCommands.Size()));
+  });
+  return true;
+}
+
+bool EndlessInFront(cEdStage& stage) {
+  LoopsInFront(stage, 1, kEndless);
+  return true;
+}
+
+bool NestedInFront(cEdStage& stage) {
+  LoopsInFront(stage, 8, 1000);
+  return true;
+}
+
+// ---- story stage 1: flows given to its characters ----
+
+// Each placed character gets `flows` of its own after the ones it has.
+template <class F>
+void GiveEachPlaced(cEdStage& stage, int flows, F&& flow) {
+  for (cEdChara& placed : stage.m_vPlacedChara) {
+    OwnFlows(placed);
+    for (int k = 0; k < flows; ++k) placed.m_vFlows.push_back(flow(k));
+  }
+}
+
+// The hero gets `flow` of its own after the ones it has.
+bool GiveHero(cEdStage& stage, const cEdFlow& flow) {
+  const int hero = stage.FindHero();
+  if (hero < 0) return false;
+  cEdChara& placed = stage.m_vPlacedChara[hero];
+  OwnFlows(placed);
+  placed.m_vFlows.push_back(flow);
+  return true;
+}
+
+bool StartChains(cEdStage& stage) {
+  GiveEachPlaced(stage, 64, [](int k) {
+    const int id = k % 26 + 1;
+    const int next = (k + 1) % 26 + 1;
+    return MakeFlow(FLOWTRIGGER_STAGE_START, id,
+                    {LoopCommand(100000, 2), PlaySe(true), StartFlows(FLOWOPTARGET_BY_ID, next),
+                     StartFlows(FLOWOPTARGET_OTHERS, 0)});
+  });
+  return true;
+}
+
+// Started by no trigger: they are built whole and held, and never shoot.
+bool ShotFlows(cEdStage& stage) {
+  GiveEachPlaced(stage, 30, [](int) { return LoopOver(FLOWTRIGGER_NONE, 10000, 7, ShotCommand()); });
+  return true;
+}
+
+bool Walkers(cEdStage& stage) {
+  const cEdChara* model = FirstOtherChara(stage);
+  if (!model) return false;
+  const cEdChara walker = *model;  // a copy: placing more moves the list
+  for (int i = 0; i < 60; ++i)
+    PlaceCopy(stage, walker, kWalkerX + i % 12, {LoopOver(FLOWTRIGGER_ALWAYS, 10000, 7, WalkCommand())});
+  return true;
+}
+
+// A flow the hero gets, no-wait as the stage starts, an item of the stage's
+// palette whose list is `changes`.
+bool HeroGetsItemThatAdds(cEdStage& stage, std::initializer_list<cEdCommand> changes) {
+  const int item = AddStageItem(stage, "adds flows", changes);
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_STAGE_START, 0, {GetStageItem(item, true)}));
+}
+
+bool ItemAddsEndless(cEdStage& stage) {
+  return HeroGetsItemThatAdds(
+      stage, {FlowChange(FLOWCHANGE_ADD, 0, {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(kEndless, 1), Wait()})})});
+}
+
+bool ItemAddsTwoMillion(cEdStage& stage) {
+  return HeroGetsItemThatAdds(
+      stage, {FlowChange(FLOWCHANGE_ADD, 0, {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(2000000, 1), Wait()})})});
+}
+
+bool ChangeBehindLarge(cEdStage& stage) {
+  return HeroGetsItemThatAdds(
+      stage, {FlowChange(FLOWCHANGE_ADD, 0, {LoopOver(FLOWTRIGGER_ALWAYS, 10000, 200, Wait())}),
+              FlowChange(FLOWCHANGE_ADD, 0, {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {Wait(), Wait(), Wait()})})});
+}
+
+// An item whose list changes the hero's flows of ID kFeedsId (`op`) to two
+// that each get the item again, then gets it itself; the hero and ten
+// walkers each get it from an ALWAYS flow.
+bool SelfFeeding(cEdStage& stage, int op, std::initializer_list<cEdCommand> front) {
+  const cEdChara* model = FirstOtherChara(stage);
+  if (!model) return false;
+  const cEdChara walker = *model;
+  const int item = stage.m_vPaletteItem.Size();  // where AddStageItem puts it
+  cEdFlow feeds = MakeFlow(FLOWTRIGGER_ALWAYS, kFeedsId, front);
+  feeds.m_vCommands.push_back(GetStageItem(item, true));
+  feeds.m_vCommands.push_back(Wait());
+  const int replaced = op == FLOWCHANGE_ADD ? 0 : kFeedsId;
+  AddStageItem(stage, "feeds itself", {FlowChange(op, replaced, {feeds, feeds}), ItemGetsStageItem(item)});
+  const cEdFlow gets = MakeFlow(FLOWTRIGGER_ALWAYS, 0, {GetStageItem(item, false)});
+  for (int i = 0; i < 10; ++i)
+    PlaceCopy(stage, walker, kWalkerX + i, {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {WalkCommand()}), gets});
+  return GiveHero(stage, gets);
+}
+
+bool FeedingAdd(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_ADD, {}); }
+
+bool FeedingReplace(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_REPLACE, {LoopCommand(10000, 2)}); }
+
+// A character on screen whose flow gets, all at once, 1,300 times an item
+// that adds 1 to stage variable 0 and plays a sound, then clears the stage.
+bool GetItemsThenClear(cEdStage& stage) {
+  const cEdChara* model = FirstOtherChara(stage);
+  if (!model) return false;
+  const cEdChara clerk = *model;
+  cEdCommand sound = ItemCommand(ITEMCMDTYPE_PLAY_SE, {kSound});
+  sound.m_bSeOnScreenOnly = 0;
+  const int item = AddStageItem(
+      stage, "counts",
+      {ItemCommand(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}),
+       sound});
+  PlaceCopy(
+      stage, clerk, kWalkerX,
+      {MakeFlow(FLOWTRIGGER_ALWAYS, 0,
+                {LoopCommand(1300, 1), GetStageItem(item, true), ActionCommand(ACTCMDTYPE_STAGE_CLEAR, {}, true)})});
+  return true;
+}
+
+struct VARIANT {
+  const char* szFile;
+  BASE nBase;
+  const char* szWhat;
+  bool (*Edit)(cEdStage&);
+};
+
+const VARIANT kVariants[] = {
+    {"x01-shot-loops.stg4_000", BASE_SHOWCASE,
+     "LOOP 100,000 before each shot command and over each flow that holds one", ShotLoops},
+    {"x01-loop-max-front.stg4_000", BASE_SHOWCASE, "LOOP 2,147,483,647 in front of every flow", EndlessInFront},
+    {"x01-loop-8-nested.stg4_000", BASE_SHOWCASE, "8 nested LOOP 1,000 in front of every flow", NestedInFront},
+    {"s01-64-start-chains.stg4_000", BASE_STORY,
+     "each placed character: 64 stage-start flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS], "
+     "all no-wait, IDs 1..26 in turn",
+     StartChains},
+    {"s01-30-shot-loops.stg4_000", BASE_STORY,
+     "each placed character: 30 flows of LOOP 10,000 over 7 shots, started by no trigger", ShotFlows},
+    {"s01-60-walkers.stg4_000", BASE_STORY, "60 walkers, each LOOP 10,000 over 7 ground turn-back moves", Walkers},
+    {"s01-item-adds-loop-max.stg4_000", BASE_STORY,
+     "the hero's stage-start flow gets an item that ADDs [LOOP 2,147,483,647 over 1, wait]", ItemAddsEndless},
+    {"s01-item-adds-loop-2m.stg4_000", BASE_STORY,
+     "the hero's stage-start flow gets an item that ADDs [LOOP 2,000,000 over 1, wait]", ItemAddsTwoMillion},
+    {"s01-self-feeding-add.stg4_000", BASE_STORY,
+     "an item [ADD two ALWAYS flows of ID 5 that each get it, no-wait, then wait; get it] got by ALWAYS flows of "
+     "the hero and 10 walkers",
+     FeedingAdd},
+    {"s01-self-feeding-replace.stg4_000", BASE_STORY,
+     "the same with REPLACE ID 5, each flow with LOOP 10,000 over 2 at its front", FeedingReplace},
+    {"s01-1300-getitems-clear.stg4_000", BASE_STORY,
+     "a character's flow: LOOP 1,300 over a no-wait get-item [stage variable + 1, sound], then a no-wait clear",
+     GetItemsThenClear},
+    {"s01-change-behind-large.stg4_000", BASE_STORY,
+     "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
+     ChangeBehindLarge},
+};
+
+// The sample's stage a variant is made from, as its file under default\.
+std::string BaseFile(BASE base) { return SampleStageFile(base == BASE_STORY ? 0 : SAMPLE_SHOWCASE); }
+
+// Its name under stg4\.
+std::string BaseName(BASE base) {
+  const std::string file = BaseFile(base);
+  return file.substr(file.rfind('\\') + 1);
+}
+
+// The database and the common palette, as the stages' loads and saves fit
+// their references to them.
+bool LoadProject(std::string& error) {
+  const bool database = Database.ForEachFileTable([&](auto& table, int file) {
+    if (LoadRecordFile(table, DatabaseFilePath(file, 1))) return true;
+    error = std::string("cannot read ") + DatabaseFilePath(file, 1);
+    return false;
+  });
+  if (!database) return false;
+  Database.ClearFirstEffects();
+  if (CommonPalette.LoadFromFile(PathTable[8]) != 1) {
+    error = std::string("cannot read ") + PathTable[8];
+    return false;
+  }
+  return true;
+}
+
+bool LoadBase(BASE base, cEdStage& stage, std::string& error) {
+  const std::string path = BaseFile(base);
+  STAGELOAD load;
+  if (!plat::ReadWholeFile(path, load.strBytes)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  load.pStage = &stage;
+  if (!LoadStageWorker(&load)) {
+    error = path + " does not load: " + load.strFault;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<STRESSSTAGE> StressStages() {
+  std::vector<STRESSSTAGE> stages;
+  for (const VARIANT& v : kVariants) stages.push_back({v.szFile, BaseName(v.nBase), v.szWhat});
+  return stages;
+}
+
+bool WriteStressStages(const std::string& folder, std::string& error) {
+  cWorkingDirectory inside(folder);
+  if (!inside.Entered()) {
+    error = "cannot enter " + folder;
+    return false;
+  }
+  CurVersion = DATA_VERSION;
+  if (!LoadProject(error)) return false;
+  std::unique_ptr<cEdStage> bases[BASE_COUNT];
+  for (int b = 0; b < BASE_COUNT; ++b) {
+    bases[b] = std::make_unique<cEdStage>();
+    if (!LoadBase(static_cast<BASE>(b), *bases[b], error)) return false;
+  }
+  // A project the game has started once plays from data\, which it copied
+  // from default\ then.
+  std::vector<std::string> folders{std::string(PathTable[1]) + "stg4\\"};
+  if (plat::IsDirectory(std::string(PathTable[0]) + "stg4")) folders.push_back(std::string(PathTable[0]) + "stg4\\");
+  for (const VARIANT& v : kVariants) {
+    auto stage = std::make_unique<cEdStage>(*bases[v.nBase]);
+    if (!v.Edit(*stage)) {
+      error = std::string(v.szFile) + ": " + BaseName(v.nBase) + " has no hero or no character besides it";
+      return false;
+    }
+    for (const std::string& f : folders) {
+      if (stage->SaveToFile(f + v.szFile) != 1) {
+        error = "cannot write " + f + v.szFile;
+        return false;
+      }
+    }
+  }
+  return true;
+}
