@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# scripts/stress_stages.sh [stage...]   (not part of the test command)
+#
+# Plays the stress stages (tools/stress/stress_stages.h: the sample's stages
+# with flows that push the flow runtime's limits) through free play and
+# prints what each cost beside the stage it was made from.
+#
+# Builds the Release game and the tools in build/stress, writes a fresh
+# sample project there, starts the game in it once so that data\ is made
+# from default\, and writes the stress stages (mkstress). Then it plays the
+# sample's first story stage and its showcase, the references, and every
+# stress stage (or the ones named, by file name with or without .stg4_000),
+# each in a fresh copy of that project, on SDL's dummy video and audio
+# drivers, under /usr/bin/time -v, with a script: the title, free play, the
+# stage file typed into the stage-file dialog, POLLS input polls of play
+# with no key held (default 120), then Escape.
+#
+# The table has a row a stage, the references first:
+#   start    seconds from the launch to the stage's first played frame
+#            (its "stage play" trace line), the title and the dialog included
+#   20 polls seconds for the first 20 polls of play
+#   total    seconds from the launch to the end
+#   peak MB  the largest resident set
+#   +s +MB   total and peak beyond the reference the stage was made from
+#   exit     the exit code; "killed" past LIMIT seconds (default 120),
+#            "signal N" when a signal ended it
+# and below it the lines the run added to Report_Game.txt (each cut short,
+# the same line once with its count), and the script's complaint when it
+# ended the run (exit 3). Each run's folder stays in build/stress/runs.
+# JOBS limits the parallel compiles (default 3).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+build="$root/build/stress"
+limit="${LIMIT:-120}"
+polls="${POLLS:-120}"
+jobs="${JOBS:-3}"
+sample="$build/sample"
+runs="$build/runs"
+
+fail() {
+  echo "stress: $*" >&2
+  exit 1
+}
+
+[ -x /usr/bin/time ] || fail "/usr/bin/time is missing (Debian package time)"
+[ "$polls" -ge 20 ] 2>/dev/null || fail "POLLS must be a number of at least 20, not '$polls'"
+bash scripts/setup.sh || fail "the packages the build needs could not be installed"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null ||
+    fail "cannot configure $build"
+fi
+cmake --build "$build" -j"$jobs" --target game mkproject mkstress >/dev/null ||
+  fail "the build failed (cmake --build $build --target game mkproject mkstress shows why)"
+
+# game <folder> <script> <trace> [command...]: the game (under the command
+# given, if any) in <folder> with the script, on the dummy drivers; its exit
+# code, or the command's.
+game() {
+  local folder="$1" script="$2" trace="$3"
+  shift 3
+  mkdir -p "$folder/.run" && chmod 700 "$folder/.run"
+  (cd "$folder" && XDG_RUNTIME_DIR="$folder/.run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+     TAVRIK_EDITOR_SOCKET= TAVRIK_SCRIPT="$script" TAVRIK_TRACE="$trace" \
+     exec "$@" "$build/game" </dev/null >"$folder/.run/stdout.txt" 2>"$folder/.run/stderr.txt")
+}
+
+# The project: the sample, data\ made by its first start, then the stages.
+rm -rf "$sample" "$runs"
+mkdir -p "$runs"
+"$build/tools/mkproject" "$sample" >/dev/null || fail "mkproject could not write $sample"
+printf 'answer 6\nexpect 600 scene 0\nhold 1 0x1B\nwait 60\n' > "$runs/first-start.txt"
+game "$sample" "$runs/first-start.txt" "$runs/first-start.trace" timeout -s KILL "$limit" ||
+  fail "the first start in $sample did not end well (exit $?; trace $runs/first-start.trace)"
+[ -d "$sample/data/stg4" ] || fail "the first start made no data/stg4 in $sample"
+# What every start writes to the report log (the machine, the display, the
+# fonts, the sound): left out of the runs' lines below.
+mv "$sample/Report_Game.txt" "$runs/first-start.report" || fail "the first start wrote no Report_Game.txt"
+rm -rf "$sample/.run"
+"$build/tools/mkstress" "$sample" > "$runs/stages.txt" || fail "mkstress could not write the stages"
+
+# Stages to play: file, reference, what it is.
+files=(s01-1.stg4_000 x01-1.stg4_000)
+bases=(s01-1.stg4_000 x01-1.stg4_000)
+whats=("the first story stage, as the sample has it" "the showcase, as the sample has it")
+declare -A known=()
+while IFS=$'\t' read -r file base what; do
+  known[$file]=1
+  if [ $# -gt 0 ]; then
+    wanted=
+    for name in "$@"; do [ "$name" = "$file" ] || [ "$name.stg4_000" = "$file" ] && wanted=1; done
+    [ -n "$wanted" ] || continue
+  fi
+  files+=("$file")
+  bases+=("$base")
+  whats+=("$what")
+done < "$runs/stages.txt"
+for name in "$@"; do
+  [ -n "${known[$name]:-}${known[$name.stg4_000]:-}" ] || fail "no stage $name; the stages are: ${!known[*]}"
+done
+
+# The free-play script for a stage file.
+play_script() {
+  local s="expect 600 scene 0\nwait 30\n"
+  for _ in 1 2 3; do s+="hold 1 0x28\nwait 1\n"; done
+  s+="hold 1 Z\nwait 1\ntype $1\nexpect 300 scene 4\nexpect 600 stage play\n"
+  s+="wait 20\nshot polls20\n"
+  [ "$polls" -gt 20 ] && s+="wait $((polls - 20))\n"
+  s+="hold 1 0x1B\nwait 120\n"
+  printf '%b' "$s"
+}
+
+# The ids of the processes below <pid>.
+descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+
+# The number after "<field>:" in a /usr/bin/time -v output.
+time_field() { sed -n "s/^[[:space:]]*$1: *//p" "$2" | head -1; }
+
+# Seconds between two $EPOCHREALTIME readings, or "-".
+seconds() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }' || echo "-"; }
+
+# The lines of a run's report log that a start does not write whatever it
+# plays (numbers aside), each cut short, the same line once with its count.
+report_text() { iconv -f CP932 -t UTF-8//TRANSLIT "$1" 2>/dev/null | tr -d '\r'; }
+report_lines() {
+  [ -f "$1" ] || return
+  awk 'NR == FNR { gsub(/[0-9]+/, "#"); start[$0] = 1; next }
+    { key = $0; gsub(/[0-9]+/, "#", key); if (key in start) next
+      line = length($0) > 200 ? substr($0, 1, 197) "..." : $0
+      if (!(line in count)) order[n++] = line
+      count[line]++ }
+    END { for (i = 0; i < n && i < 8; i++) print "    " order[i] (count[order[i]] > 1 ? "  (x" count[order[i]] ")" : "")
+          if (n > 8) print "    ... and " n - 8 " other lines" }' <(report_text "$runs/first-start.report") <(report_text "$1")
+}
+
+declare -A total_of=() peak_of=()
+rows=()
+details=()
+for i in "${!files[@]}"; do
+  file="${files[$i]}"
+  dir="$runs/${file%.stg4_000}"
+  echo "stress: $file (${whats[$i]})" >&2
+  mkdir -p "$dir"
+  cp -a "$sample" "$dir/game"
+  play_script "$file" > "$dir/script.txt"
+  trace="$dir/trace.txt"
+  : > "$trace"
+  began=$EPOCHREALTIME
+  game "$dir/game" "$dir/script.txt" "$trace" /usr/bin/time -v -o "$dir/time.txt" &
+  timer=$!
+  play="" polled="" killed=""
+  while kill -0 "$timer" 2>/dev/null; do
+    [ -z "$play" ] && grep -q "^stage play" "$trace" && play=$EPOCHREALTIME
+    [ -z "$polled" ] && grep -q "^shown polls20" "$trace" && polled=$EPOCHREALTIME
+    if [ -z "$killed" ] && awk -v a="$began" -v b="$EPOCHREALTIME" -v l="$limit" 'BEGIN { exit !(b - a > l) }'; then
+      for pid in $(descendants "$timer"); do
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$build/game" ] && kill -KILL "$pid" 2>/dev/null
+      done
+      killed=1
+    fi
+    sleep 0.02
+  done
+  wait "$timer"
+  code=$?
+  ended=$EPOCHREALTIME
+  [ -z "$play" ] && grep -q "^stage play" "$trace" && play=$ended
+  [ -z "$polled" ] && grep -q "^shown polls20" "$trace" && polled=$ended
+
+  rss=$(time_field "Maximum resident set size (kbytes)" "$dir/time.txt")
+  peak=$([ -n "$rss" ] && awk -v k="$rss" 'BEGIN { printf "%.0f", k / 1024 }' || echo "-")
+  total=$(seconds "$began" "$ended")
+  signal=$(sed -n 's/^Command terminated by signal \([0-9]*\).*/\1/p' "$dir/time.txt")
+  if [ -n "$killed" ]; then
+    status="killed"
+  elif [ -n "$signal" ]; then
+    status="signal $signal"
+  else
+    status="$code"
+  fi
+  total_of[$file]=$total
+  peak_of[$file]=$peak
+  base="${bases[$i]}"
+  more_s=$(awk -v a="${total_of[$base]:-}" -v b="$total" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+.2f", b - a }')
+  more_mb=$(awk -v a="${peak_of[$base]:-}" -v b="$peak" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+d", b - a }')
+  [ "$base" = "$file" ] && more_s="" more_mb=""
+  rows+=("$(printf '%-34s %7s %8s %7s %7s %7s %6s  %s' "$file" "$(seconds "$began" "$play")" \
+    "$(seconds "$play" "$polled")" "$total" "$peak" "$more_s" "$more_mb" "$status")")
+  detail="$(report_lines "$dir/game/Report_Game.txt")"
+  miss=$(grep -m1 "^script miss" "$trace")
+  [ -n "$miss" ] && detail+=$'\n'"    trace: $miss"
+  details+=("$detail")
+done
+
+echo
+printf '%-34s %7s %8s %7s %7s %7s %6s  %s\n' stage start "20 polls" total "peak MB" "+s" "+MB" exit
+for i in "${!rows[@]}"; do
+  echo "${rows[$i]}"
+  [ -n "${details[$i]}" ] && echo "${details[$i]}"
+done
+echo
+echo "What each stage is; +s and +MB are beyond the stage it was made from:"
+for i in "${!files[@]}"; do echo "  ${files[$i]}: ${whats[$i]}"; done
