@@ -323,6 +323,42 @@ cEdFlow ChainFlow(int id, int target, int startId, int sound) {
   return f;
 }
 
+// The runs of a benchmark, each a new character of `def` (the trigger
+// starts only the flows not started in its frame) whose stage-start trigger
+// fires, timed apart from its build; the sounds of the last run.
+struct STAGESTARTRUNS {
+  int64_t runs = 0;
+  int64_t sounds = 0;
+  std::chrono::steady_clock::duration spent{};
+  std::chrono::steady_clock::duration built{};
+};
+STAGESTARTRUNS TimeStageStarts(benchmark::State& state, const cEdChara& def, const CountingMainWindow& mainWindow) {
+  STAGESTARTRUNS r;
+  CharaList.clear();
+  for (auto _ : state) {
+    state.PauseTiming();
+    CharaList.clear();
+    const auto buildBegin = std::chrono::steady_clock::now();
+    CharaList.emplace_back();
+    cChara& chara = CharaList.back();
+    chara.Reset(&def, 0, 0, 0);
+    chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
+    r.built += std::chrono::steady_clock::now() - buildBegin;
+    const int64_t soundsBefore = mainWindow.Sounds();
+    state.ResumeTiming();
+    const auto begin = std::chrono::steady_clock::now();
+    chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    r.spent += std::chrono::steady_clock::now() - begin;
+    state.PauseTiming();
+    ++r.runs;
+    r.sounds = mainWindow.Sounds() - soundsBefore;
+    state.ResumeTiming();
+  }
+  CharaList.clear();
+  CurStage = nullptr;
+  return r;
+}
+
 void StageStartChain(benchmark::State& state) {
   const ChainCase& c = kChainCases[state.range(0)];
   cSceneStageData scene;
@@ -335,34 +371,11 @@ void StageStartChain(benchmark::State& state) {
       for (int k = 0; k < 2; ++k) def.m_vFlows.push_back(ChainFlow(id, FLOWOPTARGET_BY_ID, id < 10 ? id + 1 : 0, id));
   }
   CountingMainWindow mainWindow(c.mainWindow);
-  CharaList.clear();
-  int64_t sounds = 0;
-  int64_t runs = 0;
-  std::chrono::steady_clock::duration spent{};
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A new character each run: a cut chain leaves its flows starting idle.
-    CharaList.clear();
-    CharaList.emplace_back();
-    cChara& chara = CharaList.back();
-    chara.Reset(&def, 0, 0, 0);
-    chara.BuildFlows(chara.m_Def.m_vFlows, 0, -1);
-    const int64_t soundsBefore = mainWindow.Sounds();
-    state.ResumeTiming();
-    const auto begin = std::chrono::steady_clock::now();
-    chara.FireTrigger(FLOWTRIGGER_STAGE_START);
-    spent += std::chrono::steady_clock::now() - begin;
-    state.PauseTiming();
-    ++runs;
-    sounds = mainWindow.Sounds() - soundsBefore;
-    state.ResumeTiming();
-  }
-  CharaList.clear();
-  CurStage = nullptr;
+  const STAGESTARTRUNS r = TimeStageStarts(state, def, mainWindow);
   state.counters["chain_starts_max"] = FLOWOP_CHAIN_STARTS;
   // A start plays one sound.
-  state.counters["starts"] = static_cast<double>(sounds);
-  state.counters["us_per_start"] = MicrosecondsEach(spent, runs, sounds);
+  state.counters["starts"] = static_cast<double>(r.sounds);
+  state.counters["us_per_start"] = MicrosecondsEach(r.spent, r.runs, r.sounds);
   state.SetLabel(std::string(c.name) + " (reference 100 ms once)");
 }
 
@@ -370,6 +383,41 @@ BENCHMARK(StageStartChain)
     ->DenseRange(0, static_cast<int>(std::size(kChainCases)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The damaged stage's chain whose flows LOOP over their operations: 64
+// stage-start flows [LOOP 100,000 over 2: sound, START the next ID (1..26
+// in turn); START OTHERS], as the set-up of one placed character starts
+// them. Each chain is cut 64 deep, and what is left of it (the LOOP's
+// remaining operations at every level) costs nothing more. Printed beside
+// the same character's build (a plain set-up of those flows) and the
+// 100 ms a chain may cost.
+void StageStartLoopedChain(benchmark::State& state) {
+  cSceneStageData scene;
+  StartEmptyStage(scene);
+  BeginStageExpansion("bench");
+  cEdChara def;
+  for (int k = 0; k < 64; ++k) {
+    cEdFlow f = ChainFlow(k % 26 + 1, FLOWOPTARGET_BY_ID, (k + 1) % 26 + 1, 1);
+    cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
+    loop.m_vParams[0] = 100000;
+    loop.m_vParams[1] = 2;
+    f.m_vCommands.insert(f.m_vCommands.begin(), loop);
+    cEdCommand others = Command(ACTCMDTYPE_FLOW_OPERATION, 0, 1);
+    others.m_vParams[0] = FLOWOP_START;
+    others.m_vParams[1] = FLOWOPTARGET_OTHERS;
+    f.m_vCommands.push_back(others);
+    def.m_vFlows.push_back(f);
+  }
+  CountingMainWindow mainWindow(true);
+  const STAGESTARTRUNS r = TimeStageStarts(state, def, mainWindow);
+  state.counters["starts"] = static_cast<double>(r.sounds);
+  state.counters["set_up_ms"] = MicrosecondsEach(r.spent, r.runs, 1) / 1000;
+  state.counters["build_ms"] = MicrosecondsEach(r.built, r.runs, 1) / 1000;
+  state.SetLabel("64 flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS] (reference: build_ms, the "
+                 "flows' plain set-up; 100 ms a chain)");
+}
+
+BENCHMARK(StageStartLoopedChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The sounds of a cut chain sent to the main window one by one, each
 // waiting for it (as each start's sound was sent before the chain's sounds

@@ -15,6 +15,8 @@
 // stage's current character, with the stage's current flow and command set
 // (cSceneStageData); its result is an int that only the stage-clear body
 // makes 1, and the flow step ignores it.
+#include <cstdint>
+
 #include "records/command_types.h"
 
 class cCharaBase;
@@ -59,17 +61,22 @@ int ActSummonChara(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonItem(cCharaBase& chara, cCommandInstance& instance);
 int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance);
 // A chain of starts that one flow operation sets off (stage-start flows
-// starting each other at once) runs whole up to FLOWOP_CHAIN_STARTS starts,
-// some 0.1 s once: a start of a flow that plays a sound, the dearest instant
-// work stage-start flows commonly do, costs 1.3 to 1.8 µs in the game on a
-// loaded machine, its sound started by the main window together with the
-// chain's others (the set-up of 2.1 million such starts, Release, with the
-// machine's cores twice over busy). Deeper than FLOWOP_CHAIN_DEPTH levels,
-// or past those starts, the chain is cut. A chain that ends by itself is at
-// most some 28 levels deep (one a flow ID, and one for the flows that start
-// all others); one that never ends goes ever deeper, and is cut there.
+// starting each other at once, game/flow_chain.h) runs whole up to some
+// 0.1 s of work once, kChainBoundNs: FLOWOP_CHAIN_STARTS starts when each
+// start is all it costs. A start of a flow that plays a sound, the dearest
+// instant work stage-start flows commonly do, costs 1.3 to 1.8 µs in the
+// game on a loaded machine, its sound started by the main window together
+// with the chain's others (the set-up of 2.1 million such starts, Release,
+// with the machine's cores twice over busy); each command instance a start,
+// a stop or an instant run visits or clears costs kChainCommandNs more.
+// Deeper than FLOWOP_CHAIN_DEPTH levels, or past its bound, the chain is
+// cut. A chain that ends by itself is at most some 28 levels deep (one a
+// flow ID, and one for the flows that start all others); one that never
+// ends goes ever deeper, and is cut there.
 constexpr int kChainStartNs = 1800;
+constexpr int kChainCommandNs = 2;
 constexpr int FLOWOP_CHAIN_STARTS = 100'000'000 / kChainStartNs < 10'000 ? 10'000 : 100'000'000 / kChainStartNs;
+constexpr int64_t kChainBoundNs = int64_t{FLOWOP_CHAIN_STARTS} * kChainStartNs;
 constexpr int FLOWOP_CHAIN_DEPTH = 64;
 int ActStageClear(cCharaBase& chara, cCommandInstance& instance);
 int ActGameWait(cCharaBase& chara, cCommandInstance& instance);

@@ -1,11 +1,13 @@
 // Starting, stopping and stepping a flow, and running its commands.
 #include "game/flow_instance.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "base/boxes.h"
 #include "game/action_commands.h"
 #include "game/chara_base.h"
+#include "game/flow_chain.h"
 #include "game/stage_data.h"
 #include "records/save_data.h"
 
@@ -39,11 +41,18 @@ void ReleaseLetter(const cFlowInstance& flow, cCharaBase* chara) {
   chara->m_bSwitchRelease = 1;
 }
 
+// Every command timer 0: those of the commands touched are all that may be set.
+void ClearTimers(cFlowInstance& flow) {
+  const int n = std::min(flow.m_nTouched, flow.m_vCommands.Size());
+  for (int i = 0; i < n; ++i) flow.m_vCommands[i].m_nTimer = 0;
+  ChargeFlowChain(n);
+}
+
 void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
   if (!flow.m_bRunning) return;
   flow.m_bRunning = 0;
   flow.m_lArranges.clear();
-  for (cCommandInstance& c : flow.m_vCommands) c.m_nTimer = 0;
+  ClearTimers(flow);
   ReleaseLetter(flow, chara);
 }
 
@@ -98,11 +107,15 @@ int cCommandInstance::Run() {
 }
 
 void cFlowInstance::Begin() {
+  const int n = std::min(m_nTouched, m_vCommands.Size());
+  for (int i = 0; i < n; ++i) m_vCommands[i].m_bDone = 0;
+  ChargeFlowChain(n);
+  // An idle flow's timers are all 0: nothing is set any more.
+  if (!m_bRunning) m_nTouched = 0;
   m_bRunning = 1;
   m_nCurrent = 0;
   m_nStep = 0;
   m_bMessageChain = 0;
-  for (cCommandInstance& c : m_vCommands) c.m_bDone = 0;
   m_bStarted = 1;
 
   cCharaBase* chara = StageData().m_lpCurChara;
@@ -114,15 +127,20 @@ void cFlowInstance::Begin() {
 }
 
 void cFlowInstance::Start() {
+  // At set-up a stage-start flow opens the chain of the starts its work sets off.
+  const cFlowChainScope chain(0);
   Begin();
   cSceneStageData& stage = StageData();
   if (!StartsAtOnce()) return;
   // A stage-start flow does its instant work now, during the set-up.
   stage.m_lpCurFlow = this;
   m_bAbort = 0;
-  for (cCommandInstance& c : m_vCommands) {
+  int visited = 0;
+  for (; visited < m_vCommands.Size() && !FlowChainCut(); ++visited) {
+    cCommandInstance& c = m_vCommands[visited];
     const cEdCommand* command = c.Command();
     if (!command || command->m_nType < ACTCMDTYPE_FLOW_OPERATION || !command->m_bNoWait) continue;
+    Touch(visited);
     c.Reset();
     if (!c.Run())
       // "使用時間0なので、ここにくることはあり得ないはず！"
@@ -132,6 +150,7 @@ void cFlowInstance::Start() {
     if (m_bAbort) break;
     c.m_bDone = 1;
   }
+  ChargeFlowChain(visited);
   StopFlow(*this, stage.m_lpCurChara);
 }
 
@@ -145,7 +164,7 @@ void cFlowInstance::Stop(cCharaBase& chara) { StopFlow(*this, &chara); }
 void cFlowInstance::StopForever(cCharaBase& chara) {
   m_bStopped = 1;
   if (!m_bRunning) return;
-  for (cCommandInstance& c : m_vCommands) c.m_nTimer = 0;
+  ClearTimers(*this);
   ReleaseLetter(*this, &chara);
 }
 
@@ -161,6 +180,7 @@ int cFlowInstance::Step() {
     for (int i = 0; i <= m_nCurrent && i <= last; ++i) {
       cCommandInstance& c = m_vCommands[i];
       if (c.m_bDone) continue;
+      Touch(i);
       const int noWait = IsNoWait(c);
       if (c.m_nTimer == 0) {
         c.Reset();

@@ -145,7 +145,9 @@ class cFlowInstance {
   int32_t m_bStarted = 0;  // started in this frame
   int32_t m_bMessageChain = 0;  // a key-wait message of it has just ended
   int32_t m_bAbort = 0;         // a flow operation changed it while it stepped
-  int32_t m_bChainCut = 0;  // reached by a chain of starts cut for never ending: starts idle from then on
+  // The commands before it are the only ones whose m_bDone or m_nTimer may
+  // be set: a start or a stop clears those alone.
+  int32_t m_nTouched = 0;
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
   cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
@@ -163,7 +165,7 @@ class cFlowInstance {
   bool StartsAtOnce() const { return Trigger() == FLOWTRIGGER_STAGE_START && !m_vCommands.empty(); }
   // A stage-start flow's Start without its instant work: started, and idle
   // again at once on `chara`, no command run. A chain of flow operations
-  // starting each other that never ends leaves the flows it reaches so.
+  // starting each other that never ends leaves the flow it is cut at so.
   void StartIdle(cCharaBase& chara);
   // Only while running: idle again, pending arranges dropped, every command
   // timer 0, its switch letter released on `chara` at the end of the flow pass.
@@ -180,4 +182,8 @@ class cFlowInstance {
  private:
   // What every start does: running from the first command, this frame's start noted.
   void Begin();
+  // Command i is visited in this run.
+  void Touch(int i) {
+    if (i >= m_nTouched) m_nTouched = i + 1;
+  }
 };

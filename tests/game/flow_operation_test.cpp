@@ -189,13 +189,13 @@ TEST(FlowOperations, AStageStartFlowThatStartsItselfEndsItsChain) {
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
   EXPECT_EQ(world.Scene().m_lpCurChara, nullptr);
 
-  // Started again, its own start runs and the one it makes starts it idle:
-  // the chain never begins anew.
+  // Started again, it runs as written: its chain comes back to it for ever
+  // and is cut again, at the same depth, without a second report line.
   world.events.Clear();
   chara.ResetStepTriggers();
   chara.FireTrigger(FLOWTRIGGER_STAGE_START);
-  EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), 1u);
-  EXPECT_TRUE(LogLines(world, "ActFlowOperation").empty());
+  EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(1 + FLOWOP_CHAIN_DEPTH));
+  EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
 }
 
@@ -269,12 +269,15 @@ struct StartedFlows {
 }  // namespace
 
 // Stage-start flows that each start all the others at once would start one
-// another for ever. The starts one flow operation sets off make a chain;
-// FLOWOP_CHAIN_DEPTH levels deep the flows it reaches start idle, no command
-// run, and one report-log line names the character and the flow where the
-// chain was cut. Every flow is started and none is left running, so no
-// later step runs a command of theirs (their waiting ones least of all);
-// started again, they make no chain.
+// another for ever. The starts one flow operation, or one stage-start flow
+// at set-up, sets off make a chain; FLOWOP_CHAIN_DEPTH levels deep it is
+// cut, and what is left of it runs nothing more: none of its flows plays
+// the sound after its operation. One report-log line names the character
+// and the flow where the first chain was cut. The first two flows start
+// each other; each flow the trigger reaches after them, not started yet,
+// sets off a chain of its own, cut alike without another line. None is
+// left running, so no later step runs a command of theirs; started again,
+// they make their chains again.
 TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
   for (int n : {3, 5, 8, 16}) {
     SCOPED_TRACE(std::to_string(n) + " flows");
@@ -284,8 +287,9 @@ TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
     GameWorld& world = started.world;
     FlowRecorder& recorder = started.recorder;
     cChara& chara = *started.chara;
-    // The trigger starts the first flow; its operation's chain starts the rest.
-    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1 + FLOWOP_CHAIN_DEPTH);
+    const int chains = n - 1;
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), chains * (1 + FLOWOP_CHAIN_DEPTH));
+    EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
     for (const cFlowInstance& f : chara.m_vFlows) {
       EXPECT_EQ(f.m_bStarted, 1) << f.m_nIndex;
       EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
@@ -295,7 +299,7 @@ TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
     const std::string cut = ": flows starting each other cut after ";
     EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
     EXPECT_NE(ReportLogText().find(line), std::string::npos);
-    EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), 1u);
+    EXPECT_EQ(LogLines(world, "ActFlowOperation").size(), static_cast<size_t>(chains));
 
     // Later frames run none of their commands.
     recorder.Clear();
@@ -304,42 +308,99 @@ TEST(FlowOperations, StageStartFlowsStartingEachOtherEndAtTheChainsBound) {
     EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 0);
     EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
 
-    // The trigger once more: the first flow's own start runs, and the
-    // others start idle.
+    // The trigger once more: the same chains, cut again.
     chara.ResetStepTriggers();
     chara.FireTrigger(FLOWTRIGGER_STAGE_START);
-    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), 1);
-    EXPECT_EQ(world.events.Texts(EventKind::Sound), (std::vector<std::string>{Slot(1)}));
+    EXPECT_EQ(recorder.Count(ACTCMDTYPE_FLOW_OPERATION), chains * (1 + FLOWOP_CHAIN_DEPTH));
     PlayFlowFrames(world, 2, {&chara});
-    EXPECT_EQ(WaitingSounds(world), 0u);
+    EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
     EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
   }
 }
 
-// A chain so wide that it would end only after more than
-// FLOWOP_CHAIN_STARTS starts is cut at that count, with one report-log line,
-// and what it leaves runs no command later.
-TEST(FlowOperations, AChainPastItsBoundOfStartsIsCutThere) {
-  // Two flows of each ID 1..k, each starting both of the next ID: the
-  // first of ID 1 sets off 2^k - 2 starts.
-  int k = 1;
-  while ((int64_t{1} << k) - 2 <= FLOWOP_CHAIN_STARTS) ++k;
-  ASSERT_LE(k, 26);
+// Two flows of each ID 1..k, each starting both of the next ID and then
+// playing a sound: the first of ID 1 would set off 2^k - 2 starts.
+std::vector<cEdFlow> StarterTree(int k) {
   std::vector<cEdFlow> tree;
   for (int id = 1; id <= k; ++id)
     for (int j = 0; j < 2; ++j) tree.push_back(Starter(id, FLOWOPTARGET_BY_ID, id < k ? id + 1 : 0, 1));
-  StartedFlows started(tree);
+  return tree;
+}
+
+// A chain so wide that it would end only after more than its bound of
+// work is cut there, at about FLOWOP_CHAIN_STARTS starts (each also costs
+// the instances it visits), with one report-log line, and what it leaves
+// runs no command later.
+TEST(FlowOperations, AChainPastItsBoundOfStartsIsCutThere) {
+  int k = 1;
+  while ((int64_t{1} << k) - 2 <= FLOWOP_CHAIN_STARTS) ++k;
+  ASSERT_LE(k, 26);
+  StartedFlows started(StarterTree(k));
   GameWorld& world = started.world;
   // The first flow's chain is cut at the bound; the second of ID 1, which
-  // the trigger starts next, starts the flows of ID 2 not cut, each chain
+  // the trigger starts next, starts the flows of ID 2 again, its chain
   // within the bound again.
   const int operations = started.recorder.Count(ACTCMDTYPE_FLOW_OPERATION);
-  EXPECT_GE(operations, 1 + FLOWOP_CHAIN_STARTS);
+  EXPECT_GE(operations, FLOWOP_CHAIN_STARTS * 9 / 10);
   EXPECT_LE(operations, 2 * (1 + FLOWOP_CHAIN_STARTS));
   EXPECT_EQ(Occurrences(ReportLogText(), ": flows starting each other cut after "), 1u);
   for (const cFlowInstance& f : started.chara->m_vFlows) EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
   PlayFlowFrames(world, 2, {started.chara});
   EXPECT_EQ(WaitingSounds(world), 0u);
+}
+
+// A cut marks only the chain it cuts: once the set-up's chains of the tree
+// of 16 IDs are over, an ordinary flow that starts the flows of one ID
+// later runs the whole tree below it, a sound a start, and no new line is
+// written.
+TEST(FlowOperations, AFlowACutChainReachedRunsWholeWhenStartedLater) {
+  struct Case {
+    int id;
+    size_t sounds;  // 2 + 4 + ... + 2^(17 - id)
+  } cases[] = {{10, 254}, {16, 2}, {15, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ID " + std::to_string(c.id));
+    std::vector<cEdFlow> flows = StarterTree(16);
+    flows.push_back(FlowDef()
+                        .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, FLOWOPTARGET_BY_ID, c.id}).NoWait())
+                        .Command(Action(ACTCMDTYPE_WAIT).UseTime(100)));
+    StartedFlows started(flows);
+    GameWorld& world = started.world;
+    const std::string cut = ": flows starting each other cut after ";
+    ASSERT_EQ(Occurrences(ReportLogText(), cut), 1u) << "the set-up's chain is cut";
+    world.events.Clear();
+    PlayFlowFrames(world, 1, {started.chara});
+    EXPECT_EQ(world.events.Texts(EventKind::Sound).size(), c.sounds);
+    EXPECT_EQ(WaitingSounds(world), 0u);
+    EXPECT_EQ(Occurrences(ReportLogText(), cut), 1u);
+  }
+}
+
+// Stage-start flows that LOOP over a sound and a START of the next ID
+// (1..26 in turn), then START all others: each chain comes back to the
+// flows it is still starting and is cut 64 deep, and what is left of it,
+// the LOOP's remaining starts at every level and the START OTHERS, runs
+// nothing. The first chain reaches the first flow of each ID; each flow
+// after those sets off one chain of its own.
+TEST(FlowOperations, ACutChainOfLoopingFlowsLeavesTheRestOfItsLoopsUnrun) {
+  std::vector<cEdFlow> flows;
+  for (int k = 0; k < 64; ++k)
+    flows.push_back(FlowDef(FLOWTRIGGER_STAGE_START)
+                        .Id(k % 26 + 1)
+                        .Command(Action(ACTCMDTYPE_LOOP, {2000, 2}))
+                        .Command(ActionSound(1).NoWait())
+                        .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, FLOWOPTARGET_BY_ID, (k + 1) % 26 + 1})
+                                     .NoWait())
+                        .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, FLOWOPTARGET_OTHERS}).NoWait()));
+  StartedFlows started(flows);
+  const int chains = 1 + 64 - 26;
+  EXPECT_EQ(started.recorder.Count(ACTCMDTYPE_FLOW_OPERATION), chains * (1 + FLOWOP_CHAIN_DEPTH));
+  EXPECT_EQ(started.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(chains * (1 + FLOWOP_CHAIN_DEPTH)));
+  for (const cFlowInstance& f : started.chara->m_vFlows) {
+    EXPECT_EQ(f.m_bStarted, 1) << f.m_nIndex;
+    EXPECT_EQ(f.m_bRunning, 0) << f.m_nIndex;
+    EXPECT_LE(f.m_nTouched, 2) << "only the sound and the first START ran";
+  }
 }
 
 // Chains that end by themselves run as written, however many starts they

@@ -1,7 +1,7 @@
 // Stage-start flows that start each other without end, on every placed
 // character and the hero, set up by the stage scene on a real game thread
 // while this thread serves the main window their sounds: the set-up cuts
-// each character's chain once, the report log names one of them, and the
+// each chain at its bound, the report log names one of them, and the
 // frames of play that follow run none of their commands.
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ size_t ChainCutLines() {
 
 }  // namespace
 
-TEST(StageStartChains, FlowsStartingEachOtherForEverCostTheSetUpOneBoundedChainACharacter) {
+TEST(StageStartChains, FlowsStartingEachOtherForEverCostTheSetUpBoundedChains) {
   for (int flows : {3, 16}) {
     SCOPED_TRACE(std::to_string(flows) + " flows");
     StageRunner run(GameThreadRunnerOptions());
@@ -67,10 +67,12 @@ TEST(StageStartChains, FlowsStartingEachOtherForEverCostTheSetUpOneBoundedChainA
     Stage.m_bStartBanner2 = 0;
     run.TakeStage();
     ASSERT_TRUE(run.EnterPlay());
-    // The set-up: each of the three set off one chain of starts, cut
+    // The set-up: on each of the three, the first flow's chain starts the
+    // first two flows in turn, and each later flow the trigger reaches not
+    // started yet sets off a chain of its own that does the same, each cut
     // FLOWOP_CHAIN_DEPTH deep; a sound a start.
     const std::vector<std::string> setUp = run.Events().Texts(EventKind::Sound);
-    EXPECT_EQ(setUp.size(), static_cast<size_t>(3 * (1 + FLOWOP_CHAIN_DEPTH)));
+    EXPECT_EQ(setUp.size(), static_cast<size_t>(3 * (flows - 1) * (1 + FLOWOP_CHAIN_DEPTH)));
     EXPECT_EQ(std::count(setUp.begin(), setUp.end(), std::to_string(kChainWaitingSound + 16)), 0);
     EXPECT_EQ(ChainCutLines(), 1u);
 
