@@ -102,7 +102,7 @@ void cCommandInstance::ResolveMoveTiming(const cEdCommand& command, int16_t n) {
   const double d = SaturateToInt(distance);
   if (move->m_nTiming == 1) {
     // No time to cover the distance in: no movement.
-    Moving().m_dSpeed = m_nDuration != 0 ? d / m_nDuration : 0;
+    SetUpMoving().m_dSpeed = m_nDuration != 0 ? d / m_nDuration : 0;
   } else if (move->m_nTiming == 2) {
     // No speed: the command takes one step.
     const double speed = Look().m_dSpeed;
@@ -118,7 +118,7 @@ void SetupMoveTiming(cCharaBase& chara, cCommandInstance& instance) {
 void SetupHomingMove(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
   if (!move) return;
-  instance.Moving().m_nParam =
+  instance.SetUpMoving().m_nParam =
       SaturateToInt(Grown(move->m_nHomingLag, move->m_nHomingLagStep, chara.m_sCloneNo) * Stage.StepsPerFrame());
   SetupMoveTiming(chara, instance);
 }
@@ -128,7 +128,7 @@ void SetupCircleMove(cCharaBase& chara, cCommandInstance& instance) {
   if (!move) return;
   const int s = Stage.StepsPerFrame();
   const int16_t n = chara.m_sCloneNo;
-  MOVESTATE& m = instance.Moving();
+  MOVESTATE& m = instance.SetUpMoving();
   int64_t added = 0;
   if (chara.m_Def.m_nDirection == 1) {
     if (move->m_bMirrorTargetX) {
@@ -160,7 +160,7 @@ void SetupJump(cCharaBase& chara, cCommandInstance& instance) {
   if (height < INT8_MIN) height = INT8_MIN;
   if (height > INT8_MAX) height = INT8_MAX;
   const int8_t h = static_cast<int8_t>(height);
-  instance.Moving().m_dSpeed = chara.JumpSpeedForHeight(h);
+  instance.SetUpMoving().m_dSpeed = chara.JumpSpeedForHeight(h);
   int32_t tenths = chara.JumpTimeForHeight(h);
   if (tenths > INT16_MAX) tenths = INT16_MAX;
   // The command lasts until the apex; the record says so too (its copies

@@ -36,7 +36,7 @@ void SetUpCommand(cCharaBase& chara, cCommandInstance& instance, cCommandSlot& s
   instance.m_nDuration = SaturatedTicks(GrownValue(command.m_nUseTime, command.m_nUseTimeGrowth, n),
                                         static_cast<int64_t>(s) * TICKS_PER_TENTH);
   if (const cEdMove* move = command.m_spMove.get()) {
-    MOVESTATE& state = instance.Moving();
+    MOVESTATE& state = instance.SetUpMoving();
     state.m_dSpeed = static_cast<double>(GrownValue(move->m_nSpeed, move->m_nSpeedStep, n)) * 0.1 / s;
     if (move->m_bInertia) state.m_dMaxSpeed = static_cast<double>(move->m_nMaxSpeed) * 0.1 / s;
     state.m_nDirCode = move->m_nDirCode;

@@ -41,10 +41,15 @@ void ReleaseLetter(const cFlowInstance& flow, cCharaBase* chara) {
   chara->m_bSwitchRelease = 1;
 }
 
-// Every command timer 0: those of the commands touched are all that may be set.
+// Every command timer 0, every run ended: those of the commands touched are
+// all that may be under way.
 void ClearTimers(cFlowInstance& flow) {
   const int n = std::min(flow.m_nTouched, flow.m_vCommands.Size());
-  for (int i = 0; i < n; ++i) flow.m_vCommands[i].m_nTimer = 0;
+  for (int i = 0; i < n; ++i) {
+    cCommandInstance& c = flow.m_vCommands[i];
+    c.m_nTimer = 0;
+    c.EndRun();
+  }
   ChargeFlowChain(n);
 }
 
@@ -58,22 +63,59 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 }  // namespace
 
-const MOVESTATE& cCommandInstance::Look() const {
-  static const MOVESTATE none;
-  return m_Move ? m_Move.Get().state : none;
+namespace {
+
+const MOVESTATE kNoMove;
+
+// Whether a run's movement state keeps nothing that a later run of the
+// command may read before it writes it: every run aims afresh, save for
+// the set-up values (which a hero's running jump writes) and a charge's
+// velocity and facing hint, which its later steps use as the last run left
+// them when its first step had no living target to aim at.
+bool KeepsNothing(const MOVESTATE& run, const MOVESTATE& setUp, const cEdCommand* command) {
+  if (run.m_nDirCode != setUp.m_nDirCode || run.m_dSpeed != setUp.m_dSpeed || run.m_dMaxSpeed != setUp.m_dMaxSpeed ||
+      run.m_nParam != setUp.m_nParam || run.m_nStartAngle != setUp.m_nStartAngle ||
+      run.m_nEndAngle != setUp.m_nEndAngle)
+    return false;
+  if (!command || command->m_nType != ACTCMDTYPE_MOVE_CHARGE) return true;
+  return run.m_dVx == setUp.m_dVx && run.m_dVy == setUp.m_dVy && run.m_nFacingHint == setUp.m_nFacingHint;
 }
 
+}  // namespace
+
+const MOVESTATE& cCommandInstance::Look() const { return m_Move ? m_Move.Get().state : kNoMove; }
+
 MOVESTATE& cCommandInstance::Moving() {
+  if (!m_Move || !m_Move.Get().bRun) {
+    HELDMOVE run;
+    run.state = Look();
+    run.setUp = m_Move;
+    run.bRun = 1;
+    m_Move = cShared<HELDMOVE>(std::move(run));
+  }
+  return m_Move.Edit().state;
+}
+
+MOVESTATE& cCommandInstance::SetUpMoving() {
   if (!m_Move) m_Move = cShared<HELDMOVE>(HELDMOVE());
   return m_Move.Edit().state;
 }
 
+void cCommandInstance::EndRun() {
+  if (!m_Move || !m_Move.Get().bRun) return;
+  const HELDMOVE& run = m_Move.Get();
+  if (!KeepsNothing(run.state, run.setUp ? run.setUp.Get().state : kNoMove, Command())) return;
+  cShared<HELDMOVE> setUp = run.setUp;
+  m_Move = std::move(setUp);
+}
+
 void cCommandInstance::ShareSetUp(const cCommandInstance& other) {
   m_nDuration = other.m_nDuration;
-  m_Move = other.m_Move;
+  m_Move = other.m_Move && other.m_Move.Get().bRun ? other.m_Move.Get().setUp : other.m_Move;
 }
 
 void cCommandInstance::Reset() {
+  EndRun();
   m_nTimer = m_nDuration;
   m_bDone = 0;
   m_nCount = 0;
@@ -100,6 +142,7 @@ int cCommandInstance::Run() {
   if (stage.m_lpCurChara) RunActionCommand(*stage.m_lpCurChara, *this);
   if (m_nTimer <= 1) {
     m_nTimer = 0;
+    EndRun();
     return 1;
   }
   --m_nTimer;

@@ -30,10 +30,10 @@ struct TRAILPOINT {
 // The movement state of a move command's instance: what BuildFlows derives
 // for the character from the command's move record (direction code, speed,
 // maximum speed, the circle's and the homing move's values, a timed move's
-// speed), and what the move executors keep from one step to the next and
-// from one run of the command to the next (velocity, target offset, angle,
-// trail, phases). The copies of one record on one character start with the
-// same state, so they share it until one of them runs (Moving).
+// speed), and what the move executors keep from one step of a run to the
+// next (velocity, target offset, angle, trail, phases). The copies of one
+// record on one character share the set-up state of the first; a run
+// writes to a state of its own (Moving), dropped when the run ends.
 struct MOVESTATE {
   int32_t m_nDirCode = 0;
   int32_t m_nTargetX = 0;  // target offset, dots
@@ -53,12 +53,15 @@ struct MOVESTATE {
   int32_t m_nLastFacing = 0;
 };
 
-// A movement state as an instance holds it: counted in the running stage's
-// budget (MoveStateBytes) from when it is made, at the set-up of a record's
-// first copy or when a copy that shares it runs, until it goes.
+// A movement state as an instance holds it, counted in the running stage's
+// budget (MoveStateBytes) while it lives: the set-up state of a record's
+// first copy, which the other copies share, or a run's own state, made
+// from the set-up state it names.
 struct HELDMOVE {
   MOVESTATE state;
   cExpansionShare share{MoveStateBytes()};
+  cShared<HELDMOVE> setUp;  // a run's: the set-up state it was made from (none: all zero)
+  uint8_t bRun = 0;
 };
 
 class cCommandInstance {
@@ -81,21 +84,30 @@ class cCommandInstance {
   cEdCommand& EditCommand() { return m_pSlot->Edit(); }
   // The movement state as it stands (all zero for a command that has none).
   const MOVESTATE& Look() const;
-  // The movement state to write to: the instance's own, copied first while
-  // the copies of its command share it (made for a command without one).
+  // The movement state a run writes to: the run's own, copied from the
+  // set-up state when the run first writes (made for a command without one).
   MOVESTATE& Moving();
+  // The set-up state to write to, while the command's flow is built (made
+  // for a command without one).
+  MOVESTATE& SetUpMoving();
+  // The command's run has ended: the instance shares its set-up state again,
+  // unless its run's state keeps something a later run may read before
+  // writing it.
+  void EndRun();
   // The set-up of `other`, an instance of the same record on the same
   // character: its duration and movement state, shared.
   void ShareSetUp(const cCommandInstance& other);
 
   // Called by the flow step when the command (re)starts: the timer takes the
-  // duration, the per-run state is cleared, and the current flow's pending
+  // duration, the per-run state is cleared (what was left of an earlier run
+  // ends), and the current flow's pending
   // arrange operations are applied to the command record and emptied
   // (an arrange command leaves them for the commands after it).
   void Reset();
   // One logic step: the executor of the command's type runs for the stage's
   // current character, then the timer counts down. 1 when the command has
-  // finished (a duration of 0 or 1 runs one step, d runs d steps).
+  // finished (a duration of 0 or 1 runs one step, d runs d steps), its run
+  // ended.
   int Run();
 
   // The command's move record; null when it has none.

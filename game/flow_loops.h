@@ -19,9 +19,9 @@ class cEdFlow;
 // counted alike.
 int64_t CommandCopyBytes(const cEdCommand& command);
 
-// What a movement state takes (a move's or a jump's), counted by itself when
-// it is made: the copies of a record share one until each runs
-// (cCommandInstance::Moving).
+// What a movement state takes (a move's or a jump's), counted by itself
+// while it lives: the copies of a record share the first one's set-up
+// state, and a run's own lives while the run does (cCommandInstance::Moving).
 int64_t MoveStateBytes();
 
 // CommandCopyBytes of every command of a list.

@@ -5,6 +5,7 @@
 // insertion, removal and copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -381,24 +382,40 @@ TEST(FlowBuild, AnAnimationOfTimesNearTheIntLimitSaturatesItsSchedule) {
   EXPECT_EQ(chara.m_lAnimes.front().m_Anime.m_nTick, 1932735282);
 }
 
-// A move's movement state is held from when it is made, not before: the
-// copies of a LOOP share the first one's until each runs, and the stage's
-// budget counts each state made, then gives back all the flow held when it
-// goes. Here LOOP 1,000 over one move of a step a run.
-TEST(FlowBuild, AMovesStateCountsInTheStagesBudgetOnceItIsMade) {
-  GameWorld world;
-  MapBuilder({"........"}).Build();
-  BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
-  cChara& chara = world.AddChara(
-      CharaDef().Flow(FlowDef().Command(LoopDef(1000, 1)).Command(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0))),
-      {2, 0});
-  const int64_t built = FlowCopyBytes(chara.m_Def.m_vFlows[0]);
-  EXPECT_EQ(StageExpansionHeld(), built + MoveStateBytes()) << "one state, shared by the 1,000 copies";
-  for (int step = 1; step <= 5; ++step) {
-    StepFlows(chara);
-    EXPECT_EQ(chara.m_vFlows[0].m_nCurrent, step);
-    EXPECT_EQ(StageExpansionHeld(), built + (1 + step) * MoveStateBytes()) << "each copy run takes its own";
+// A move's movement state lives for its run: the copies of a LOOP share
+// the first one's set-up state, a run holds a state of its own while it
+// runs, and the stage's budget is what it was once the run ends, however
+// many copies have run; removing the flow gives back all it held. Here
+// LOOP 600 over one move of 6 steps a run.
+TEST(FlowBuild, AMovesRunHoldsAStateOfItsOwnOnlyWhileItRuns) {
+  struct Case {
+    const char* name;
+    CommandDef move;
+  } cases[] = {
+      {"straight", CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)},
+      {"ground turn-back", CommandDef(ACTCMDTYPE_MOVE_GROUND_TURN).Speed(30, 0)},
+      {"circle", CommandDef(ACTCMDTYPE_MOVE_CIRCLE).Speed(30, 0)},
+      {"off-screen", CommandDef(ACTCMDTYPE_MOVE_AVOID_OFFSCREEN).Speed(30, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld world;
+    MapBuilder({"........", "########"}).Build();
+    BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
+    CommandDef move = c.move;
+    cChara& chara = world.AddChara(CharaDef().Flow(FlowDef().Command(LoopDef(600, 1)).Command(move.UseTime(1))), {2, 0});
+    const int64_t built = FlowCopyBytes(chara.m_Def.m_vFlows[0]);
+    const int64_t before = StageExpansionHeld();
+    EXPECT_EQ(before, built + MoveStateBytes()) << "one state, shared by the 600 copies";
+    int64_t most = before;
+    for (int step = 1; step <= 600 * 6; ++step) {
+      StepFlows(chara);
+      most = std::max(most, StageExpansionHeld());
+    }
+    EXPECT_EQ(chara.m_vFlows[0].m_vCommands.back().m_bDone, 1) << "all 600 ran";
+    EXPECT_EQ(StageExpansionHeld(), before);
+    EXPECT_LE(most, before + MoveStateBytes());
+    chara.RemoveFlowsById(0);
+    EXPECT_EQ(StageExpansionHeld(), 0);
   }
-  chara.RemoveFlowsById(0);
-  EXPECT_EQ(StageExpansionHeld(), 0);
 }

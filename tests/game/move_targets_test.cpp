@@ -80,6 +80,31 @@ TEST(ChargeMove, AimsOnceAtItsTargetAndKeepsThatLine) {
   }
 }
 
+// The velocity a charge aimed keeps from one run to the next: a run whose
+// first step finds its target defeated aims no more, and once the target
+// is back its later steps go on along the last run's line.
+TEST(ChargeMove, ARunThatCouldNotAimGoesOnAlongTheLastRunsLine) {
+  GameWorld world;
+  MapBuilder(std::vector<std::string>(12, std::string(20, '.'))).Build();
+  cHero& hero = world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_THROUGH), {5, 7});
+  cChara& c = world.AddChara(Mover(1, MoveCommand(ACTCMDTYPE_MOVE_CHARGE, MoveDef().Speed(30), 1)), {2, 3});
+  world.UpdatePresence();
+  const POINTD aim = Toward(CentreOf(c), CentreOf(hero), 3.0);
+  StartFlow(c, 0);
+  for (int s = 0; s < 6; ++s) MoveStep(c);
+  ASSERT_EQ(c.m_vFlows[0].m_bRunning, 0) << "the first run is over";
+  MoveBy(hero, 200, -100);
+  hero.m_bDefeated = 1;
+  StartFlow(c, 0);
+  const POINTD before = {c.m_rcHit.dLeft, c.m_rcHit.dTop};
+  MoveStep(c);
+  EXPECT_EQ(c.m_rcHit.dLeft, before.x) << "a defeated target: no move";
+  hero.m_bDefeated = 0;
+  MoveStep(c);
+  EXPECT_EQ(c.m_rcHit.dLeft, before.x + aim.x);
+  EXPECT_EQ(c.m_rcHit.dTop, before.y + aim.y);
+}
+
 TEST(ChargeMove, AWalkerChargesAlongTheGroundAndAnAngleTurnsTheAim) {
   GameWorld world;
   MapBuilder(std::vector<std::string>(12, std::string(20, '.'))).Build();
@@ -197,6 +222,7 @@ TEST(HomingMove, WithAnIntervalItAimsWhereTheTargetWasThatManyStepsBefore) {
     for (int s = 0; s < 30 * k.level; ++s) {
       points.push_back(CentreOf(hero));
       const POINTD from = CentreOf(c);
+      const POINTD at = {c.m_rcHit.dLeft, c.m_rcHit.dTop};
       MoveStep(c);
       if (n == 0 || s == 0)
         expected = Toward(from, points[s], v);
@@ -204,8 +230,9 @@ TEST(HomingMove, WithAnIntervalItAimsWhereTheTargetWasThatManyStepsBefore) {
         expected = Toward(from, points[s - n], v);
       SCOPED_TRACE("S " + std::to_string(k.level) + " interval " + std::to_string(k.interval) + " step " +
                    std::to_string(s));
-      ASSERT_EQ(FlowCommand(c).Moving().m_dVx, expected.x);
-      ASSERT_EQ(FlowCommand(c).Moving().m_dVy, expected.y);
+      // The step moved it by the velocity aimed (the run's state goes with its last step).
+      ASSERT_NEAR(c.m_rcHit.dLeft - at.x, expected.x, 1e-9);
+      ASSERT_NEAR(c.m_rcHit.dTop - at.y, expected.y, 1e-9);
       EXPECT_EQ(FlowCommand(c).m_nCount, s + 1);
       MoveBy(hero, 4, 2);
     }
