@@ -61,10 +61,6 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
   ReleaseLetter(flow, chara);
 }
 
-}  // namespace
-
-namespace {
-
 const MOVESTATE kNoMove;
 
 // Whether a run's movement state keeps nothing that a later run of the

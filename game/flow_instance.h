@@ -100,9 +100,9 @@ class cCommandInstance {
 
   // Called by the flow step when the command (re)starts: the timer takes the
   // duration, the per-run state is cleared (what was left of an earlier run
-  // ends), and the current flow's pending
-  // arrange operations are applied to the command record and emptied
-  // (an arrange command leaves them for the commands after it).
+  // ends), and the current flow's pending arrange operations are applied to
+  // the command record and emptied (an arrange command leaves them for the
+  // commands after it).
   void Reset();
   // One logic step: the executor of the command's type runs for the stage's
   // current character, then the timer counts down. 1 when the command has
