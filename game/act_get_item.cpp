@@ -1,6 +1,7 @@
 // The get-item command (action type 25, item type 10): the hero takes an
 // item of a palette as if it had picked it up, without the item itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,8 +101,22 @@ void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWa
                  Asker(chara).c_str(), static_cast<long long>(ExpansionLimits.nStageBytes));
 }
 
-// `flow`: the flow whose own get-item this is, held while it waits.
-int GetItem(cCharaBase& chara, const cEdCommand& command, cFlowInstance* flow) {
+// The flow of `chara` that holds `instance` (the stage's current flow may
+// be one that flow started); null for none.
+cFlowInstance* FlowOf(cCharaBase& chara, const cCommandInstance* instance) {
+  if (!instance) return nullptr;
+  for (cFlowInstance& flow : chara.m_vFlows) {
+    const cVector<cCommandInstance>& commands = flow.m_vCommands;
+    const std::less<const cCommandInstance*> before;
+    if (!commands.empty() && !before(instance, &commands[0]) && !before(&commands[commands.Size() - 1], instance))
+      return &flow;
+  }
+  return nullptr;
+}
+
+// `instance`: the flow command whose get-item this is (null for an item
+// list's); its flow is held while it waits.
+int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance* instance) {
   const int palette = CmdParam(command, 0);
   if (palette != GETITEM_COMMON && palette != GETITEM_STAGE) return 0;
   if (Player.empty()) return 0;
@@ -112,7 +127,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, cFlowInstance* flow) {
     // Past the frame's share, or behind get-items that wait, it waits too;
     // one begun runs whole, with the get-items of its list.
     if (!waits.Empty() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
-      WaitForLaterFrame(chara, waits, {palette, index, nullptr}, flow);
+      WaitForLaterFrame(chara, waits, {palette, index, nullptr}, FlowOf(chara, instance));
       return 0;
     }
   } else if (Cut(waits, palette, index)) {
@@ -171,9 +186,7 @@ int RunWaitingGetItems() {
 }
 
 int ActGetItem(cCharaBase& chara, cCommandInstance& instance) {
-  cSceneStageData& stage = StageData();
-  if (instance.Command())
-    GetItem(chara, *instance.Command(), stage.m_lpCurChara == &chara ? stage.m_lpCurFlow : nullptr);
+  if (instance.Command()) GetItem(chara, *instance.Command(), &instance);
   return 0;
 }
 

@@ -304,33 +304,39 @@ TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceA
 }
 
 // A stage-start flow's instant work that meets a get-item past the frame's
-// share is held there: the flow steps not at all meanwhile, and the line
-// that gives it goes on with the rest of the work, after which the flow is
-// idle again.
+// share is held there (the flow itself, not one it started before): the
+// flow steps not at all meanwhile, and the line that gives it goes on with
+// the rest of the work, after which the flow is idle again.
 TEST(GetItemCommand, StageStartWorkHeldByAWaitingGetItemGoesOnOnceItIsGiven) {
   const int share = GETITEM_FRAME_RUNS;
   HeroStage h;
   SoundingItems();
-  cChara& chara = h.world.AddChara(CharaDef().Flow(FlowDef(FLOWTRIGGER_STAGE_START)
-                                                       .Command(LoopDef(share + 10, 1))
-                                                       .Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1}).NoWait())
-                                                       .Command(ActionSound(7).NoWait())),
-                                   {8, 5});
+  cChara& chara = h.world.AddChara(
+      CharaDef()
+          .Flow(FlowDef(FLOWTRIGGER_STAGE_START)
+                    .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, FLOWOPTARGET_BY_ID, 2}).NoWait())
+                    .Command(LoopDef(share + 10, 1))
+                    .Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1}).NoWait())
+                    .Command(ActionSound(7).NoWait()))
+          .Flow(FlowDef(FLOWTRIGGER_STAGE_START).Id(2).Command(ActionSound(3).NoWait())),
+      {8, 5});
   Settle(h.world);
   h.world.events.Clear();
   h.world.Scene().m_nFrameCount = 0;
   chara.FireTrigger(FLOWTRIGGER_STAGE_START);
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share));
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share + 1));
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 1) << "held";
+  EXPECT_EQ(chara.m_vFlows[1].m_bRunning, 0) << "the flow it started is not";
   chara.ResetStepTriggers();
   PlayFlowFrames(h.world, 1, {&chara});
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share)) << "nothing while held";
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share + 1)) << "nothing while held";
   h.world.Scene().m_nFrameCount = 5;
   EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_NONE);
   std::vector<std::string> sounds = h.world.events.Texts(EventKind::Sound);
-  ASSERT_EQ(sounds.size(), static_cast<size_t>(share + 11));
+  ASSERT_EQ(sounds.size(), static_cast<size_t>(share + 12));
+  EXPECT_EQ(sounds.front(), Slot(3));
   EXPECT_EQ(sounds.back(), Slot(7)) << "after all its get-items";
-  EXPECT_EQ(sounds[share + 9], Slot(1));
+  EXPECT_EQ(sounds[share + 10], Slot(1));
   EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
   EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
 }
