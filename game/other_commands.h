@@ -56,12 +56,16 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // log. A flow's own get-item that waits holds the flow there (ActGetItem):
 // nothing after it in the flow runs before it is given.
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
-// Nested get-items cost 3 to 10 µs a list (get_item_bench, Release): below
-// one get-item, 0.1 s of lists at the dearer, as a chain of flow starts
-// (FLOWOP_CHAIN_STARTS), and never fewer than 10,000. An item list that
-// ends by itself nests no deeper than the palettes' items, each at most
-// once; 64 levels hold any an editor makes.
-constexpr int kNestedGetItemNs = 10000;
+// A nested get-item costs 13 µs of processor time a list for an editor's
+// [status, sound] (27 to 29 µs on the wall clock, the sound waiting for the
+// main window; 0.04 µs for [status] alone), measured by flow_change_bench
+// (NestedGetItems, Release, the machine's cores busy). Below one get-item,
+// 0.1 s of lists at that cost, as a chain of flow starts has
+// (FLOWOP_CHAIN_STARTS), but never fewer than 10,000: one get-item at the
+// bound takes some 0.13 s once. An item list that ends by itself nests no
+// deeper than the palettes' items, each at most once; 64 levels hold any
+// an editor makes.
+constexpr int kNestedGetItemNs = 13000;
 constexpr int GETITEM_MAX_DEPTH = 64;
 constexpr int GETITEM_MAX_RUNS =
     100'000'000 / kNestedGetItemNs < 10'000 ? 10'000 : 100'000'000 / kNestedGetItemNs;
