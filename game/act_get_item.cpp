@@ -101,16 +101,21 @@ void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWa
                  Asker(chara).c_str(), static_cast<long long>(ExpansionLimits.nStageBytes));
 }
 
-// The flow of `chara` that holds `instance` (the stage's current flow may
-// be one that flow started); null for none.
+bool Holds(const cFlowInstance& flow, const cCommandInstance* instance) {
+  const cVector<cCommandInstance>& commands = flow.m_vCommands;
+  const std::less<const cCommandInstance*> before;
+  return !commands.empty() && !before(instance, &commands[0]) && !before(&commands[commands.Size() - 1], instance);
+}
+
+// The flow of `chara` that holds `instance`: the stage's current flow, but
+// for one that flow started before; null for none.
 cFlowInstance* FlowOf(cCharaBase& chara, const cCommandInstance* instance) {
   if (!instance) return nullptr;
-  for (cFlowInstance& flow : chara.m_vFlows) {
-    const cVector<cCommandInstance>& commands = flow.m_vCommands;
-    const std::less<const cCommandInstance*> before;
-    if (!commands.empty() && !before(instance, &commands[0]) && !before(&commands[commands.Size() - 1], instance))
-      return &flow;
-  }
+  cSceneStageData& stage = StageData();
+  if (stage.m_lpCurChara == &chara && stage.m_lpCurFlow && Holds(*stage.m_lpCurFlow, instance))
+    return stage.m_lpCurFlow;
+  for (cFlowInstance& flow : chara.m_vFlows)
+    if (Holds(flow, instance)) return &flow;
   return nullptr;
 }
 
