@@ -420,6 +420,74 @@ BENCHMARK(GetItemsInOneFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// One get-item whose item's list gets others inside it, every list an
+// editor's (CoinList) before its get-items: item i gets item i + 1 `fan`
+// times, down to item `levels`. Ten of ten of ten of ten of ten pass the
+// lists one get-item may run (GETITEM_MAX_RUNS), so the row shows the frame
+// at that bound; the figure that sets it is the cost of one nested list.
+struct NestedRow {
+  int fan;
+  int levels;
+  int kind;
+  const char* name;
+};
+const NestedRow kNestedRows[] = {
+    {10, 5, 0, "ten of ten of ten of ten of ten [status, sound] lists"},
+    {10, 5, 1, "ten of ten of ten of ten of ten [status] lists"},
+    {10, 5, 2, "ten of ten of ten of ten of ten [status, sound, code] lists"},
+    {1, GETITEM_MAX_DEPTH, 0, "a chain 64 deep of [status, sound] lists"},
+};
+
+void NestedGetItems(benchmark::State& state) {
+  const NestedRow& row = kNestedRows[state.range(0)];
+  CountingMainWindow mainWindow(true);
+  static cSceneStageData scene;
+  CurStage = &scene;
+  scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
+  int64_t run = 0;
+  double ms = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpStage(scene, CoinList(row.kind));
+    CommonPalette.m_vPaletteItem.resize(row.levels + 1);
+    for (int i = 1; i <= row.levels; ++i) {
+      cCommandList list = CoinList(row.kind);
+      for (int n = 0; i < row.levels && n < row.fan; ++n) list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {0, i + 1}));
+      CommonPalette.m_vPaletteItem[i].m_vCommands = list;
+    }
+    BeginStageExpansion("bench");
+    scene.m_vStageVars.Fill(0);
+    scene.m_nFrameCount = 1;
+    cHero& hero = Player[0];
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    state.ResumeTiming();
+    const double cpu = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    CmdGetItem(hero, get);
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpuMs = ThreadCpuMs() - cpu;
+    state.PauseTiming();
+    run = scene.m_vStageVars[0];
+    ClearStage(scene);
+    state.ResumeTiming();
+  }
+  CurStage = nullptr;
+  char label[240];
+  std::snprintf(label, sizeof label, "%s: %lld lists run below one get-item (at most %d; reference %.0f ms a frame)",
+                row.name, static_cast<long long>(run), GETITEM_MAX_RUNS, kFrameMs);
+  state.SetLabel(label);
+  state.counters["frame_ms"] = ms;
+  state.counters["frame_cpu_ms"] = cpuMs;
+  state.counters["us_per_list"] = run > 0 ? ms * 1e3 / static_cast<double>(run) : 0;
+  state.counters["cpu_us_per_list"] = run > 0 ? cpuMs * 1e3 / static_cast<double>(run) : 0;
+}
+
+BENCHMARK(NestedGetItems)
+    ->DenseRange(0, static_cast<int>(std::size(kNestedRows)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The item list that feeds itself: common palette item 1 carries a flow
 // change adding two ALWAYS flows of ID 5 that each get item 1, then gets
 // item 1 itself; ten placed characters get it with an ALWAYS flow of

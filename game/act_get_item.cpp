@@ -1,7 +1,10 @@
 // The get-item command (action type 25, item type 10): the hero takes an
 // item of a palette as if it had picked it up, without the item itself.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/report_log.h"
 #include "game/flow_budget.h"
@@ -17,26 +20,52 @@
 namespace {
 
 enum GETITEMPALETTE { GETITEM_COMMON, GETITEM_STAGE };
+constexpr int kTouched = -1;  // the palette of a touched item's own list
 
-// Get-items running inside one another (an item that gives itself would
-// never end), and the lists run below the outermost one (an item that
-// gives itself twice would double them at every level).
-int giveDepth = 0;
+// Kinds of cut, each told once a start of the stage.
+enum { CUT_ITSELF = 1, CUT_BOUND = 2 };
+
+// The items being given, outermost first (an item that gets itself is found
+// here), and the lists run below the outermost one.
+struct GIVING {
+  int32_t nPalette = 0;
+  int32_t nItem = 0;
+};
+std::vector<GIVING> giving;
 int runs = 0;
-bool told = false;  // the refusal is noted once per outermost get-item
 
-// The hero runs the list of item `index` of `palette`, counted in the
-// frame's lists; a result other than 0 becomes the stage's.
-void GiveItem(cGetItemWaits& waits, int palette, int index) {
+// The hero runs `list` as item `who`, counted in the frame's lists; a
+// result other than 0 becomes the stage's.
+void RunList(cGetItemWaits& waits, cCommandList& list, GIVING who) {
   ++runs;
   ++waits.FrameRuns();
-  cVector<cEdItem>& items = palette == GETITEM_COMMON ? CommonPalette.m_vPaletteItem : Stage.m_vPaletteItem;
-  cEdItem& item = items.At(index);
-  ++giveDepth;
-  const int result = Player[0].RunItemCommands(item.m_vCommands);
-  --giveDepth;
+  giving.push_back(who);
+  const int result = Player[0].RunItemCommands(list);
+  giving.pop_back();
   // A clear or defeat asked for earlier in the step stands.
   if (result != STAGERESULT_NONE) StageData().m_nCommandResult = result;
+}
+
+void GiveItem(cGetItemWaits& waits, int palette, int index) {
+  cVector<cEdItem>& items = palette == GETITEM_COMMON ? CommonPalette.m_vPaletteItem : Stage.m_vPaletteItem;
+  RunList(waits, items.At(index).m_vCommands, {palette, index});
+}
+
+// A get-item inside the lists of others that is not given: of an item being
+// given further out (it would never end), or past the bounds.
+bool Cut(cGetItemWaits& waits, int palette, int index) {
+  for (const GIVING& outer : giving) {
+    if (outer.nPalette != palette || outer.nItem != index) continue;
+    if (waits.FirstCut(CUT_ITSELF))
+      ReportPrintf("CmdGetItem: %s palette item %d gets itself: not given again inside itself",
+                   palette == GETITEM_COMMON ? "common" : "stage", index);
+    return true;
+  }
+  if (static_cast<int>(giving.size()) < GETITEM_MAX_DEPTH && runs < GETITEM_MAX_RUNS) return false;
+  if (waits.FirstCut(CUT_BOUND))
+    ReportPrintf("CmdGetItem: items given %d deep, %d below one get-item: no more", static_cast<int>(giving.size()),
+                 runs);
+  return true;
 }
 
 // The character and the flow that asked, for the logs.
@@ -48,10 +77,17 @@ std::string Asker(cCharaBase& chara) {
 }
 
 // The get-item waits behind the others for a later frame (a debug-log line
-// a frame); past the stage's budget it is not given, and the report log
-// names the first such refusal of a start of the stage.
-void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWaits::ASKED& asked) {
-  if (waits.Push(asked)) {
+// a frame), and the flow that asked, when one did, waits with it; past the
+// stage's budget it is not given, and the report log names the first such
+// refusal of a start of the stage.
+void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWaits::ASKED& asked,
+                       cFlowInstance* flow) {
+  const int64_t ticket = waits.Push(asked);
+  if (ticket >= 0) {
+    if (flow) {
+      flow->HoldForGetItem(ticket);
+      if (flow->StartsAtOnce()) ++waits.HeldInstantWork();
+    }
     if (waits.FirstTellOfFrame())
       DebugLogPrintf("CmdGetItem: %s: %d items given this frame, the others wait", Asker(chara).c_str(),
                      waits.FrameRuns());
@@ -65,52 +101,97 @@ void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWa
                  Asker(chara).c_str(), static_cast<long long>(ExpansionLimits.nStageBytes));
 }
 
-}  // namespace
+bool Holds(const cFlowInstance& flow, const cCommandInstance* instance) {
+  const cVector<cCommandInstance>& commands = flow.m_vCommands;
+  const std::less<const cCommandInstance*> before;
+  return !commands.empty() && !before(instance, &commands[0]) && !before(&commands[commands.Size() - 1], instance);
+}
 
-int CmdGetItem(cCharaBase& chara, const cEdCommand& command) {
+// The flow of `chara` that holds `instance`: the stage's current flow, but
+// for one that flow started before; null for none.
+cFlowInstance* FlowOf(cCharaBase& chara, const cCommandInstance* instance) {
+  if (!instance) return nullptr;
+  cSceneStageData& stage = StageData();
+  if (stage.m_lpCurChara == &chara && stage.m_lpCurFlow && Holds(*stage.m_lpCurFlow, instance))
+    return stage.m_lpCurFlow;
+  for (cFlowInstance& flow : chara.m_vFlows)
+    if (Holds(flow, instance)) return &flow;
+  return nullptr;
+}
+
+// `instance`: the flow command whose get-item this is (null for an item
+// list's); its flow is held while it waits.
+int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance* instance) {
   const int palette = CmdParam(command, 0);
   if (palette != GETITEM_COMMON && palette != GETITEM_STAGE) return 0;
   if (Player.empty()) return 0;
   cGetItemWaits& waits = StageData().m_GetItemWaits;
-  if (giveDepth == 0) {
+  const int index = CmdParam(command, 1);
+  if (giving.empty()) {
     runs = 0;
-    told = false;
     // Past the frame's share, or behind get-items that wait, it waits too;
     // one begun runs whole, with the get-items of its list.
     if (!waits.Empty() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
-      WaitForLaterFrame(chara, waits, {palette, CmdParam(command, 1)});
+      WaitForLaterFrame(chara, waits, {palette, index, nullptr}, FlowOf(chara, instance));
       return 0;
     }
-  }
-  if (giveDepth >= GETITEM_MAX_DEPTH || runs >= GETITEM_MAX_RUNS) {
-    if (!told) DebugLogPrintf("CmdGetItem: items given %d deep, %d in all, no more", giveDepth, runs);
-    told = true;
+  } else if (Cut(waits, palette, index)) {
     return 0;
   }
-  GiveItem(waits, palette, CmdParam(command, 1));
+  GiveItem(waits, palette, index);
   return 0;
+}
+
+// Stage-start flows whose held instant work the line has now given go on.
+void ResumeInstantWork(cGetItemWaits& waits) {
+  if (waits.HeldInstantWork() == 0) return;
+  int held = 0;
+  const auto resume = [&held](cCharaBase& chara) {
+    for (int i = 0; i < chara.m_vFlows.Size(); ++i) {
+      cFlowInstance& flow = chara.m_vFlows[i];
+      if (flow.m_nInstantFrom < 0) continue;
+      if (!flow.ResumeInstantWork(chara) || flow.m_nInstantFrom >= 0) ++held;
+    }
+  };
+  for (cHero& hero : Player) resume(hero);
+  for (cChara& chara : CharaList) resume(chara);
+  waits.HeldInstantWork() = held;
+}
+
+}  // namespace
+
+int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(chara, command, nullptr); }
+
+int WaitBehindGetItems(const cCommandList& list) {
+  cGetItemWaits& waits = StageData().m_GetItemWaits;
+  if (waits.Empty() || !giving.empty()) return 0;
+  return waits.Push({kTouched, 0, std::make_shared<cCommandList>(list)}) >= 0;
 }
 
 int RunWaitingGetItems() {
   cSceneStageData& stage = StageData();
   cGetItemWaits& waits = stage.m_GetItemWaits;
-  // A clear or defeat asked for already ends the stage where it is checked.
-  if (waits.Empty() || stage.m_nCommandResult != STAGERESULT_NONE) return STAGERESULT_NONE;
+  if (waits.Empty()) return STAGERESULT_NONE;
   if (Player.empty()) {
     waits.Clear();
     return STAGERESULT_NONE;
   }
-  while (!waits.Empty() && waits.FrameRuns() < GETITEM_FRAME_RUNS && stage.m_nCommandResult == STAGERESULT_NONE) {
+  while (!waits.Empty() && waits.FrameRuns() < GETITEM_FRAME_RUNS) {
     const cGetItemWaits::ASKED asked = waits.Pop();
     runs = 0;
-    told = false;
-    GiveItem(waits, asked.nPalette, asked.nItem);
+    if (asked.pList)
+      RunList(waits, *asked.pList, {kTouched, 0});
+    else
+      GiveItem(waits, asked.nPalette, asked.nItem);
   }
-  return stage.m_nCommandResult;
+  ResumeInstantWork(waits);
+  // A clear or defeat ends the stage once all that waited is given.
+  if (stage.m_nCommandResult == STAGERESULT_NONE) return STAGERESULT_NONE;
+  return waits.Empty() ? stage.m_nCommandResult : STAGERESULT_ITEMS_WAIT;
 }
 
 int ActGetItem(cCharaBase& chara, cCommandInstance& instance) {
-  if (instance.Command()) CmdGetItem(chara, *instance.Command());
+  if (instance.Command()) GetItem(chara, *instance.Command(), &instance);
   return 0;
 }
 

@@ -54,6 +54,9 @@ void ClearTimers(cFlowInstance& flow) {
 }
 
 void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
+  // What a held flow had still to run is dropped with it.
+  flow.m_nGetItemTicket = -1;
+  flow.m_nInstantFrom = -1;
   if (!flow.m_bRunning) return;
   flow.m_bRunning = 0;
   flow.m_lArranges.clear();
@@ -152,6 +155,8 @@ void cFlowInstance::Begin() {
   // An idle flow's timers are all 0: nothing is set any more.
   if (!m_bRunning) m_nTouched = 0;
   m_bRunning = 1;
+  m_nGetItemTicket = -1;
+  m_nInstantFrom = -1;
   m_nCurrent = 0;
   m_nStep = 0;
   m_bMessageChain = 0;
@@ -169,28 +174,56 @@ void cFlowInstance::Start() {
   // At set-up a stage-start flow opens the chain of the starts its work sets off.
   const cFlowChainScope chain(0);
   Begin();
-  cSceneStageData& stage = StageData();
   if (!StartsAtOnce()) return;
   // A stage-start flow does its instant work now, during the set-up.
+  RunInstantWork(0);
+}
+
+void cFlowInstance::RunInstantWork(int from) {
+  cSceneStageData& stage = StageData();
   stage.m_lpCurFlow = this;
   m_bAbort = 0;
-  int visited = 0;
-  for (; visited < m_vCommands.Size() && !FlowChainCut(); ++visited) {
-    cCommandInstance& c = m_vCommands[visited];
+  m_nInstantFrom = -1;
+  int i = from;
+  for (; i < m_vCommands.Size() && !FlowChainCut(); ++i) {
+    cCommandInstance& c = m_vCommands[i];
     const cEdCommand* command = c.Command();
     if (!command || command->m_nType < ACTCMDTYPE_FLOW_OPERATION || !command->m_bNoWait) continue;
-    Touch(visited);
+    Touch(i);
     c.Reset();
     if (!c.Run())
       // "使用時間0なので、ここにくることはあり得ないはず！"
       DebugBoxPrintf("\x8E\x67\x97\x70\x8E\x9E\x8A\xD4\x30\x82\xC8\x82\xCC\x82\xC5\x81\x41\x82\xB1\x82\xB1\x82"
                      "\xC9\x82\xAD\x82\xE9\x82\xB1\x82\xC6\x82\xCD\x82\xA0\x82\xE8\x93\xBE\x82\xC8\x82\xA2\x82"
                      "\xCD\x82\xB8\x81\x49");
+    if (Held()) {
+      // Running, so that no trigger starts it again meanwhile; the line goes on with it.
+      m_nInstantFrom = i + 1;
+      ChargeFlowChain(i + 1 - from);
+      return;
+    }
     if (m_bAbort) break;
     c.m_bDone = 1;
   }
-  ChargeFlowChain(visited);
+  ChargeFlowChain(i - from);
   StopFlow(*this, stage.m_lpCurChara);
+}
+
+int cFlowInstance::ResumeInstantWork(cCharaBase& chara) {
+  if (m_nInstantFrom < 0 || !StageData().m_GetItemWaits.Given(m_nGetItemTicket)) return 0;
+  m_nGetItemTicket = -1;
+  cSceneStageData& stage = StageData();
+  stage.m_lpCurChara = &chara;
+  RunInstantWork(m_nInstantFrom);
+  stage.m_lpCurChara = nullptr;
+  stage.m_lpCurFlow = nullptr;
+  stage.m_lpCurCommand = nullptr;
+  return 1;
+}
+
+void cFlowInstance::HoldForGetItem(int64_t ticket) {
+  m_nGetItemTicket = ticket;
+  m_bAbort = 1;
 }
 
 void cFlowInstance::StartIdle(cCharaBase& chara) {
@@ -208,6 +241,11 @@ void cFlowInstance::StopForever(cCharaBase& chara) {
 }
 
 int cFlowInstance::Step() {
+  if (Held()) {
+    // Its instant work goes on by the line alone.
+    if (m_nInstantFrom >= 0 || !StageData().m_GetItemWaits.Given(m_nGetItemTicket)) return 0;
+    m_nGetItemTicket = -1;
+  }
   StageData().m_lpCurFlow = this;
   m_bAbort = 0;
   const int last = m_vCommands.Size() - 1;
@@ -228,7 +266,8 @@ int cFlowInstance::Step() {
       if (noWait) {
         if (c.Run()) {
           c.m_bDone = 1;
-          if (i == last) return 1;
+          // Held at its last command, it ends once given.
+          if (i == last && !Held()) return 1;
         }
         if (i == m_nCurrent) m_nCurrent = i + 1;  // the next command starts in this same step
         if (m_bAbort) return 0;
@@ -240,11 +279,12 @@ int cFlowInstance::Step() {
       }
       c.m_bDone = 1;
       if (IsKeyWaitMessage(c)) m_bMessageChain = 1;
-      if (i == last) return 1;
+      if (i == last && !Held()) return 1;
       ++m_nCurrent;  // the next command starts in the next step
       break;
     }
   }
+  if (Held()) return 0;
   if (last >= 0 && m_vCommands[last].m_bDone) return 1;
   if (m_nStep < INT_MAX) ++m_nStep;
   return 0;

@@ -160,6 +160,10 @@ class cFlowInstance {
   // The commands before it are the only ones whose m_bDone or m_nTimer may
   // be set: a start or a stop clears those alone.
   int32_t m_nTouched = 0;
+  // A get-item of it waits in the stage's line (cGetItemWaits): the flow is
+  // held, none of its commands runs, until the line has given it.
+  int64_t m_nGetItemTicket = -1;
+  int32_t m_nInstantFrom = -1;  // a held stage-start flow's instant work goes on from this command
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
   cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
@@ -188,8 +192,18 @@ class cFlowInstance {
   void Pause() { m_bPaused = 1; }
   void Resume() { m_bPaused = 0; }
   // One logic step of a running flow, by the flow pass with the flow's
-  // character current. 1 when its last command has finished.
+  // character current. 1 when its last command has finished. A held flow
+  // steps not at all; one whose get-item has been given goes on where it
+  // was held.
   int Step();
+  // Holds the flow at its running command until the get-item of `ticket`
+  // is given; the command counts as done, and the flow returns at once.
+  void HoldForGetItem(int64_t ticket);
+  bool Held() const { return m_nGetItemTicket >= 0; }
+  // The instant work of a held stage-start flow, once given, goes on (on
+  // `chara`, by the line that gave it) and the flow is idle again; 1 when it
+  // went on.
+  int ResumeInstantWork(cCharaBase& chara);
 
  private:
   // What every start does: running from the first command, this frame's start noted.
@@ -198,4 +212,6 @@ class cFlowInstance {
   void Touch(int i) {
     if (i >= m_nTouched) m_nTouched = i + 1;
   }
+  // The instant commands from `from` on; a get-item that waits holds them.
+  void RunInstantWork(int from);
 };

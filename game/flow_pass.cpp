@@ -64,7 +64,8 @@ void cCharaBase::FireTrigger(int trigger) {
 
 void cCharaBase::StartScheduledAnimes() {
   for (const cFlowInstance& flow : m_vFlows) {
-    if (!flow.m_bRunning || flow.m_bPaused) continue;
+    // A held flow's step does not move on: its animations started already.
+    if (!flow.m_bRunning || flow.m_bPaused || flow.Held()) continue;
     for (const FLOWANIMEENTRY& entry : flow.m_vAnimeSchedule) {
       if (entry.nStart != flow.m_nStep) continue;
       m_lAnimes.push_front(ATTACHEDANIME());

@@ -16,17 +16,18 @@ int64_t cGetItemWaits::Bytes(int64_t n) {
   return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
 }
 
-int cGetItemWaits::Push(const ASKED& asked) {
+int64_t cGetItemWaits::Push(const ASKED& asked) {
   const int64_t bytes = Bytes(Size() + 1);
-  if (bytes - m_Share.Bytes() > StageExpansionLeft()) return 0;
+  if (bytes - m_Share.Bytes() > StageExpansionLeft()) return -1;
   m_Waiting.push_back(asked);
   if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
-  return 1;
+  return m_nPushed++;
 }
 
 cGetItemWaits::ASKED cGetItemWaits::Pop() {
   const ASKED asked = m_Waiting.front();
   m_Waiting.pop_front();
+  ++m_nPopped;
   const int64_t bytes = Bytes(Size());
   if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
   return asked;
@@ -35,12 +36,21 @@ cGetItemWaits::ASKED cGetItemWaits::Pop() {
 void cGetItemWaits::Clear() {
   std::deque<ASKED>().swap(m_Waiting);
   m_Share.Hold(0);
+  m_nPopped = m_nPushed;
   m_bRefused = 0;
+  m_nCut = 0;
+  m_nHeldInstant = 0;
 }
 
 int cGetItemWaits::FirstRefusal() {
   if (m_bRefused) return 0;
   m_bRefused = 1;
+  return 1;
+}
+
+int cGetItemWaits::FirstCut(int kind) {
+  if (m_nCut & kind) return 0;
+  m_nCut |= kind;
   return 1;
 }
 

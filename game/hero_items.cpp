@@ -4,6 +4,7 @@
 #include "game/characters.h"
 #include "game/item_commands.h"
 #include "game/item_effect.h"
+#include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "records/save_data.h"
 
@@ -43,5 +44,7 @@ int ApplyItemEffect(cItem* item, cHero& hero) {
   if (item->m_Def.m_bPickupPopup)
     hero.ShowPickupPopup(item->m_Def.m_nGraphicKind, item->m_Def.m_nGraphic, item->m_Def.m_nGraphicFrame);
   PlayUserSe(item->m_Def.m_nPickupSound);
+  // Behind get-items that wait, its list waits too, for the frames that follow.
+  if (WaitBehindGetItems(item->m_Def.m_vCommands)) return STAGERESULT_NONE;
   return hero.RunItemCommands(item->m_Def.m_vCommands);
 }

@@ -14,6 +14,7 @@
 
 #include "game/command_params.h"
 #include "records/command.h"
+#include "records/command_list.h"
 
 class cCharaBase;
 
@@ -42,17 +43,32 @@ int CmdStatusOp2(cCharaBase& chara, const cEdCommand& command);
 int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // The hero runs the command list of item p1 of the common (p0 0) or the
 // stage (p0 1) palette; a result other than 0 becomes the stage's command
-// result. Other palettes run nothing. Get-items nested deeper than
-// GETITEM_MAX_DEPTH, or past GETITEM_MAX_RUNS below one outermost
-// get-item, run nothing and note it in the debug log. An outermost
-// get-item past GETITEM_FRAME_RUNS lists in the frame, or behind others
-// that wait, waits for the frames that follow (RunWaitingGetItems); what
-// waits takes from the stage's budget of expanded commands, and past it a
-// get-item is not given: the first such cut of a stage's start names the
-// character and the flow in the report log.
+// result. Other palettes run nothing. A get-item inside the list of an item
+// being given runs whole, but not that of an item being given further out
+// (it gets itself, and would never end), nor one nested deeper than
+// GETITEM_MAX_DEPTH or past GETITEM_MAX_RUNS below one outermost get-item:
+// the first cut of each kind in a start of the stage is in the report log.
+// An outermost get-item past GETITEM_FRAME_RUNS lists in the frame, or
+// behind others that wait, waits for the frames that follow
+// (RunWaitingGetItems); what waits takes from the stage's budget of
+// expanded commands, and past it a get-item is not given: the first such
+// cut of a stage's start names the character and the flow in the report
+// log. A flow's own get-item that waits holds the flow there (ActGetItem):
+// nothing after it in the flow runs before it is given.
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
-constexpr int GETITEM_MAX_DEPTH = 16;
-constexpr int GETITEM_MAX_RUNS = 1000;
+// A nested get-item costs 13 µs of processor time a list for an editor's
+// [status, sound] (27 to 29 µs on the wall clock, the sound waiting for the
+// main window; 0.04 µs for [status] alone), measured by flow_change_bench
+// (NestedGetItems, Release, the machine's cores busy). Below one get-item,
+// 0.1 s of lists at that cost, as a chain of flow starts has
+// (FLOWOP_CHAIN_STARTS), but never fewer than 10,000: one get-item at the
+// bound takes some 0.13 s once. An item list that ends by itself nests no
+// deeper than the palettes' items, each at most once; 64 levels hold any
+// an editor makes.
+constexpr int kNestedGetItemNs = 13000;
+constexpr int GETITEM_MAX_DEPTH = 64;
+constexpr int GETITEM_MAX_RUNS =
+    100'000'000 / kNestedGetItemNs < 10'000 ? 10'000 : 100'000'000 / kNestedGetItemNs;
 // What a frame's get-items may run: 40 ms of a 50 ms frame at the cost of
 // a get-item measured in the game (flow_change_bench, Release): 15 to 33 µs
 // of processor time for one whose list gives the hero two flows (the list
@@ -63,13 +79,16 @@ constexpr int GETITEM_MAX_RUNS = 1000;
 // GETITEM_MAX_RUNS.
 constexpr int kGetItemNs = 33000;
 constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
+// A touched item's list, behind get-items that wait, waits with them (a
+// copy), and runs in its turn; 1 when it waits, 0 when it is to run now.
+int WaitBehindGetItems(const cCommandList& list);
 // The get-items that earlier frames left waiting, oldest first, up to the
 // frame's share; called by the stage's play once a frame, before its
-// objects step, and so before any newer get-item. Stops at a clear or a
-// defeat they bring, and returns it (0 when none); runs nothing while the
-// stage's command result holds one already.
+// objects step, and so before any newer get-item. Then the stage-start
+// flows they held go on with their instant work. A clear or defeat (theirs
+// or asked for while they waited) is returned once none waits
+// (STAGERESULT_ITEMS_WAIT until then: the frame ends, nothing else steps).
 int RunWaitingGetItems();
-// Graphic kind p0, number p1 and offset p2 of the character.
 int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command);
 // The character's basic animation set becomes p0 (nothing when it is already).
 int CmdChangeBasicAnimeSet(cCharaBase& chara, const cEdCommand& command);

@@ -33,6 +33,8 @@ class cEdItem;
 constexpr int STAGERESULT_NONE = 0;
 constexpr int STAGERESULT_CLEAR = 1;
 constexpr int STAGERESULT_DEFEAT = 2;
+// A clear or defeat is asked for, but get-items still wait: the frame only ends.
+constexpr int STAGERESULT_ITEMS_WAIT = 3;
 
 // Groups of characters and shots.
 constexpr int STAGE_GROUP_COUNT = 8;

@@ -4,6 +4,7 @@
 // its queue while the hero's own flows run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -136,28 +137,57 @@ TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
   }
 }
 
-TEST(GetItemCommand, AnItemThatGivesItselfStopsSixteenDeepAndAtItsBudget) {
-  HeroStage h;
-  CommonPalette.m_vPaletteItem.resize(2);
-  cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
-  list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {0, 1}));
-  list.push_back(ItemSound(1));
-  cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
-  CmdGetItem(*h.hero, get);
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_MAX_DEPTH));
-  EXPECT_EQ(LogLines(h.world, "CmdGetItem").size(), 1u);
-  // And from scratch again afterwards.
-  h.world.events.Clear();
-  CmdGetItem(*h.hero, get);
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_MAX_DEPTH));
-
-  // Giving itself twice would run 2^16 lists: one outermost get-item runs
-  // a bounded number of them.
-  list.insert(list.begin(), Item(ITEMCMDTYPE_GET_ITEM, {0, 1}));
-  h.world.events.Clear();
-  CmdGetItem(*h.hero, get);
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_MAX_RUNS));
-  EXPECT_EQ(LogLines(h.world, "CmdGetItem").size(), 1u);
+// Nested get-items run whole, up to their bounds; only an item being given
+// further out is not given again, and the report log names it once a start
+// of the stage. Common palette item i plays sound i % 8 + 1 before its gets.
+TEST(GetItemCommand, NestedGetItemsRunWholeAndAnItemThatGetsItselfIsCut) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> gets;  // item i (1-based) gets these, in order
+    int sounds;
+    const char* report;  // the one report line's start; null: none
+  } cases[] = {
+      {"17 deep", {}, 17, nullptr},
+      {"ten of ten of ten", {{2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, {}},
+       1 + 10 + 100 + 1000, nullptr},
+      {"itself", {{1}}, 1, "CmdGetItem: common palette item 1 gets itself"},
+      {"itself through another", {{2}, {3}, {2, 4}, {}}, 4, "CmdGetItem: common palette item 2 gets itself"},
+      {"itself twice", {{1, 1}}, 1, "CmdGetItem: common palette item 1 gets itself"},
+      {"65 deep", {}, GETITEM_MAX_DEPTH, "CmdGetItem: items given 64 deep"},
+      {"past the lists below one", {std::vector<int>(200, 2), std::vector<int>(200, 3), {}},
+       GETITEM_MAX_RUNS, "CmdGetItem: items given 2 deep, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroStage h;
+    std::vector<std::vector<int>> gets = c.gets;
+    if (gets.empty()) {  // a chain 1 -> 2 -> ... of the case's length
+      const int n = std::string(c.name) == "17 deep" ? 17 : GETITEM_MAX_DEPTH + 1;
+      for (int i = 1; i <= n; ++i) gets.push_back(i < n ? std::vector<int>{i + 1} : std::vector<int>{});
+    }
+    CommonPalette.m_vPaletteItem.resize(gets.size() + 1);
+    for (size_t i = 0; i < gets.size(); ++i) {
+      cCommandList& list = CommonPalette.m_vPaletteItem[i + 1].m_vCommands;
+      list.push_back(ItemSound(static_cast<int>(i + 1) % 8 + 1));
+      for (int item : gets[i]) list.push_back(Item(ITEMCMDTYPE_GET_ITEM, {0, item}));
+    }
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    for (int again = 0; again < 2; ++again) {
+      h.world.Scene().m_nFrameCount = again;  // a frame's share each
+      h.world.events.Clear();
+      CmdGetItem(*h.hero, get);
+      EXPECT_EQ(static_cast<int>(h.world.events.Texts(EventKind::Sound).size()), c.sounds) << again;
+    }
+    const std::string report = ReportText();
+    if (!c.report) {
+      EXPECT_EQ(report.find("CmdGetItem"), std::string::npos) << report;
+      continue;
+    }
+    const size_t line = report.find(c.report);
+    EXPECT_NE(line, std::string::npos) << report;
+    EXPECT_EQ(report.find("CmdGetItem"), line) << "the one line";
+    EXPECT_EQ(report.rfind("CmdGetItem"), line) << "told once a start of the stage";
+  }
 }
 
 namespace {
@@ -237,25 +267,78 @@ TEST(GetItemCommand, GetItemsPastAFramesShareRunInOrderInTheFramesThatFollow) {
 }
 
 // A get-item that has begun runs whole with the get-items of its list, past
-// the share too; a clear among the waiting ones ends the frame's waiting
-// ones there, as the stage ends then, and what follows it stays waiting.
-TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemStopsThere) {
+// the share too; a clear among the waiting ones ends the stage only once
+// all that waits is given (the frames before that give only what waits).
+TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceAllAreGiven) {
+  const int share = GETITEM_FRAME_RUNS;
+  {
+    HeroStage h;
+    SoundingItems();
+    CommonPalette.m_vPaletteItem[3].m_vCommands = {ItemSound(3), Item(ITEMCMDTYPE_GET_ITEM, {0, 1}),
+                                                   Item(ITEMCMDTYPE_GET_ITEM, {0, 2})};
+    std::vector<int> asked(share - 1, 1);
+    asked.insert(asked.end(), {3, 2, 4, 1});
+    GetItemsInFrame(h, 1, asked);
+    EXPECT_EQ(SoundsByFrame(h.world, 1)[0].size(), static_cast<size_t>(share + 2)) << "item 3 ran with 1 and 2";
+    EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 3);
+    GetItemsInFrame(h, 2, {});
+    EXPECT_EQ(SoundsByFrame(h.world, 2)[1], (std::vector<int>{2, 1})) << "the one after the clear too";
+    EXPECT_EQ(h.world.Scene().m_nCommandResult, STAGERESULT_CLEAR);
+    EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
+  }
+
+  // More than a frame's share behind the clear: the frames give them, and
+  // the clear comes once none waits.
+  HeroStage g;
+  SoundingItems();
+  std::vector<int> more(share, 1);
+  more.push_back(4);
+  more.insert(more.end(), share + 3, 2);
+  GetItemsInFrame(g, 1, more);
+  g.world.Scene().m_nFrameCount = 2;
+  EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_ITEMS_WAIT);
+  g.world.Scene().m_nFrameCount = 3;
+  EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_CLEAR);
+  EXPECT_EQ(SoundsByFrame(g.world, 3)[2], std::vector<int>(4, 2));
+  EXPECT_TRUE(g.world.Scene().m_GetItemWaits.Empty());
+}
+
+// A stage-start flow's instant work that meets a get-item past the frame's
+// share is held there (the flow itself, not one it started before): the
+// flow steps not at all meanwhile, and the line that gives it goes on with
+// the rest of the work, after which the flow is idle again.
+TEST(GetItemCommand, StageStartWorkHeldByAWaitingGetItemGoesOnOnceItIsGiven) {
   const int share = GETITEM_FRAME_RUNS;
   HeroStage h;
   SoundingItems();
-  CommonPalette.m_vPaletteItem[3].m_vCommands = {ItemSound(3), Item(ITEMCMDTYPE_GET_ITEM, {0, 1}),
-                                                 Item(ITEMCMDTYPE_GET_ITEM, {0, 2})};
-  std::vector<int> asked(share - 1, 1);
-  asked.insert(asked.end(), {3, 2, 4, 1});
-  GetItemsInFrame(h, 1, asked);
-  EXPECT_EQ(SoundsByFrame(h.world, 1)[0].size(), static_cast<size_t>(share + 2)) << "item 3 ran with 1 and 2";
-  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 3);
-  GetItemsInFrame(h, 2, {});
-  EXPECT_EQ(SoundsByFrame(h.world, 2)[1], std::vector<int>{2});
-  EXPECT_EQ(h.world.Scene().m_nCommandResult, STAGERESULT_CLEAR);
-  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 1) << "the one after the clear";
-  EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_NONE) << "nothing more runs once the stage is cleared";
-  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), 1);
+  cChara& chara = h.world.AddChara(
+      CharaDef()
+          .Flow(FlowDef(FLOWTRIGGER_STAGE_START)
+                    .Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_START, FLOWOPTARGET_BY_ID, 2}).NoWait())
+                    .Command(LoopDef(share + 10, 1))
+                    .Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1}).NoWait())
+                    .Command(ActionSound(7).NoWait()))
+          .Flow(FlowDef(FLOWTRIGGER_STAGE_START).Id(2).Command(ActionSound(3).NoWait())),
+      {8, 5});
+  Settle(h.world);
+  h.world.events.Clear();
+  h.world.Scene().m_nFrameCount = 0;
+  chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share + 1));
+  EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 1) << "held";
+  EXPECT_EQ(chara.m_vFlows[1].m_bRunning, 0) << "the flow it started is not";
+  chara.ResetStepTriggers();
+  PlayFlowFrames(h.world, 1, {&chara});
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share + 1)) << "nothing while held";
+  h.world.Scene().m_nFrameCount = 5;
+  EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_NONE);
+  std::vector<std::string> sounds = h.world.events.Texts(EventKind::Sound);
+  ASSERT_EQ(sounds.size(), static_cast<size_t>(share + 12));
+  EXPECT_EQ(sounds.front(), Slot(3));
+  EXPECT_EQ(sounds.back(), Slot(7)) << "after all its get-items";
+  EXPECT_EQ(sounds[share + 10], Slot(1));
+  EXPECT_EQ(chara.m_vFlows[0].m_bRunning, 0);
+  EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
 }
 
 TEST(GetItemCommand, AFlowsGetItemRunsThePaletteListWithItsLoopNotExpanded) {
@@ -711,11 +794,10 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
 // X, then gets X itself; ten placed characters get X with an ALWAYS flow of
 // their own. Every frame asks for more than the last, without end: each
 // frame's flow changes build and queue no more than a frame's share, its
-// get-items run no more than theirs (the others wait), the hero holds no
-// more flows than a character may, and the stage's budget holds the flows
-// and what waits: past it a get-item is not given, and the report log names
-// the character and the flow once. Here a character may hold 3,000 flows,
-// and once the hero holds them the stage may take 64 KiB more.
+// get-items run no more than theirs (the others wait, each holding the flow
+// that asked, so no more wait than there are flows), the hero holds no
+// more flows than a character may, and X inside X is cut, the report log
+// naming X once. Here a character may hold 3,000 flows.
 TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget) {
   ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS);
   ExpansionLimits.nMaxFlows = 3000;
@@ -732,7 +814,7 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
         {8 + i, 5}));
   Settle(h.world);
   const cGetItemWaits& waits = h.world.Scene().m_GetItemWaits;
-  int64_t waitingAtBudget = -1;
+  int64_t mostWaiting = 0;
   for (int frame = 0; frame < 20; ++frame) {
     for (cCharaBase* c : charas) c->ResetStepTriggers();
     h.world.RunFrame([&](int step) {
@@ -744,14 +826,11 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
     ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, 3000) << frame;
     ASSERT_LE(h.world.Scene().m_GetItemWaits.FrameRuns(), GETITEM_FRAME_RUNS + GETITEM_MAX_RUNS) << frame;
     ASSERT_LE(StageExpansionHeld(), ExpansionLimits.nStageBytes) << frame;
-    if (h.hero->m_vFlows.Size() == 3000 && ExpansionLimits.nStageBytes == STAGE_EXPANSION_BYTES)
-      ExpansionLimits.nStageBytes = StageExpansionHeld() + (64 << 10);
-    if (waitingAtBudget < 0 && ReportText().find("CmdGetItem") != std::string::npos) waitingAtBudget = waits.Size();
+    ASSERT_LE(waits.Size(), h.hero->m_vFlows.Size() + 10) << frame;
+    mostWaiting = std::max(mostWaiting, waits.Size());
   }
   EXPECT_EQ(h.hero->m_vFlows.Size(), 3000);
-  ASSERT_GT(waitingAtBudget, 0) << "the get-items that wait reached the stage's budget";
-  EXPECT_LE(waits.Size(), waitingAtBudget + 64) << "no more wait past it";
-  EXPECT_GT(StageExpansionHeld(), ExpansionLimits.nStageBytes - 1024);
+  EXPECT_GT(mostWaiting, 0) << "past the frame's share they wait";
   const std::string report = ReportText();
   const size_t flow = report.find("CmdFlowChange: chara 0 \"\" flow change's flow 0 (ID E): ");
   ASSERT_NE(flow, std::string::npos) << report;
@@ -760,12 +839,10 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
   const std::string why = ", for a character holds no more flows";
   EXPECT_EQ(line.substr(line.size() - why.size()), why) << line;
   EXPECT_EQ(report.find("CmdFlowChange"), report.rfind("CmdFlowChange")) << "once";
-  const size_t get = report.find("CmdGetItem: chara 0 \"\" flow ");
+  const size_t get = report.find("CmdGetItem: common palette item 1 gets itself");
   ASSERT_NE(get, std::string::npos) << report;
-  EXPECT_EQ(report.find("CmdGetItem"), report.rfind("CmdGetItem")) << "once";
-  const std::string rest = " (ID E): items not given, for the stage's expanded commands and what waits may hold " +
-                           std::to_string(ExpansionLimits.nStageBytes) + " bytes";
-  EXPECT_NE(report.find(rest, get), std::string::npos) << report;
+  EXPECT_EQ(report.find("CmdGetItem"), get) << "once, and nothing refused";
+  EXPECT_EQ(report.rfind("CmdGetItem"), get);
 }
 
 // A character holds at most FLOWCHANGE_MAX_FLOWS flows: a change that

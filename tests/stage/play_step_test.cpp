@@ -344,11 +344,13 @@ TEST_F(PlayStep, ClearsEndTheFrameUndrawnIntoTheClearState) {
 }
 
 // Get-items that a frame's share left waiting run at the start of the next
-// frame, before anything of it steps; a clear among them ends that frame
-// undrawn into the clear state, as a clear of a taken item does.
+// frame, before anything of it steps; a clear among them ends the stage
+// undrawn into the clear state once all that waits is given: frames before
+// that give only what waits.
 TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
-  for (bool clears : {false, true}) {
-    SCOPED_TRACE(clears ? "a clearing item waits" : "a sounding item waits");
+  enum { SOUNDS, CLEARS, CLEARS_BEFORE_MORE };
+  for (int c : {SOUNDS, CLEARS, CLEARS_BEFORE_MORE}) {
+    SCOPED_TRACE(c);
     CharaList.clear();
     for (auto& group : scene.m_CharaGroups) group.clear();
     scene.m_nPhase = STAGESTATE_PLAY;
@@ -374,12 +376,24 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
     get.m_nType = ITEMCMDTYPE_GET_ITEM;
     get.m_vParams = {0, 1};
     for (int i = 0; i < GETITEM_FRAME_RUNS; ++i) CmdGetItem(hero, get);
-    get.m_vParams = {0, clears ? 2 : 1};
+    get.m_vParams = {0, c == SOUNDS ? 1 : 2};
     CmdGetItem(hero, get);
-    ASSERT_EQ(scene.m_GetItemWaits.Size(), 1);
-    const std::vector<std::string> calls = Frame();
+    const int after = c == CLEARS_BEFORE_MORE ? GETITEM_FRAME_RUNS + 5 : 0;
+    get.m_vParams = {0, 1};
+    for (int i = 0; i < after; ++i) CmdGetItem(hero, get);
+    ASSERT_EQ(scene.m_GetItemWaits.Size(), 1 + after);
+    std::vector<std::string> calls = Frame();
+    int given = static_cast<int>(world.events.Texts(EventKind::Sound).size());
+    if (c == CLEARS_BEFORE_MORE) {
+      EXPECT_TRUE(calls.empty()) << "nothing steps, nothing draws";
+      EXPECT_EQ(scene.m_nPhase, STAGESTATE_PLAY);
+      EXPECT_EQ(scene.m_GetItemWaits.Size(), 6);
+      calls = Frame();
+      given += static_cast<int>(world.events.Texts(EventKind::Sound).size()) - 1;  // less the clear's
+      EXPECT_EQ(given, after) << "all given first";
+    }
     EXPECT_TRUE(scene.m_GetItemWaits.Empty());
-    if (clears) {
+    if (c != SOUNDS) {
       EXPECT_EQ(calls, std::vector<std::string>{"1:OnStageClear"});
       EXPECT_EQ(scene.m_nPhase, STAGESTATE_CLEAR);
       continue;
@@ -390,6 +404,101 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
       if (e.kind == EventKind::Sound || e.kind == EventKind::Trigger) order.push_back(ToString(e));
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), "1.1 sound 21") << "before the hero's trigger";
+  }
+}
+
+// A flow whose get-items wait past a frame's share is held at the first
+// that waits: what it runs after them (a clear, a defeat, any command)
+// comes only once all are given, and an item touched meanwhile waits
+// behind those already waiting.
+TEST_F(PlayStep, AFlowWhoseGetItemsWaitRunsOnOnlyOnceTheyAreGiven) {
+  enum AFTER { CLEAR, DEFEAT, SOUND, TOUCHED };
+  struct Case {
+    const char* what;
+    AFTER after;
+    int gets;
+  } cases[] = {
+      {"1,300 then a clear", CLEAR, 1300},
+      {"1,300 then the hero's HP to 0", DEFEAT, 1300},
+      {"three shares and a half then a sound", SOUND, GETITEM_FRAME_RUNS * 7 / 2},
+      {"an item touched while they wait", TOUCHED, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharaList.clear();
+    ItemList.clear();
+    for (auto& group : scene.m_CharaGroups) group.clear();
+    scene.m_nPhase = STAGESTATE_PLAY;
+    scene.m_nFrameCount = 0;
+    scene.m_nCommandResult = STAGERESULT_NONE;
+    Build({"..........", "..........", "##########"});
+    // Item 1 plays project sound 5; the touched item sound 6.
+    cEdCommand sound;
+    sound.m_bItemCommand = 1;
+    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+    sound.m_vParams = {5};
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    FlowDef flow;
+    flow.Command(LoopDef(c.gets, 1)).Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait());
+    if (c.after == CLEAR) flow.Command(CommandDef(ACTCMDTYPE_STAGE_CLEAR).NoWait());
+    if (c.after == DEFEAT)
+      flow.Command(CommandDef(ACTCMDTYPE_STATUS_OP)
+                       .Param(0, VALUEKIND_STATUS).Param(3, SUBJECT_SELF).Param(4, STATUS_HP)
+                       .Param(5, CALCOP_SET).Param(6, OPERAND_CONST).Param(7, 0).NoWait());
+    if (c.after == SOUND) flow.Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait());
+    flow.Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+    cHero& hero = AddHero({1, 1}, &flow.Def());
+    if (c.after == TOUCHED) {
+      cEdItem touched;
+      touched.m_nGraphic = 1;
+      sound.m_vParams = {6};
+      touched.m_vCommands = {sound};
+      cItem item;
+      item.Init(scene.m_nItemSerial++, touched, 0);
+      item.PlaceAtCell(1, 1);
+      ItemList.push_back(item);
+    }
+    std::vector<std::string> sounds;  // the items' and the flow's, in order
+    int frames = 0;
+    int hpAfterFirst = 0;
+    for (; frames < 10 && scene.m_nPhase == STAGESTATE_PLAY && hero.m_nHp > 0; ++frames) {
+      Frame();
+      if (frames == 0) hpAfterFirst = hero.m_nHp;
+      for (const std::string& s : world.events.Texts(EventKind::Sound))
+        if (s == "21" || s == "22" || s == "23" || s == "14") sounds.push_back(s);
+    }
+    const std::vector<std::string> given(static_cast<size_t>(c.gets), "21");
+    switch (c.after) {
+      case CLEAR:
+        EXPECT_EQ(scene.m_nPhase, STAGESTATE_CLEAR);
+        EXPECT_EQ(frames, 2);
+        ASSERT_EQ(sounds.size(), given.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.end() - 1), given);
+        EXPECT_EQ(sounds.back(), "14") << "the clear last";
+        break;
+      case DEFEAT:
+        EXPECT_GT(hpAfterFirst, 0);
+        EXPECT_LE(hero.m_nHp, 0);
+        EXPECT_EQ(frames, 2);
+        EXPECT_EQ(sounds, given);
+        break;
+      case SOUND: {
+        EXPECT_EQ(scene.m_nPhase, STAGESTATE_PLAY);
+        std::vector<std::string> all = given;
+        all.push_back("23");
+        EXPECT_EQ(sounds, all);
+        break;
+      }
+      case TOUCHED: {
+        ASSERT_EQ(sounds.size(), given.size() + 1);
+        const auto touched = std::find(sounds.begin(), sounds.end(), "22");
+        EXPECT_EQ(touched - sounds.begin(), GETITEM_FRAME_RUNS + 1)
+            << "after the frame's share and the one that waited when it was touched";
+        break;
+      }
+    }
+    EXPECT_TRUE(scene.m_GetItemWaits.Empty());
   }
 }
 
