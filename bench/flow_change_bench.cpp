@@ -295,7 +295,7 @@ void ApplyItemList(benchmark::State& state) {
   state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
   state.counters["touch_ms"] = TouchFreshMs(heap);
-  state.counters["share_touch_ms"] = TouchFreshMs(ExpansionLimits.FrameBytes());
+  state.counters["share_touch_ms"] = TouchFreshMs(ExpansionLimits.nFrameCommands * kExpandedCommandBytes);
 }
 
 BENCHMARK(ApplyItemList)

@@ -207,7 +207,7 @@ int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {
     instances.emplace_back();
     setUps.SetUp(instances.back(), commands.Slot(j));
     ScheduleCommandAnime(m_Instance, static_cast<int>(j), m_Schedule);
-    done += CommandCopyBytes(commands[j]);
+    ++done;
   }
   return done;
 }
