@@ -162,7 +162,9 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
       building.emplace(carried[k], k, stageLeft);
       frame.nCommands += tried;
     }
-    frame.nCommands += building->Run(*this, bDefer ? share - frame.nCommands : INT64_MAX);
+    // Its work counts at the cold cost: a step of it fills the frame's share.
+    const int64_t cold = std::max<int64_t>(1, share / std::max<int64_t>(1, ExpansionLimits.nStepCommands));
+    frame.nCommands += building->Run(*this, bDefer ? (share - frame.nCommands) / cold : INT64_MAX) * cold;
     if (!building->Done()) {
       TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
       next = k;

@@ -43,6 +43,14 @@ constexpr int64_t STAGE_EXPANSION_BYTES = STAGE_EXPANSION_COMMANDS * kExpandedCo
 // order, for the frames that follow.
 constexpr int64_t kBuiltCommandsPerMs = 28000;
 constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
+// A flow larger than that is built over the frames that follow, into
+// memory the process never had (each page faulted in and cleared), at the
+// cold cost measured here (flow_change_bench, LOOP 2^31-1 built a share a
+// frame: 1,166 ms for 1.12 million, 960 commands a ms on a busy machine,
+// as long as first writing 45 MB takes there): a frame's step of it is 40
+// ms of that, and counts as the frame's whole share.
+constexpr int64_t kColdBuiltCommandsPerMs = 1000;
+constexpr int64_t FLOWCHANGE_STEP_COMMANDS = 40 * kColdBuiltCommandsPerMs;
 
 // Work: the flows one character may hold once flow changes add to them.
 // Each held flow costs its trigger and flow-pass work every frame
@@ -58,11 +66,12 @@ constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 constexpr int64_t kHeldFlowNs = 375;
 constexpr int32_t FLOWCHANGE_MAX_FLOWS = static_cast<int32_t>(std::bit_floor(uint64_t{40'000'000 / kHeldFlowNs}));
 
-// The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
-// (tests set smaller ones, to reach them with a few commands).
+// The limits in force: STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS and
+// FLOWCHANGE_STEP_COMMANDS (tests set smaller ones, to reach them with a few commands).
 struct EXPANSIONLIMITS {
   int64_t nStageBytes = STAGE_EXPANSION_BYTES;
   int64_t nFrameCommands = FLOWCHANGE_FRAME_COMMANDS;
+  int64_t nStepCommands = FLOWCHANGE_STEP_COMMANDS;
   int32_t nMaxFlows = FLOWCHANGE_MAX_FLOWS;
 };
 extern EXPANSIONLIMITS ExpansionLimits;

@@ -695,7 +695,7 @@ ChangeOutcome PlayItems(HeroStage& h, std::vector<std::vector<cCommandList>> fra
   Database.m_vAnime.resize(2);
   ChangeOutcome out;
   cCommandList none;
-  for (int frame = 1; frame <= 40; ++frame) {
+  for (int frame = 1; frame <= 200; ++frame) {
     const size_t i = static_cast<size_t>(frame - 1);
     if (i < frames.size()) {
       for (cCommandList& list : frames[i]) RunInFrame(h, list, frame, queued);
@@ -766,6 +766,24 @@ TEST(FlowChange, ChangesOfAnyKindUpToTheSharesCommandsBuildInTheirFrame) {
       EXPECT_EQ(out.lastFrame, 1);
       EXPECT_EQ(h.hero->m_vFlows[0].m_vAnimeSchedule.size(), static_cast<size_t>(c.commands[0]));
     }
+  }
+}
+
+// A flow built over frames builds into fresh memory: a frame takes a step
+// of it, counted at the cold cost, which fills the frame's share, so that
+// the change behind it waits for the frame the flow is done in. Here a
+// frame's share is 1,100 commands and a step 100.
+TEST(FlowChange, AFlowBuiltOverFramesTakesAStepAFrame) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  ExpansionLimits.nStepCommands = 100;
+  for (bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "queued" : "taken");
+    HeroStage h;
+    const ChangeOutcome out = PlayItems(h, {{{AddLooped(3000, 1, 1)}}, {{AddWaits(3, 2)}}}, queued);
+    EXPECT_EQ(out.ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(out.commands, (std::vector<int>{3000, 3}));
+    EXPECT_GE(out.lastFrame, 30) << "no more than a step a frame";
+    EXPECT_LE(out.lastFrame, 32) << "a step every frame";
   }
 }
 
