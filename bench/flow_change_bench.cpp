@@ -11,7 +11,9 @@
 // once and queued, and in an item that gives itself (the get-item budget's
 // worth of changes); a change of a 10-command flow; and one change of a
 // LOOP 2^31-1 (cut at the stage's budget, built over frames; run it alone,
-// --benchmark_filter=ApplyItemList/11/, for its peak memory). Beside each: the
+// --benchmark_filter=ApplyItemList/11/, for its peak memory), and one of LOOP
+// 2,000,000, built over frames into fresh memory (cold: no heap freed
+// before holds as much), each frame within the 50 ms. Beside each: the
 // heap one built command takes (measured, beside the 100 bytes it should
 // stay well under) and what the stage's budget counts for it, the heap the
 // list built, and the time this machine takes to first write as many
@@ -138,6 +140,7 @@ const Row kRows[] = {
     {"1 change of LOOP 10,000 over 27 and a flow of 20", 1},
     {"40 changes of LOOP 10,000 over 7 in one list, 3 frames", 3, true},
     {"1 change of LOOP 2^31-1 via an item", 1},
+    {"1 change of LOOP 2,000,000 over 1, cold", 1},
 };
 
 // Frames run after a row's own, at most, until no change waits.
@@ -168,6 +171,9 @@ ListCase Case(int which) {
       return c;
     case 11:
       c.list.push_back(AddFlow(kPastTheCap, 1));
+      return c;
+    case 12:
+      c.list.push_back(AddFlow(2000000, 1));
       return c;
     case 9: {
       cEdCommand change = AddFlow(kEditorTimes, 27);
@@ -295,7 +301,7 @@ void ApplyItemList(benchmark::State& state) {
   state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
   state.counters["touch_ms"] = TouchFreshMs(heap);
-  state.counters["share_touch_ms"] = TouchFreshMs(ExpansionLimits.FrameBytes());
+  state.counters["share_touch_ms"] = TouchFreshMs(ExpansionLimits.nFrameCommands * kExpandedCommandBytes);
 }
 
 BENCHMARK(ApplyItemList)

@@ -11,7 +11,7 @@
 
 namespace {
 
-// What a built command's bytes count for in each step, as the memory each
+// What a built command's work counts for in each step, as the memory each
 // writes, most of its cost: its expansion its place in the list, its set-up
 // its instance (a count, what the expansion does without writing the list,
 // as much as the expansion).

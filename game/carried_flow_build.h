@@ -47,9 +47,9 @@ class cCarriedFlowBuild {
   }
   cCarriedFlowBuild& operator=(cCarriedFlowBuild&& other) noexcept = default;
 
-  // Goes on for about `work` bytes of building for `chara` (what a built
-  // command costs, in CommandCopyBytes, split between its expansion and its
-  // set-up); the work done.
+  // Goes on for about `work` commands of building for `chara` (a built
+  // command's work split between its expansion and its set-up); the work
+  // done.
   int64_t Run(cCharaBase& chara, int64_t work);
   int Done() const { return m_nPhase == PHASE_DONE; }
   // Its count is done: what it holds of the stage's budget is what it takes

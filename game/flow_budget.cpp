@@ -86,13 +86,17 @@ FLOWBUDGET& cCharaBase::FrameFlowBudget() {
 }
 
 void cCharaBase::TellFlowBudget(const cEdFlow& flow, int k, const char* what, int bReport) {
+  // A wait and a refusal are noted apart, each once a frame: a wait noted
+  // first never hides a refusal.
   FLOWBUDGET& budget = FrameFlowBudget();
-  if (budget.bTold) return;
-  budget.bTold = 1;
-  DebugLogPrintf("CmdFlowChange: chara %d holds %d flows, %lld bytes built and %lld queued by flow changes this "
-                 "frame, no more",
-                 m_nId, m_Def.m_vFlows.Size(), static_cast<long long>(budget.nBytes),
-                 static_cast<long long>(budget.nQueued));
+  int32_t& told = bReport ? budget.bRefusalTold : budget.bWaitTold;
+  if (!told) {
+    told = 1;
+    DebugLogPrintf("CmdFlowChange: chara %d holds %d flows, %lld commands built and %lld queued by flow changes this "
+                   "frame, %s: %s",
+                   m_nId, m_Def.m_vFlows.Size(), static_cast<long long>(budget.nCommands),
+                   static_cast<long long>(budget.nQueued), FlowOwner(flow, k, "flow change's flow").c_str(), what);
+  }
   // The report log hears of a refusal once per character: an item list that
   // feeds itself would otherwise write a line every frame.
   if (!bReport || m_bFlowCapReported) return;
@@ -103,12 +107,12 @@ void cCharaBase::TellFlowBudget(const cEdFlow& flow, int k, const char* what, in
 int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, int& at, int bDefer,
                                   cFlowUnderWay& building) {
   FLOWBUDGET& frame = FrameFlowBudget();
-  const int64_t frameBytes = ExpansionLimits.FrameBytes();
+  const int64_t share = ExpansionLimits.nFrameCommands;
   cVector<cEdFlow> copies;
   int64_t copied = 0;  // what the copies will hold
   int next = carried.Size();
   for (int k = first; k < carried.Size(); ++k) {
-    const int64_t frameLeft = bDefer ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX;
+    const int64_t frameLeft = bDefer ? share - frame.nCommands : INT64_MAX;
     if (!building) {
       if (m_vFlows.Size() + copies.Size() >= ExpansionLimits.nMaxFlows) {
         TellFlowBudget(carried[k], k, "it and what follows it not built, for a character holds no more flows", 1);
@@ -116,29 +120,31 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
       }
       const int64_t stageLeft = StageExpansionLeft() - copied;
       // What is no LOOP stays: a flow that cannot fit is not even copied.
-      const int64_t plain = FlowPartBytes(carried[k]) + PlainSize(carried[k].m_vCommands).nBytes;
-      if (plain > stageLeft) {
+      const EXPANSIONSIZE plain = PlainSize(carried[k].m_vCommands);
+      const int64_t plainBytes = FlowPartBytes(carried[k]) + plain.nBytes;
+      if (plainBytes > stageLeft) {
         TellStageExpansion("CmdFlowChange", FlowOwner(carried[k], k, "flow change's flow"),
                            "it and what follows it not built");
         break;
       }
       // Within the frame's share the flow builds whole, tried for no more
-      // work than the share has left, or waits; else as far as the stage's
-      // budget holds.
-      const bool frameBinds = frameLeft < stageLeft;
+      // work than the share has left, or waits; else (the stage has room
+      // for fewer commands than the frame) as far as the stage's budget holds.
+      const bool frameBinds = frameLeft < stageLeft / kExpandedCommandBytes;
       int64_t tried = 0;  // the work of a try that did not fit
-      if (!frameBinds || plain <= frameLeft) {
+      if (!frameBinds || plain.nCommands <= frameLeft) {
         cEdFlow copy = carried[k];
-        cLoopExpansion expansion(std::move(copy.m_vCommands),
-                                 EXPANSIONSIZE{(frameBinds ? frameLeft : stageLeft) - plain}, 0, frameBinds);
+        EXPANSIONSIZE room;
+        room.nBytes = stageLeft - plainBytes;
+        if (frameBinds) room.nCommands = frameLeft - plain.nCommands;
+        cLoopExpansion expansion(std::move(copy.m_vCommands), room, 0, frameBinds);
         expansion.Run(frameBinds ? std::max<int64_t>(0, frameLeft) : INT64_MAX);
         if (expansion.Done() && !expansion.Refused()) {
           if (expansion.Cut() != EXPANSIONCUT_NONE)
             TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
           copy.m_vCommands.swap(expansion.Result());
-          const int64_t bytes = FlowCopyBytes(copy);
-          frame.nBytes += bytes;
-          copied += bytes;
+          frame.nCommands += static_cast<int64_t>(copy.m_vCommands.size());
+          copied += FlowCopyBytes(copy);
           copies.push_back(std::move(copy));
           continue;
         }
@@ -148,15 +154,17 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
       // or, larger than a frame's share, is built over the frames from here
       // on (it is the first this frame builds, so it builds before newer
       // ones), holding what the stage's budget has left for it.
-      if (frame.nBytes > 0) {
+      if (frame.nCommands > 0) {
         TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
         next = k;
         break;
       }
       building.emplace(carried[k], k, stageLeft);
-      frame.nBytes += tried;
+      frame.nCommands += tried;
     }
-    frame.nBytes += building->Run(*this, bDefer ? frameBytes - frame.nBytes - frame.nQueued : INT64_MAX);
+    // Its work counts at the cold cost: a step of it fills the frame's share.
+    const int64_t cold = std::max<int64_t>(1, share / std::max<int64_t>(1, ExpansionLimits.nStepCommands));
+    frame.nCommands += building->Run(*this, bDefer ? (share - frame.nCommands) / cold : INT64_MAX) * cold;
     if (!building->Done()) {
       TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
       next = k;

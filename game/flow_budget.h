@@ -9,10 +9,10 @@
 // a flow change builds no more flows; one report-log line a stage names the
 // stage, the character and the flow where that first happened.
 //
-// Time: what one character's flow changes may build and queue in one
-// frame. What a frame may not build waits, in order, for the next frames;
-// what it may not queue (an item list that feeds itself, get-items and flow
-// changes over and over) is refused, so that play goes on.
+// Time: what one character's flow changes may build in one frame. What a
+// frame may not build waits, in order, for the next frames; a change is
+// refused only past the stage's budget or the flows a character may hold
+// (an item list that feeds itself), so that play goes on.
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -34,7 +34,8 @@ constexpr int64_t kExpandedCommandBytes = 40;
 constexpr int64_t STAGE_EXPANSION_BYTES = STAGE_EXPANSION_COMMANDS * kExpandedCommandBytes;
 
 // Time: what one character's flow changes may build in one frame, counted
-// in expanded commands' bytes (a flow's own parts as what they take), 40 ms
+// in expanded commands, of every kind alike (one that names an animation
+// costs its schedule entry, a few ns more, not a share of its own), 40 ms
 // of a 50 ms frame at the warm cost of a built command measured here
 // (flow_change_bench: 28,000 commands a ms, with what sets each up), 1.12
 // million: an item carrying an editor's flow changes, up to about a million
@@ -42,6 +43,14 @@ constexpr int64_t STAGE_EXPANSION_BYTES = STAGE_EXPANSION_COMMANDS * kExpandedCo
 // order, for the frames that follow.
 constexpr int64_t kBuiltCommandsPerMs = 28000;
 constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
+// A flow larger than that is built over the frames that follow, into
+// memory the process never had (each page faulted in and cleared), at the
+// cold cost measured here (flow_change_bench, LOOP 2^31-1 built a share a
+// frame: 1,166 ms for 1.12 million, 960 commands a ms on a busy machine,
+// as long as first writing 45 MB takes there): a frame's step of it is 40
+// ms of that, and counts as the frame's whole share.
+constexpr int64_t kColdBuiltCommandsPerMs = 1000;
+constexpr int64_t FLOWCHANGE_STEP_COMMANDS = 40 * kColdBuiltCommandsPerMs;
 
 // Work: the flows one character may hold once flow changes add to them.
 // Each held flow costs its trigger and flow-pass work every frame
@@ -57,14 +66,13 @@ constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 constexpr int64_t kHeldFlowNs = 375;
 constexpr int32_t FLOWCHANGE_MAX_FLOWS = static_cast<int32_t>(std::bit_floor(uint64_t{40'000'000 / kHeldFlowNs}));
 
-// The limits in force: STAGE_EXPANSION_BYTES and FLOWCHANGE_FRAME_COMMANDS
-// (tests set smaller ones, to reach them with a few commands).
+// The limits in force: STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS and
+// FLOWCHANGE_STEP_COMMANDS (tests set smaller ones, to reach them with a few commands).
 struct EXPANSIONLIMITS {
   int64_t nStageBytes = STAGE_EXPANSION_BYTES;
   int64_t nFrameCommands = FLOWCHANGE_FRAME_COMMANDS;
+  int64_t nStepCommands = FLOWCHANGE_STEP_COMMANDS;
   int32_t nMaxFlows = FLOWCHANGE_MAX_FLOWS;
-  // The frame's share in bytes, the unit flow changes are counted in.
-  int64_t FrameBytes() const { return nFrameCommands * kExpandedCommandBytes; }
 };
 extern EXPANSIONLIMITS ExpansionLimits;
 
@@ -114,10 +122,13 @@ class cExpansionShare {
 };
 
 // What one character's flow changes did in the frame it was counted for,
-// in bytes: the flows they built, and the copies they queued.
+// in commands: those they built (the work of their expansion and set-up),
+// and those of the copies they queued (places of records, not counted in
+// the share: a change is never refused for the frame).
 struct FLOWBUDGET {
   int32_t nFrame = -1;
-  int64_t nBytes = 0;
+  int64_t nCommands = 0;
   int64_t nQueued = 0;
-  int32_t bTold = 0;  // a wait or a refusal was noted in this frame
+  int32_t bWaitTold = 0;     // a wait was noted in the debug log in this frame
+  int32_t bRefusalTold = 0;  // a refusal was
 };

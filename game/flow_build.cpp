@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/checked_convert.h"
 #include "game/action_commands.h"
@@ -73,8 +74,14 @@ class cCommandSetUps {
     }
     SetUpCommand(m_chara, instance, slot);
     COMMANDSETUPFIRST& first = free ? *free : m_first[at % m_first.size()];
+    if (!first.pRecord) m_vWritten.push_back(static_cast<uint16_t>(&first - m_first.data()));
     first.pRecord = record;
     first.pInstance = &instance;
+  }
+  // Empties the places it wrote, for the table to serve the next build.
+  void Clear() {
+    for (uint16_t at : m_vWritten) m_first[at] = COMMANDSETUPFIRST();
+    m_vWritten.clear();
   }
 
  private:
@@ -82,6 +89,15 @@ class cCommandSetUps {
   static constexpr size_t kProbes = 4;
   cCharaBase& m_chara;
   COMMANDSETUPTABLE& m_first;
+  std::vector<uint16_t> m_vWritten;
+};
+
+// The table of the one-go builds, kept empty between them: clearing all of
+// it costs a small flow more than its set-up does. A build inside a build
+// (none is known) gets one of its own.
+struct SETUPTABLEHOLD {
+  COMMANDSETUPTABLE table{};
+  int bInUse = 0;
 };
 
 // Frames of animation a before its first frame with the action flag.
@@ -174,8 +190,12 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
   }
 
-  COMMANDSETUPTABLE firsts{};
-  cCommandSetUps setUps(*this, firsts);
+  thread_local SETUPTABLEHOLD held;
+  COMMANDSETUPTABLE own;
+  const bool nested = held.bInUse;
+  if (nested) own.fill(COMMANDSETUPFIRST());
+  held.bInUse = 1;
+  cCommandSetUps setUps(*this, nested ? own : held.table);
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -191,6 +211,8 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
     flow.m_Share.Hold(FlowCopyBytes(record));
   }
+  setUps.Clear();
+  held.bInUse = nested;
   if (bInsert) RebindFlows(rebindFrom);
   for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
 }
@@ -207,7 +229,7 @@ int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {
     instances.emplace_back();
     setUps.SetUp(instances.back(), commands.Slot(j));
     ScheduleCommandAnime(m_Instance, static_cast<int>(j), m_Schedule);
-    done += CommandCopyBytes(commands[j]);
+    ++done;
   }
   return done;
 }
@@ -256,6 +278,12 @@ void cCharaBase::RebindFlows(int first) {
     for (int j = 0; j < flow.m_vKeyConds.Size(); ++j)
       flow.m_vKeyConds[j] =
           record && j < record->m_vKeyConditions.Size() ? &record->m_vKeyConditions[j] : nullptr;
+    // A record moved keeps its commands' places: only a list that moved
+    // (or another character's, copied) is pointed at again.
+    const bool same = record && !flow.m_vCommands.empty() &&
+                      flow.m_vCommands.Size() == record->m_vCommands.Size() &&
+                      flow.m_vCommands[0].m_pSlot == &record->m_vCommands.Slot(0);
+    if (same) continue;
     for (int j = 0; j < flow.m_vCommands.Size(); ++j)
       flow.m_vCommands[j].m_pSlot = record && j < record->m_vCommands.Size() ? &record->m_vCommands.Slot(j) : nullptr;
   }

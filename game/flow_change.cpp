@@ -25,22 +25,24 @@ cHero* QueueOwner(cCharaBase& chara) {
   return !Player.empty() && &chara == &Player[0] ? &Player[0] : nullptr;
 }
 
-// A copy of `command` at the end of the hero's queue, counted in the
-// frame's share of its flow changes and in the stage's budget with what it
-// builds at least; refused (told) when either has no room left for it, so
-// that a list that feeds itself neither stalls the frame nor grows the
-// queue past what the stage could build.
+// The commands of the flows a change carries, as written.
+int64_t CarriedCommands(const cEdCommand& command) {
+  int64_t n = 0;
+  for (const cEdFlow& flow : command.m_vFlows) n += static_cast<int64_t>(flow.m_vCommands.size());
+  return n;
+}
+
+// A copy of `command` at the end of the hero's queue, held in the stage's
+// budget with what it builds at least. Never refused for the frame: what
+// the frame cannot build waits for the next ones. Refused (told) only past
+// the stage's budget or the flows the hero may hold, so that a list that
+// feeds itself does not grow the queue past what the stage could build.
 void QueueFlowChange(cHero& hero, const cEdCommand& command) {
-  FLOWBUDGET& frame = hero.FrameFlowBudget();
   const int64_t bytes = QueuedBytes(command);
   int64_t builds = 0;
   for (const cEdFlow& flow : command.m_vFlows) builds += FlowPartBytes(flow) + PlainSize(flow.m_vCommands).nBytes;
   static const cEdFlow none;
   const cEdFlow& first = command.m_vFlows.empty() ? none : command.m_vFlows[0];
-  if (frame.nBytes + frame.nQueued + bytes > ExpansionLimits.FrameBytes()) {
-    hero.TellFlowBudget(first, 0, "not queued, for flow changes did as much as a frame may", 1);
-    return;
-  }
   if (hero.m_vFlows.Size() + hero.m_nQueuedFlows + command.m_vFlows.Size() > ExpansionLimits.nMaxFlows) {
     hero.TellFlowBudget(first, 0, "not queued, for a character holds no more flows", 1);
     return;
@@ -57,7 +59,7 @@ void QueueFlowChange(cHero& hero, const cEdCommand& command) {
     TellStageExpansion("CmdFlowChange", hero.FlowOwner(first, 0, "flow change's flow"), "not queued");
     return;
   }
-  frame.nQueued += bytes;
+  hero.FrameFlowBudget().nQueued += CarriedCommands(command);
   hero.m_vQueuedFlowChanges.emplace_back(command);
   hero.m_vQueuedFlowChanges.back().m_Share.Hold(bytes);
   hero.m_nQueuedFlows += command.m_vFlows.Size();
@@ -116,7 +118,6 @@ int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced) {
   rest.m_nAt = at;
   rest.m_Building = std::move(building);
   KeepFlowsFrom(*hero, rest, next);
-  hero->FrameFlowBudget().nQueued += rest.m_Share.Bytes();
   return 0;
 }
 

@@ -203,13 +203,13 @@ int cLoopExpansion::Run(int64_t work) {
         if (m_bOut) {
           const int32_t at = m_Rest.vAt[m_nTo - 1 - k];
           m_Expanded.push_back(m_Source.Slot(static_cast<size_t>(at)));
-          done += m_vBytes[static_cast<size_t>(at)];
+          ++done;
           ++m_Out.nCommands;
           m_Out.nBytes += m_vBytes[static_cast<size_t>(at)];
         } else {
           const int32_t at = m_Rest.vAt[m_nFrom + k];
           Push(at);
-          done += m_vBytes[static_cast<size_t>(at)];
+          ++done;
         }
       }
       if (m_nLeft == 0 && m_bOut)
@@ -219,7 +219,7 @@ int cLoopExpansion::Run(int64_t work) {
     if (m_Rest.vAt.empty()) break;
     const int32_t top = m_Rest.vAt.back();
     const size_t at = static_cast<size_t>(top);
-    done += m_vBytes[at];
+    ++done;
     Pop();
     if (!m_vLoop[at]) {
       if (!m_bCount) {

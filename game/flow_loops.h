@@ -68,9 +68,9 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 
 // ExpandLoops taken up in steps, for a list too long to expand within one
 // frame: the same expansion, made as far as each call's work allows, going
-// on where the last call stopped. Work is counted in the bytes
-// (CommandCopyBytes) of the copies a call puts out and of the positions it
-// keeps to look at. bCount: nothing is put out, only counted (a range
+// on where the last call stopped. Work is counted in commands, of every
+// kind alike: the copies a call puts out and the positions it keeps to
+// look at. bCount: nothing is put out, only counted (a range
 // without LOOPs at once), which gives the size of the list the expansion
 // with the same room makes, its cut included, for less work.
 class cLoopExpansion {
@@ -79,7 +79,7 @@ class cLoopExpansion {
   // `commands` is taken (Source gives it back, but a list without LOOPs,
   // which is at once its own Result unless counted); bWhole as ExpandLoops.
   cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
-  // Goes on for about `work` bytes more; 1 once done (or, bWhole, refused).
+  // Goes on for about `work` commands more; 1 once done (or, bWhole, refused).
   int Run(int64_t work);
   int Done() const { return m_bRefused || (m_Rest.vAt.empty() && m_nLeft == 0); }
   // bWhole: the list did not fit in the room and was not expanded.
@@ -88,7 +88,7 @@ class cLoopExpansion {
   int Cut() const { return m_nCut; }
   // The expanded list's commands and bytes, so far.
   EXPANSIONSIZE Made() const { return m_Out; }
-  // The work of every call so far, in bytes.
+  // The work of every call so far, in commands.
   int64_t Work() const { return m_nWork; }
   // Room in the expanded list for n commands (what a count gave).
   void Reserve(size_t n);

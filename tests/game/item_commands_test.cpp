@@ -614,7 +614,7 @@ LargeFlowOutcome BuildLargeFlowOverFrames(const cEdCommand& large, bool queued, 
   LargeFlowOutcome out;
   for (int frame = 1; frame <= 2 || (frame <= 200 && !h.hero->m_vQueuedFlowChanges.empty()); ++frame) {
     RunInFrame(h, frame == 1 ? first : frame == 2 ? second : none, frame, queued);
-    EXPECT_LE(h.hero->FrameFlowBudget().nBytes, ExpansionLimits.FrameBytes() + kExpandedCommandBytes) << frame;
+    EXPECT_LE(h.hero->FrameFlowBudget().nCommands, ExpansionLimits.nFrameCommands + 1) << frame;
     if (h.hero->m_vFlows.empty()) {
       if (largeBytes > 0) {
         EXPECT_GE(StageExpansionHeld(), largeBytes) << "held while it is built, frame " << frame;
@@ -745,6 +745,150 @@ TEST(FlowChange, AnEditorsFlowChangesBuildWholeInTheirFrameOrTheFewNext) {
   }
 }
 
+namespace {
+
+// A flow change adding one flow of `waits` waits of ID `id`, or of a LOOP
+// `times` in all over one wait that names animation 1.
+cEdCommand AddWaits(int waits, int id) {
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  cEdFlow flow = FlowDef().Id(id);
+  for (int i = 0; i < waits; ++i) flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT).UseTime(i));
+  add.m_vFlows.push_back(flow);
+  return add;
+}
+
+cEdCommand AddNamingAnime(int times, int id) {
+  cEdCommand add = AddLooped(times, 1, id);
+  cEdCommand wait = add.m_vFlows[0].m_vCommands[1];
+  wait.m_nAnime = 1;
+  add.m_vFlows[0].m_vCommands = {add.m_vFlows[0].m_vCommands[0], wait};
+  return add;
+}
+
+// The hero takes the items of each frame (or gets them from its flow pass,
+// queued), then frames go on until no change waits. What it holds then:
+// its flows' IDs and commands, and the frame the last was built in.
+struct ChangeOutcome {
+  std::vector<int> ids;
+  std::vector<int> commands;
+  int lastFrame = 0;
+};
+
+ChangeOutcome PlayItems(HeroStage& h, std::vector<std::vector<cCommandList>> frames, bool queued) {
+  Database.m_vAnime.resize(2);
+  ChangeOutcome out;
+  cCommandList none;
+  for (int frame = 1; frame <= 200; ++frame) {
+    const size_t i = static_cast<size_t>(frame - 1);
+    if (i < frames.size()) {
+      for (cCommandList& list : frames[i]) RunInFrame(h, list, frame, queued);
+    } else if (h.hero->m_vQueuedFlowChanges.empty()) {
+      break;
+    } else {
+      RunInFrame(h, none, frame, queued);
+    }
+    if (!h.hero->m_vFlows.empty()) {
+      EXPECT_EQ(h.hero->m_Def.m_vFlows[0].m_nId, 1) << "nothing newer goes first, frame " << frame;
+    }
+    if (h.hero->m_vFlows.Size() > static_cast<int>(out.ids.size()) || out.lastFrame == 0) out.lastFrame = frame;
+    out.ids = FlowIds(*h.hero);
+  }
+  out.commands.clear();
+  for (const cFlowInstance& f : h.hero->m_vFlows) out.commands.push_back(f.m_vCommands.Size());
+  return out;
+}
+
+}  // namespace
+
+// A change behind one larger than the frame's share, in the same item or in
+// an item taken while that one builds, waits its turn and is built after
+// it: nothing is refused, nothing reported.
+TEST(FlowChange, AChangeBehindALargeOneWaitsItsTurnAndIsBuilt) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<cCommandList>> frames;
+    int large;  // the commands of flow 1
+  } cases[] = {
+      {"LOOP 10,000 over 200 waits, then 3 waits", {{{AddLooped(10000, 200, 1), AddWaits(3, 2)}}}, 2000000},
+      {"750,000 naming an animation, then 3 waits", {{{AddNamingAnime(750000, 1), AddWaits(3, 2)}}}, 750000},
+      {"3 waits in an item taken while LOOP 10,000 over 200 builds",
+       {{{AddLooped(10000, 200, 1)}}, {{AddWaits(3, 2)}}},
+       2000000},
+  };
+  for (const Case& c : cases) {
+    for (bool queued : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (queued ? ", queued" : ""));
+      HeroStage h;
+      const ChangeOutcome out = PlayItems(h, c.frames, queued);
+      EXPECT_EQ(out.ids, (std::vector<int>{1, 2}));
+      EXPECT_EQ(out.commands, (std::vector<int>{c.large, 3}));
+      EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+      EXPECT_EQ(ReportText().find("CmdFlowChange"), std::string::npos);
+    }
+  }
+}
+
+// The frame's share counts commands of every kind alike: changes of up to
+// about a million commands that name an animation (each with its schedule
+// entry) build in the frame of their item.
+TEST(FlowChange, ChangesOfAnyKindUpToTheSharesCommandsBuildInTheirFrame) {
+  struct Case {
+    const char* name;
+    std::vector<cCommandList> items;  // taken in frame 1
+    std::vector<int> commands;
+  } cases[] = {
+      {"one ADD of 750,000", {{AddNamingAnime(750000, 1)}}, {750000}},
+      {"two items of 400,000", {{AddNamingAnime(400000, 1)}, {AddNamingAnime(400000, 2)}}, {400000, 400000}},
+  };
+  for (const Case& c : cases) {
+    for (bool queued : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (queued ? ", queued" : ""));
+      HeroStage h;
+      const ChangeOutcome out = PlayItems(h, {c.items}, queued);
+      EXPECT_EQ(out.commands, c.commands);
+      EXPECT_EQ(out.lastFrame, 1);
+      EXPECT_EQ(h.hero->m_vFlows[0].m_vAnimeSchedule.size(), static_cast<size_t>(c.commands[0]));
+    }
+  }
+}
+
+// A flow built over frames builds into fresh memory: a frame takes a step
+// of it, counted at the cold cost, which fills the frame's share, so that
+// the change behind it waits for the frame the flow is done in. Here a
+// frame's share is 1,100 commands and a step 100.
+TEST(FlowChange, AFlowBuiltOverFramesTakesAStepAFrame) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  ExpansionLimits.nStepCommands = 100;
+  for (bool queued : {false, true}) {
+    SCOPED_TRACE(queued ? "queued" : "taken");
+    HeroStage h;
+    const ChangeOutcome out = PlayItems(h, {{{AddLooped(3000, 1, 1)}}, {{AddWaits(3, 2)}}}, queued);
+    EXPECT_EQ(out.ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(out.commands, (std::vector<int>{3000, 3}));
+    EXPECT_GE(out.lastFrame, 30) << "no more than a step a frame";
+    EXPECT_LE(out.lastFrame, 32) << "a step every frame";
+  }
+}
+
+// A refusal reaches the report log though a wait was noted in its frame
+// before it: here a large flow waits, and the third change of the item
+// passes the two flows the hero may hold.
+TEST(FlowChange, ARefusalIsReportedAfterAWaitOfTheSameFrame) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  ExpansionLimits.nMaxFlows = 2;
+  HeroStage h;
+  const ChangeOutcome out = PlayItems(h, {{{AddLooped(3000, 1, 1), AddWaits(3, 2), AddWaits(3, 3)}}}, false);
+  EXPECT_EQ(out.ids, (std::vector<int>{1, 2}));
+  const std::vector<std::string> notes = LogLines(h.world, "CmdFlowChange");
+  ASSERT_FALSE(notes.empty());
+  EXPECT_NE(notes[0].find("wait for the next frame"), std::string::npos) << notes[0];
+  const std::string report = ReportText();
+  EXPECT_NE(report.find("CmdFlowChange: chara 0 \"\" flow change's flow 0 (ID C): not queued, for a character "
+                        "holds no more flows"),
+            std::string::npos)
+      << report;
+}
+
 // The flows that changes give the hero take from the stage's one budget of
 // expanded commands: past it a LOOP keeps the whole repetitions that fit,
 // then no more flows are built, and the report log names the stage, the
@@ -793,11 +937,11 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
 // Item X of the common palette adds two ALWAYS flows of ID 5 that each get
 // X, then gets X itself; ten placed characters get X with an ALWAYS flow of
 // their own. Every frame asks for more than the last, without end: each
-// frame's flow changes build and queue no more than a frame's share, its
-// get-items run no more than theirs (the others wait, each holding the flow
-// that asked, so no more wait than there are flows), the hero holds no
-// more flows than a character may, and X inside X is cut, the report log
-// naming X once. Here a character may hold 3,000 flows.
+// frame's flow changes build no more than a frame's share, its get-items
+// run no more than theirs (the others wait, each holding the flow that
+// asked, so no more wait than there are flows), the hero holds no more
+// flows than a character may, and X inside X is cut, the report log naming
+// X once. Here a character may hold 3,000 flows.
 TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget) {
   ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS);
   ExpansionLimits.nMaxFlows = 3000;
@@ -822,7 +966,7 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
       for (cCharaBase* c : charas) StepFlows(*c);
     });
     const FLOWBUDGET& work = h.hero->FrameFlowBudget();
-    ASSERT_LE(work.nBytes + work.nQueued, ExpansionLimits.FrameBytes()) << frame;
+    ASSERT_LE(work.nCommands, ExpansionLimits.nFrameCommands) << frame;
     ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, 3000) << frame;
     ASSERT_LE(h.world.Scene().m_GetItemWaits.FrameRuns(), GETITEM_FRAME_RUNS + GETITEM_MAX_RUNS) << frame;
     ASSERT_LE(StageExpansionHeld(), ExpansionLimits.nStageBytes) << frame;
