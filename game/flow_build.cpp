@@ -186,8 +186,13 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_vKeyConds.clear();
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
-    flow.m_vCommands.resize(record.m_vCommands.size());
-    for (int j = 0; j < record.m_vCommands.Size(); ++j) setUps.SetUp(flow.m_vCommands[j], record.m_vCommands.Slot(j));
+    // Each instance set up as it is made, in one pass over fresh memory; all
+    // the room at once, for the set-ups keep pointers to the first ones.
+    flow.m_vCommands.reserve(record.m_vCommands.size());
+    for (int j = 0; j < record.m_vCommands.Size(); ++j) {
+      flow.m_vCommands.emplace_back();
+      setUps.SetUp(flow.m_vCommands.back(), record.m_vCommands.Slot(j));
+    }
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
     flow.m_Share.Hold(FlowCopyBytes(record));
   }

@@ -82,7 +82,18 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
   if (!any) return EXPANSIONCUT_NONE;
+  // Counted first, so that the expanded list is made at its size: grown as
+  // it goes, it would be moved on the way, held twice while it moves.
+  int64_t size = 0;
+  {
+    cLoopExpansion count(std::move(commands), room, 1, bWhole);
+    count.Run(INT64_MAX);
+    commands.swap(count.Source());
+    if (count.Refused()) return count.Cut();
+    size = count.Made().nCommands;
+  }
   cLoopExpansion expansion(std::move(commands), room, 0, bWhole);
+  expansion.Reserve(static_cast<size_t>(size));
   expansion.Run(INT64_MAX);
   commands.swap(expansion.Refused() ? expansion.Source() : expansion.Result());
   return expansion.Cut();
@@ -107,7 +118,6 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
     return;
   }
   m_Out.nBytes = 0;
-  if (!bCount) m_Expanded.reserve(n);
   Reserve(m_Rest, n);
   for (size_t i = n; i > 0; --i) Push(static_cast<int32_t>(i - 1));
 }
