@@ -9,6 +9,7 @@
 #include "game/action_commands.h"
 #include "game/chara_base.h"
 #include "game/flow_instance.h"
+#include "game/set_up_close.h"
 #include "game/stage_data.h"
 #include "records/command_vocab.h"
 
@@ -36,6 +37,7 @@ FLOWCHAIN chain;
 // of the stage.
 bool ChainGoesOn(cCharaBase& chara, const cFlowInstance& flow) {
   if (!flow.StartsAtOnce()) return true;
+  if (ChainClosing()) return false;
   if (flow.m_bChainCut) return false;
   if (!chain.bCut && chain.nStarts < FLOWOP_CHAIN_STARTS && chain.nDepth <= FLOWOP_CHAIN_DEPTH) {
     ++chain.nStarts;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/checked_convert.h"
+#include "base/window_messages.h"
 #include "game/action_commands.h"
 #include "game/carried_flow_build.h"
 #include "game/chara_base.h"
@@ -22,6 +23,10 @@
 
 namespace {
 
+
+// The commands set up between two looks at a close, less one: about a
+// millisecond's.
+constexpr int kCloseLookCommands = (1 << 16) - 1;
 
 // (growth × N + base) in 64 bits, saturated.
 int32_t GrownValue(int16_t base, int16_t growth, int16_t n) {
@@ -176,6 +181,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
 
   COMMANDSETUPTABLE firsts{};
   cCommandSetUps setUps(*this, firsts);
+  bool closing = false;
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -186,10 +192,18 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_vKeyConds.clear();
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
+    if (closing) record.m_vCommands.clear();
     // Each instance set up as it is made, in one pass over fresh memory; all
     // the room at once, for the set-ups keep pointers to the first ones.
     flow.m_vCommands.reserve(record.m_vCommands.size());
     for (int j = 0; j < record.m_vCommands.Size(); ++j) {
+      // A close stops a long build where it stands (the set-up then fails):
+      // this flow keeps the commands set up so far, the flows after it none.
+      if ((j & kCloseLookCommands) == kCloseLookCommands && ProgramClosing()) {
+        closing = true;
+        record.m_vCommands.erase(record.m_vCommands.begin() + j, record.m_vCommands.end());
+        break;
+      }
       flow.m_vCommands.emplace_back();
       setUps.SetUp(flow.m_vCommands.back(), record.m_vCommands.Slot(j));
     }
@@ -197,7 +211,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_Share.Hold(FlowCopyBytes(record));
   }
   if (bInsert) RebindFlows(rebindFrom);
-  for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
+  for (int k = 0; k < count && !closing; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
 }
 
 int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {
