@@ -55,9 +55,11 @@ void PlayUserSe(int16_t number) {
   PlaySe(number + kUserSeFirstSlot);
 }
 
+bool ProgramClosing() { return bQuit.load() || plat::IsCancelled(); }
+
 bool WaitForDone(const std::atomic<int>& done) {
   while (!done.load()) {
-    if (bQuit.load() || plat::IsCancelled()) return false;
+    if (ProgramClosing()) return false;
     plat::Sleep(1);
   }
   return true;

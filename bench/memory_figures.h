@@ -7,11 +7,32 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 // The heap in use, bytes.
 inline int64_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// The program's peak resident memory begins again from what it holds now
+// (Linux: 5 written to clear_refs); false where that cannot be done.
+inline bool RestartPeakMemory() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// The program's peak resident memory since start-up or the last restart,
+// MB; 0 where it cannot be read.
+inline double PeakMemoryMB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
 }
 
 // The benchmarks' main: runs them, then prints the program's peak memory

@@ -6,13 +6,24 @@
 // first start (none yet), beside FirstTouch: the large map's memory
 // allocated and written once, the floor of a first start. Targets: the
 // sample stage under 2 ms, the large one under 60 ms.
+//
+// StressStart: a first start of the sample's showcase and first story stage
+// and of the stress stages made from them whose flows expand to the stage's
+// budget, each timed with the peak memory it reached (the program's, from
+// what it held before the start), beside the undamaged stage. Target: a
+// stress stage within about 3 s and 600 MB of its undamaged stage.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <iterator>
+#include <vector>
+
+#include <malloc.h>
 
 #include "game/characters.h"
 #include "game/game.h"
@@ -27,6 +38,8 @@
 #include "stage/scene_stage.h"
 #include "tools/sample/sample_project.h"
 #include "tools/sample/sample_stages.h"
+#include "tools/stress/stress_stages.h"
+#include "bench/memory_figures.h"
 
 namespace {
 
@@ -55,7 +68,11 @@ Project& TheProject() {
       return p;
     }
     if (!plat::SetCurrentDirectory(root)) return p;
-    p.ready = plat::CopyTree("default", "data") && Database.LoadAll() &&
+    if (!plat::CopyTree("default", "data") || !WriteStressStages(root, error)) {
+      std::fprintf(stderr, "stress stages: %s\n", error.c_str());
+      return p;
+    }
+    p.ready = Database.LoadAll() &&
               SystemData.LoadFromFile("data\\System.dat") == 1 &&
               CommonPalette.LoadFromFile("data\\CommonPalette.cplt4") == 1;
     BuildDatabaseRunTables();
@@ -183,9 +200,51 @@ void FirstTouch(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// The stages StressStart starts, each undamaged one before those made from it.
+const char* const kStressRows[] = {"x01-1.stg4_000",          "x01-shot-loops.stg4_000", "x01-loop-max-front.stg4_000",
+                                   "x01-loop-8-nested.stg4_000", "s01-1.stg4_000",          "s01-30-shot-loops.stg4_000"};
+
+// A first start of kStressRows[state.range(0)], loaded from data\stg4\.
+void StressStart(benchmark::State& state) {
+  const std::string file = kStressRows[state.range(0)];
+  state.SetLabel(file);
+  if (!TheProject().ready || LoadStage(("data\\stg4\\" + file).c_str(), 0, &StageCopy) != 1) {
+    state.SkipWithError("the stage did not load");
+    return;
+  }
+  cSceneStage scene;
+  CurStage = &scene;
+  PlayData.m_nStageBgm = Stage.m_nBgm;
+  double totalMs = 0, peakMB = 0;
+  for (auto _ : state) {
+    // What an earlier start held is given back first, as a new stage finds it.
+    CharaList.clear();
+    ItemList.clear();
+    Player.clear();
+    malloc_trim(0);
+    RestartPeakMemory();
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.SetStage(1, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    totalMs += ms;
+    peakMB = std::max(peakMB, PeakMemoryMB());
+    state.SetIterationTime(ms / 1000.0);
+  }
+  state.counters["ms_per_start"] = totalMs / static_cast<double>(state.iterations());
+  state.counters["peak_MB"] = peakMB;
+  state.counters["charas"] = static_cast<double>(CharaList.size());
+  CharaList.clear();
+  ItemList.clear();
+  Player.clear();
+  malloc_trim(0);
+  CurStage = nullptr;
+}
+
 BENCHMARK(SampleStage)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstTouch)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LargeStage)->ArgName("fresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StressStart)->DenseRange(0, static_cast<int>(std::size(kStressRows)) - 1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -193,7 +252,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TheProject();
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("targets: SampleStage under 2 ms per start, LargeStage under 60 ms per start\n");
+  std::printf("targets: SampleStage under 2 ms per start, LargeStage under 60 ms per start, StressStart within "
+              "about 3 s and 600 MB (peak_MB) of its undamaged stage (x01-1, s01-1)\n");
   plat::RemoveTree(TheProject().folder);
   benchmark::Shutdown();
   return 0;

@@ -10,6 +10,7 @@
 #include "game/chara_base.h"
 #include "game/flow_chain.h"
 #include "game/flow_instance.h"
+#include "game/set_up_close.h"
 #include "game/stage_data.h"
 #include "records/command_vocab.h"
 
@@ -25,6 +26,7 @@ namespace {
 // to them for ever is cut again.
 bool ChainGoesOn(cCharaBase& chara, const cFlowInstance& flow) {
   if (!flow.StartsAtOnce()) return true;
+  if (ChainClosing()) return false;
   const int taken = TakeFlowChainStart();
   if (taken != 0) return taken > 0;
   const std::string owner = flow.m_pFlow ? chara.FlowOwner(*flow.m_pFlow, flow.m_nIndex, "flow") : "";

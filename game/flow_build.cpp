@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/checked_convert.h"
+#include "base/window_messages.h"
 #include "game/action_commands.h"
 #include "game/carried_flow_build.h"
 #include "game/chara_base.h"
@@ -23,6 +24,10 @@
 
 namespace {
 
+
+// The commands set up between two looks at a close, less one: about a
+// millisecond's.
+constexpr int kCloseLookCommands = (1 << 16) - 1;
 
 // (growth × N + base) in 64 bits, saturated.
 int32_t GrownValue(int16_t base, int16_t growth, int16_t n) {
@@ -196,6 +201,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
   if (nested) own.fill(COMMANDSETUPFIRST());
   held.bInUse = 1;
   cCommandSetUps setUps(*this, nested ? own : held.table);
+  bool closing = false;
   for (int k = 0; k < count; ++k) {
     cFlowInstance& flow = m_vFlows[base + k];
     cEdFlow& record = m_Def.m_vFlows[base + k];
@@ -206,15 +212,28 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_vKeyConds.clear();
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
-    flow.m_vCommands.resize(record.m_vCommands.size());
-    for (int j = 0; j < record.m_vCommands.Size(); ++j) setUps.SetUp(flow.m_vCommands[j], record.m_vCommands.Slot(j));
+    if (closing) record.m_vCommands.clear();
+    // Each instance set up as it is made, in one pass over fresh memory; all
+    // the room at once, for the set-ups keep pointers to the first ones.
+    flow.m_vCommands.reserve(record.m_vCommands.size());
+    for (int j = 0; j < record.m_vCommands.Size(); ++j) {
+      // A close stops a long build where it stands (the set-up then fails):
+      // this flow keeps the commands set up so far, the flows after it none.
+      if ((j & kCloseLookCommands) == kCloseLookCommands && ProgramClosing()) {
+        closing = true;
+        record.m_vCommands.erase(record.m_vCommands.begin() + j, record.m_vCommands.end());
+        break;
+      }
+      flow.m_vCommands.emplace_back();
+      setUps.SetUp(flow.m_vCommands.back(), record.m_vCommands.Slot(j));
+    }
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
     flow.m_Share.Hold(FlowCopyBytes(record));
   }
   setUps.Clear();
   held.bInUse = nested;
   if (bInsert) RebindFlows(rebindFrom);
-  for (int k = 0; k < count; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
+  for (int k = 0; k < count && !closing; ++k) BuildAnimeSchedule(m_vFlows[base + k]);
 }
 
 int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {

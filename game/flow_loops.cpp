@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/window_messages.h"
 #include "game/flow_instance.h"
 #include "records/command.h"
 #include "records/command_list.h"
@@ -19,6 +20,10 @@ namespace {
 
 // A shared value lives beside its count.
 constexpr int64_t kSharedCount = 8;
+
+// The work between two looks at a close (StopWhenClosing): about a
+// millisecond's.
+constexpr int64_t kCloseLookWork = int64_t{1} << 20;
 
 int IsLoop(const cEdCommand& c) {
   return c.m_bItemCommand ? c.m_nType == ITEMCMDTYPE_LOOP : c.m_nType == ACTCMDTYPE_LOOP;
@@ -82,7 +87,20 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole) {
   bool any = false;
   for (const cEdCommand& c : commands) any = any || IsLoop(c);
   if (!any) return EXPANSIONCUT_NONE;
+  // Counted first, so that the expanded list is made at its size: grown as
+  // it goes, it would be moved on the way, held twice while it moves.
+  int64_t size = 0;
+  {
+    cLoopExpansion count(std::move(commands), room, 1, bWhole);
+    count.StopWhenClosing();
+    count.Run(INT64_MAX);
+    commands.swap(count.Source());
+    if (count.Refused()) return count.Cut();
+    size = count.Made().nCommands;
+  }
   cLoopExpansion expansion(std::move(commands), room, 0, bWhole);
+  expansion.Reserve(static_cast<size_t>(size));
+  expansion.StopWhenClosing();
   expansion.Run(INT64_MAX);
   commands.swap(expansion.Refused() ? expansion.Source() : expansion.Result());
   return expansion.Cut();
@@ -107,7 +125,6 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
     return;
   }
   m_Out.nBytes = 0;
-  if (!bCount) m_Expanded.reserve(n);
   Reserve(m_Rest, n);
   for (size_t i = n; i > 0; --i) Push(static_cast<int32_t>(i - 1));
 }
@@ -192,12 +209,22 @@ int cLoopExpansion::OnLoop(const cEdCommand& c) {
 
 int cLoopExpansion::Run(int64_t work) {
   int64_t done = 0;
+  int64_t look = m_bStopWhenClosing ? kCloseLookWork : INT64_MAX;
   while (!m_bRefused) {
+    if (done >= look) {
+      look = done + kCloseLookWork;
+      if (ProgramClosing()) {
+        m_bRefused = 1;
+        break;
+      }
+    }
     if (done >= work) break;
     if (m_nLeft > 0) {
-      // The LOOP's repetitions, from where the last call stopped.
+      // The LOOP's repetitions, from where the last call stopped (or looked
+      // at a close).
       const size_t h = m_nTo - m_nFrom;
-      for (; m_nLeft > 0 && done < work; --m_nLeft) {
+      const int64_t until = std::min(work, look);
+      for (; m_nLeft > 0 && done < until; --m_nLeft) {
         const size_t k = m_nNext;
         if (++m_nNext == h) m_nNext = 0;
         if (m_bOut) {

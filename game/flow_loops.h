@@ -92,6 +92,9 @@ class cLoopExpansion {
   int64_t Work() const { return m_nWork; }
   // Room in the expanded list for n commands (what a count gave).
   void Reserve(size_t n);
+  // Run looks now and then whether the program is closing, and then stops
+  // as a refused list does (the source kept, unexpanded).
+  void StopWhenClosing() { m_bStopWhenClosing = 1; }
   // The expanded list once done; the list as it was given.
   cCommandList& Result() { return m_Expanded; }
   cCommandList& Source() { return m_Source; }
@@ -123,6 +126,7 @@ class cLoopExpansion {
   int m_bCount = 0;
   int m_bWhole = 0;
   int m_bRefused = 0;
+  int m_bStopWhenClosing = 0;
   // The repetitions of the LOOP under way: entries m_nFrom .. m_nTo - 1 of
   // the positions, m_nLeft more of them to put out (m_bOut) or to keep.
   size_t m_nFrom = 0;

@@ -19,24 +19,25 @@ void FileInCharaGroup(cVector<cList<cCharaBase*>>& groups, cCharaBase& chara) {
 
 void SpawnPlacedChara(cList<cChara>& list, int column, int row, int32_t& idCounter, const cEdChara& placement,
                       const cItem* dropItem) {
-  cEdChara copy;
-  copy = placement;
   const cSceneStageData& stage = StageData();
   const double x = PlacementCentre(column, stage.m_ScrollX.m_nBorder);
   const double y = PlacementCentre(row, stage.m_ScrollY.m_nBorder);
   // The clone count is a byte: count + 1 characters.
-  const int clones = static_cast<uint8_t>(copy.m_nCopies);
+  const int clones = static_cast<uint8_t>(placement.m_nCopies);
   for (int i = 0; i <= clones; ++i) {
-    cChara chara;
-    chara.SetUp(idCounter, copy, dropItem, x, y, static_cast<int16_t>(i));
+    // Built where it stays: a copy would hold its expanded flows twice.
+    cChara& chara = list.emplace_back();
+    chara.SetUp(idCounter, placement, dropItem, x, y, static_cast<int16_t>(i));
     chara.PlaceAtCell(column, row);
-    MoveHitBox(chara, copy.GetOffsetX(i, copy.m_nDirection), copy.GetOffsetY(i, copy.m_nDirection));
-    if (!chara.IsInsideArea(1)) continue;
+    MoveHitBox(chara, placement.GetOffsetX(i, placement.m_nDirection), placement.GetOffsetY(i, placement.m_nDirection));
+    if (!chara.IsInsideArea(1)) {
+      list.pop_back();
+      continue;
+    }
     chara.ConfineX();
     chara.ConfineY();
-    list.push_back(chara);
     cBlockCharas::Changed();
-    list.back().UpdateScreenRect();
+    chara.UpdateScreenRect();
     ++idCounter;
   }
 }
@@ -44,15 +45,17 @@ void SpawnPlacedChara(cList<cChara>& list, int column, int row, int32_t& idCount
 void SpawnPlacedItem(cList<cItem>& list, int column, int row, int32_t& idCounter, const cEdItem& placement) {
   cEdItem copy;
   copy = placement;
-  cItem item;
+  cItem& item = list.emplace_back();
   item.Init(idCounter, copy, 0);
   item.PlaceAtCell(column, row);
   // The placement's two spare words are its offsets in dots.
   MoveHitBox(item, copy.m_nSpareA, copy.m_nSpareB);
-  if (!item.IsInsideArea(1)) return;
+  if (!item.IsInsideArea(1)) {
+    list.pop_back();
+    return;
+  }
   item.ClampX(2);
   item.ClampY(2);
-  list.push_back(item);
-  list.back().UpdateScreenRect();
+  item.UpdateScreenRect();
   ++idCounter;
 }

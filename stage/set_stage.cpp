@@ -159,6 +159,11 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
     FailSetUp(closeRequests);
     return;
   }
+  // A close stops a long set-up where it stands; it fails as for a close.
+  if (ProgramClosing()) {
+    FailSetUp(closeRequests);
+    return;
+  }
 
   m_Messages.clear();
   m_Effects.clear();
@@ -208,6 +213,10 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   Game.m_nFps = Stage.m_nFps;
 
   StartTriggers();
+  if (ProgramClosing()) {
+    FailSetUp(closeRequests);
+    return;
+  }
   UpdateAppearance();
   m_bShowStatus = Stage.m_bShowHud;
   DDUseVirBackBuffer(0);
@@ -254,6 +263,7 @@ void cSceneStage::PlaceObjects(int heroIndex) {
   // An item placement that a character holds as its drop is not placed itself.
   cVector<uint8_t> held(Stage.m_vPlacedItem.size(), 0);
   for (const cEdChara& chara : Stage.m_vPlacedChara) {
+    if (ProgramClosing()) break;
     if (chara.m_nOperator != 1) continue;
     const int drop = chara.m_nDropItem;
     if (drop >= Stage.m_vPlacedItem.Size()) {
@@ -289,15 +299,18 @@ void cSceneStage::PlaceObjects(int heroIndex) {
 
 void cSceneStage::StartTriggers() {
   cHero* hero = Hero();
+  // A close ends the triggers at the next character.
   if (SystemData.bStartTriggerAll()) {
     if (hero) hero->FireTrigger(FLOWTRIGGER_STAGE_START);
-    for (cChara& chara : CharaList) chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+    for (cChara& chara : CharaList)
+      if (!ProgramClosing()) chara.FireTrigger(FLOWTRIGGER_STAGE_START);
   } else {
     UpdateAppearance();
     if (hero) hero->FireTrigger(FLOWTRIGGER_STAGE_START);
     for (cChara& chara : CharaList)
-      if (chara.m_bPresent) chara.FireTrigger(FLOWTRIGGER_STAGE_START);
+      if (chara.m_bPresent && !ProgramClosing()) chara.FireTrigger(FLOWTRIGGER_STAGE_START);
   }
+  if (ProgramClosing()) return;
   // Gone before play: the vanished, and the defeated after their defeat. By
   // id, since a defeat may change the list.
   cVector<int32_t> gone;

@@ -59,15 +59,17 @@ void cSceneStage::SpawnChara(cList<cChara>& list, double x, double y, int group,
   if (def.m_nSpareD) copy.m_nScore = 0;
   const int clones = static_cast<uint8_t>(copy.m_nCopies);
   for (int i = 0; i <= clones; ++i) {
-    cChara made;
-    made.SetUp(idCounter, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
-    PlaceHitBox(made, x, y);
-    MoveHitBox(made, copy.GetOffsetX(i, copy.m_nDirection), copy.GetOffsetY(i, copy.m_nDirection));
-    if (!made.IsInsideArea(1)) continue;
-    made.ConfineX();
-    made.ConfineY();
-    list.push_back(made);
-    cChara& added = list.back();
+    // Built where it stays: a copy would hold its expanded flows twice.
+    cChara& added = list.emplace_back();
+    added.SetUp(idCounter, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(i));
+    PlaceHitBox(added, x, y);
+    MoveHitBox(added, copy.GetOffsetX(i, copy.m_nDirection), copy.GetOffsetY(i, copy.m_nDirection));
+    if (!added.IsInsideArea(1)) {
+      list.pop_back();
+      continue;
+    }
+    added.ConfineX();
+    added.ConfineY();
     cBlockCharas::Changed();
     added.UpdateScreenRect();
     if (IsBlockedAt(added)) {
@@ -85,17 +87,19 @@ void cSceneStage::SpawnChara(cList<cChara>& list, double x, double y, int group,
 
 void cSceneStage::SpawnItem(cList<cItem>& list, double x, double y, int, const cEdShot& def, const cEdItem& item,
                             int32_t& idCounter) {
-  cItem made;
+  cItem& made = list.emplace_back();
   made.Init(idCounter, item, 0);
   PlaceHitBox(made, x, y);
   // The definition's two spare words are its offsets in dots.
   MoveHitBox(made, item.m_nSpareA, item.m_nSpareB);
-  if (!made.IsInsideArea(1)) return;
+  if (!made.IsInsideArea(1)) {
+    list.pop_back();
+    return;
+  }
   made.ClampX(2);
   made.ClampY(2);
   made.m_nLife = SummonLife(def);
-  list.push_back(made);
-  list.back().UpdateScreenRect();
+  made.UpdateScreenRect();
   CountUp(idCounter);
 }
 

@@ -63,7 +63,8 @@ int cSceneStage::LoadSceneImages(int bAll) {
 
 void cSceneStage::FailSetUp(uint32_t closeRequestsBefore) {
   m_bFailed = 1;
-  if (plat::CloseRequestCount() == closeRequestsBefore) PostCloseMessage(hWndMain.load());
+  // A close on its way needs no other.
+  if (plat::CloseRequestCount() == closeRequestsBefore && !ProgramClosing()) PostCloseMessage(hWndMain.load());
 }
 
 void cSceneStage::ResetStageState() {

@@ -86,6 +86,8 @@ TEST(ExpandLoops, RepeatsTheRangeFirstLoopFirst) {
     cCommandList list = Parse(c.in);
     ExpandLoops(list, EXPANSIONSIZE{});
     EXPECT_EQ(Show(list), c.out) << c.in;
+    // Made at its size, never grown on the way (and held twice as it grew).
+    if (std::string(c.in).find('L') != std::string::npos) EXPECT_EQ(list.capacity(), list.size()) << c.in;
   }
   EXPECT_EQ(ReportLog().find("ExpandLoops"), std::string::npos);
 }
@@ -176,6 +178,7 @@ TEST(ExpandLoops, PastItsRoomALoopKeepsWholeRepetitions) {
       EXPECT_GT(list.size(), 1000u) << c.in;
     }
     for (const cEdCommand& each : list) ASSERT_NE(each.m_nType, ACTCMDTYPE_LOOP);
+    EXPECT_EQ(list.capacity(), list.size()) << c.in.substr(0, 40);
     const std::string shown = Show(list);
     EXPECT_EQ(shown.substr(shown.size() - c.tail.size()), c.tail) << c.in.substr(0, 40);
     if (c.size > 7) {

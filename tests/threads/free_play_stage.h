@@ -8,6 +8,7 @@
 #include "platform/host_path.h"
 #include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system.h"
 #include "support/builders.h"
 #include "support/map_builder.h"
 #include "support/stage_runner.h"
