@@ -199,7 +199,8 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     // takes seconds to fault in); all the room at once, for the set-ups
     // keep pointers to the first ones.
     flow.m_vCommands.reserve(record.m_vCommands.size());
-    plat::PrefaultLargeForWrite(flow.m_vCommands.data(), record.m_vCommands.size() * sizeof(cCommandInstance));
+    plat::PrefaultLargeForWrite(flow.m_vCommands.data(), record.m_vCommands.size() * sizeof(cCommandInstance),
+                                [] { return !ProgramClosing(); });
     for (int j = 0; j < record.m_vCommands.Size(); ++j) {
       // A close stops a long build where it stands (the set-up then fails):
       // this flow keeps the commands set up so far, the flows after it none.

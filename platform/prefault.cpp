@@ -31,10 +31,15 @@ void PrefaultForWrite(void* p, size_t bytes) {
   AdviseWholePages(p, bytes, MADV_POPULATE_WRITE);
 }
 
-void PrefaultLargeForWrite(void* p, size_t bytes) {
+void PrefaultLargeForWrite(void* p, size_t bytes, bool (*goOn)()) {
   constexpr size_t kLarge = size_t{8} << 20;
-  if (p && bytes >= kLarge) AdviseWholePages(p, bytes, MADV_HUGEPAGE);
-  PrefaultForWrite(p, bytes);
+  if (!p) return;
+  if (bytes >= kLarge) AdviseWholePages(p, bytes, MADV_HUGEPAGE);
+  auto* at = static_cast<uint8_t*>(p);
+  for (size_t done = 0; done < bytes; done += kLarge) {
+    if (done > 0 && goOn && !goOn()) return;
+    PrefaultForWrite(at + done, bytes - done < kLarge ? bytes - done : kLarge);
+  }
 }
 
 }  // namespace plat

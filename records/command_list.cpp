@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/window_messages.h"
 #include "platform/prefault.h"
 
 namespace {
@@ -54,7 +55,7 @@ cCommandList::const_iterator cCommandList::erase(const_iterator first, const_ite
 void cCommandList::ReserveForWrite(size_t n) {
   if (n <= m_vSlots.capacity()) return;
   m_vSlots.reserve(n);
-  plat::PrefaultLargeForWrite(m_vSlots.data(), n * sizeof(cCommandSlot));
+  plat::PrefaultLargeForWrite(m_vSlots.data(), n * sizeof(cCommandSlot), [] { return !ProgramClosing(); });
 }
 
 void cCommandList::resize(size_t n) { resize(n, cEdCommand()); }

@@ -85,7 +85,7 @@ class cCommandList {
   void clear() { m_vSlots.clear(); }
   void reserve(size_t n) { m_vSlots.reserve(n); }
   // reserve, for n commands about to be added: memory taken anew is mapped
-  // at once (plat::PrefaultLargeForWrite).
+  // at once (plat::PrefaultLargeForWrite), unless the program is closing.
   void ReserveForWrite(size_t n);
   size_t capacity() const { return m_vSlots.capacity(); }
 

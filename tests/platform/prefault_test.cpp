@@ -17,11 +17,16 @@ struct Range {
 };
 
 TEST(PrefaultForWrite, KeepsWhatEveryPageHolds) {
-  // The large-block call over a mapping large enough for it to ask for large pages.
+  // The large-block call over a mapping large enough for it to ask for large
+  // pages, whole and stopped after its first part.
   const struct {
     void (*prefault)(void*, size_t);
     size_t size;
-  } calls[] = {{plat::PrefaultForWrite, size_t{1} << 20}, {plat::PrefaultLargeForWrite, size_t{32} << 20}};
+  } calls[] = {
+      {plat::PrefaultForWrite, size_t{1} << 20},
+      {[](void* p, size_t n) { plat::PrefaultLargeForWrite(p, n); }, size_t{32} << 20},
+      {[](void* p, size_t n) { plat::PrefaultLargeForWrite(p, n, [] { return false; }); }, size_t{32} << 20},
+  };
   for (const auto& call : calls) {
     const size_t kSize = call.size;
     const Range ranges[] = {
