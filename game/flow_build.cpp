@@ -18,6 +18,7 @@
 #include "game/chara_base.h"
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
+#include "platform/prefault.h"
 #include "records/anime_step.h"
 #include "records/database.h"
 #include "records/stage.h"
@@ -213,9 +214,13 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     for (cEdKeyCondition& key : record.m_vKeyConditions) flow.m_vKeyConds.push_back(&key);
     flow.m_vCommands.clear();
     if (closing) record.m_vCommands.clear();
-    // Each instance set up as it is made, in one pass over fresh memory; all
-    // the room at once, for the set-ups keep pointers to the first ones.
+    // Each instance set up as it is made, in one pass over fresh memory
+    // (mapped at once: page by page, a flow built to the stage's budget
+    // takes seconds to fault in); all the room at once, for the set-ups
+    // keep pointers to the first ones.
     flow.m_vCommands.reserve(record.m_vCommands.size());
+    plat::PrefaultLargeForWrite(flow.m_vCommands.data(), record.m_vCommands.size() * sizeof(cCommandInstance),
+                                [] { return !ProgramClosing(); });
     for (int j = 0; j < record.m_vCommands.Size(); ++j) {
       // A close stops a long build where it stands (the set-up then fails):
       // this flow keeps the commands set up so far, the flows after it none.

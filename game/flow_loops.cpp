@@ -130,7 +130,7 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
 }
 
 void cLoopExpansion::Reserve(size_t n) {
-  if (!m_bCount && n > m_Expanded.capacity()) m_Expanded.reserve(n);
+  if (!m_bCount) m_Expanded.ReserveForWrite(n);
 }
 
 void cLoopExpansion::Push(int32_t at) {

@@ -11,6 +11,14 @@ namespace plat {
 // small ranges and kernels without the call are left alone.
 void PrefaultForWrite(void* p, size_t bytes);
 
+// As PrefaultForWrite, for a block of many megabytes (a stage's flows built
+// to its budget): large pages are asked for first, where the kernel gives
+// them, so that the block is mapped with a fraction of the work; a block
+// under 8 MiB is left to PrefaultForWrite alone. It is mapped 8 MiB at a
+// time while goOn (when given) holds: the rest then faults in as it is
+// written, and the caller may stop at once (a close).
+void PrefaultLargeForWrite(void* p, size_t bytes, bool (*goOn)() = nullptr);
+
 // Resizes a vector whose elements are all written right after; memory it
 // takes anew is mapped in one call.
 template <class Vector>

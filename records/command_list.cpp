@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/window_messages.h"
+#include "platform/prefault.h"
+
 namespace {
 
 // What a bad index of an empty command list hands out.
@@ -47,6 +50,12 @@ cCommandList::const_iterator cCommandList::erase(const_iterator at) {
 
 cCommandList::const_iterator cCommandList::erase(const_iterator first, const_iterator last) {
   return const_iterator(m_vSlots.erase(first.Base(), last.Base()));
+}
+
+void cCommandList::ReserveForWrite(size_t n) {
+  if (n <= m_vSlots.capacity()) return;
+  m_vSlots.reserve(n);
+  plat::PrefaultLargeForWrite(m_vSlots.data(), n * sizeof(cCommandSlot), [] { return !ProgramClosing(); });
 }
 
 void cCommandList::resize(size_t n) { resize(n, cEdCommand()); }

@@ -84,6 +84,9 @@ class cCommandList {
   bool empty() const { return m_vSlots.empty(); }
   void clear() { m_vSlots.clear(); }
   void reserve(size_t n) { m_vSlots.reserve(n); }
+  // reserve, for n commands about to be added: memory taken anew is mapped
+  // at once (plat::PrefaultLargeForWrite), unless the program is closing.
+  void ReserveForWrite(size_t n);
   size_t capacity() const { return m_vSlots.capacity(); }
 
   const_iterator begin() const { return const_iterator(m_vSlots.begin()); }

@@ -17,28 +17,41 @@ struct Range {
 };
 
 TEST(PrefaultForWrite, KeepsWhatEveryPageHolds) {
-  constexpr size_t kSize = 1 << 20;
-  const Range ranges[] = {
-      {0, 0},                  // nothing
-      {0, 100},                // too small to be worth a call
-      {1, 64 * 1024 + 3},      // starts and ends inside pages
-      {4095, 300000},          // across the written half's end
-      {0, kSize},              // the whole mapping
-      {kSize / 2, kSize / 2},  // only pages never touched
+  // The large-block call over a mapping large enough for it to ask for large
+  // pages, whole and stopped after its first part.
+  const struct {
+    void (*prefault)(void*, size_t);
+    size_t size;
+  } calls[] = {
+      {plat::PrefaultForWrite, size_t{1} << 20},
+      {[](void* p, size_t n) { plat::PrefaultLargeForWrite(p, n); }, size_t{32} << 20},
+      {[](void* p, size_t n) { plat::PrefaultLargeForWrite(p, n, [] { return false; }); }, size_t{32} << 20},
   };
-  for (const Range& r : ranges) {
-    void* map = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(map, MAP_FAILED);
-    auto* p = static_cast<uint8_t*>(map);
-    for (size_t i = 0; i < kSize / 2; ++i) p[i] = static_cast<uint8_t>(i * 7 + 1);
-    plat::PrefaultForWrite(p + r.offset, r.bytes);
-    size_t wrong = 0;
-    for (size_t i = 0; i < kSize; ++i)
-      if (p[i] != (i < kSize / 2 ? static_cast<uint8_t>(i * 7 + 1) : 0)) ++wrong;
-    EXPECT_EQ(wrong, 0u) << "offset " << r.offset << ", " << r.bytes << " bytes";
-    munmap(map, kSize);
+  for (const auto& call : calls) {
+    const size_t kSize = call.size;
+    const Range ranges[] = {
+        {0, 0},                  // nothing
+        {0, 100},                // too small to be worth a call
+        {1, 64 * 1024 + 3},      // starts and ends inside pages
+        {4095, 300000},
+        {4095, kSize / 2 - 4000},  // across the written half's end
+        {0, kSize},              // the whole mapping
+        {kSize / 2, kSize / 2},  // only pages never touched
+    };
+    for (const Range& r : ranges) {
+      void* map = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      ASSERT_NE(map, MAP_FAILED);
+      auto* p = static_cast<uint8_t*>(map);
+      for (size_t i = 0; i < kSize / 2; ++i) p[i] = static_cast<uint8_t>(i * 7 + 1);
+      call.prefault(p + r.offset, r.bytes);
+      size_t wrong = 0;
+      for (size_t i = 0; i < kSize; ++i)
+        if (p[i] != (i < kSize / 2 ? static_cast<uint8_t>(i * 7 + 1) : 0)) ++wrong;
+      EXPECT_EQ(wrong, 0u) << kSize << " bytes mapped: offset " << r.offset << ", " << r.bytes << " bytes";
+      munmap(map, kSize);
+    }
+    call.prefault(nullptr, kSize);  // no memory, no call
   }
-  plat::PrefaultForWrite(nullptr, kSize);  // no memory, no call
 }
 
 TEST(ResizeForWrite, KeepsElementsAndZeroesNewOnesAsResizeDoes) {
