@@ -13,7 +13,12 @@
 // LOOP 2^31-1 (cut at the stage's budget, built over frames; run it alone,
 // --benchmark_filter=ApplyItemList/11/, for its peak memory), and one of LOOP
 // 2,000,000, built over frames into fresh memory (cold: no heap freed
-// before holds as much), each frame within the 50 ms. Beside each: the
+// before holds as much), each frame within the 50 ms; and 2,000 small
+// changes in one list, ADDs of a 2-command flow and REPLACEs of two of
+// them (change_as_commands: what one change costs, beside the commands the
+// frame's share counts it for), and 2,000 REPLACEs of two flows of LOOP
+// 10,000 over 2, built and removed over and over, each frame within the
+// 50 ms. Beside each: the
 // heap one built command takes (measured, beside the 100 bytes it should
 // stay well under) and what the stage's budget counts for it, the heap the
 // list built, and the time this machine takes to first write as many

@@ -60,11 +60,12 @@ constexpr int64_t FLOWCHANGE_STEP_COMMANDS = 40 * kColdBuiltCommandsPerMs;
 // dropped), each flow moved in the character's lists or pointed at its
 // record again (when an insert or an erase shifts those after it, or the
 // lists grow), and the commands removed (an instance and a shared record
-// let go, a few nanoseconds each).
+// let go: in the game, the REPLACE that feeds itself lets go of its flows'
+// commands in two fifths of the time it builds them).
 constexpr int64_t kFlowChangeWork = 8;
 constexpr int64_t kFlowWork = 6;
 constexpr int64_t kFlowMoveWork = 1;
-constexpr int64_t kRemovedCommandsPerWork = 3;
+constexpr int64_t kRemovedCommandsPerWork = 2;
 
 // Work: the flows one character may hold once flow changes add to them.
 // Each held flow costs its trigger and flow-pass work every frame
