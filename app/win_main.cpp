@@ -16,6 +16,7 @@
 #include "base/report_log.h"
 #include "base/thread.h"
 #include "platform/display_loss.h"
+#include "platform/heap_reuse.h"
 #include "platform/host_path.h"
 #include "platform/messages.h"
 #include "platform/script_run.h"
@@ -135,6 +136,7 @@ int WinMain(const std::string& commandLine, int showState) {
 int GameMain(int argc, char** argv) {
   // Before any thread starts (the script's, the warm-ups).
   plat::SetWindowSystemEnvironment();
+  plat::KeepFreedMemoryForReuse();
   // A scripted run that cannot start ends as a missed step does.
   if (!plat::StartScriptRun()) return 3;
   plat::WatchTerminationSignals();

@@ -13,7 +13,12 @@
 // LOOP 2^31-1 (cut at the stage's budget, built over frames; run it alone,
 // --benchmark_filter=ApplyItemList/11/, for its peak memory), and one of LOOP
 // 2,000,000, built over frames into fresh memory (cold: no heap freed
-// before holds as much), each frame within the 50 ms. Beside each: the
+// before holds as much), each frame within the 50 ms; and 2,000 small
+// changes in one list, ADDs of a 2-command flow and REPLACEs of two of
+// them (change_as_commands: what one change costs, beside the commands the
+// frame's share counts it for), and 2,000 REPLACEs of two flows of LOOP
+// 10,000 over 2, built and removed over and over, each frame within the
+// 50 ms. Beside each: the
 // heap one built command takes (measured, beside the 100 bytes it should
 // stay well under) and what the stage's budget counts for it, the heap the
 // list built, and the time this machine takes to first write as many
@@ -47,6 +52,7 @@
 #include "game/game.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "platform/heap_reuse.h"
 #include "records/arrange.h"
 #include "records/command_types.h"
 #include "records/command_vocab.h"
@@ -115,6 +121,18 @@ ListCase Seed(const char* name) {
   return c;
 }
 
+// A REPLACE of the flows of ID 5 by two flows of ID 5, each of `range`
+// waits, with LOOP `times` over them at the front (times 0: none).
+cEdCommand ReplaceFlows(int times, int range) {
+  cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_REPLACE, 5});
+  cEdFlow flow;
+  flow.m_nId = 5;
+  if (times > 0) flow.m_vCommands.push_back(Action(ACTCMDTYPE_LOOP, {times, range}));
+  for (int i = 0; i < range; ++i) flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT, {}));
+  change.m_vFlows = {flow, flow};
+  return change;
+}
+
 // A LOOP that an editor makes, and one that never ends as written.
 constexpr int kEditorTimes = 10000;
 constexpr int kEditorRange = 7;
@@ -141,7 +159,13 @@ const Row kRows[] = {
     {"40 changes of LOOP 10,000 over 7 in one list, 3 frames", 3, true},
     {"1 change of LOOP 2^31-1 via an item", 1},
     {"1 change of LOOP 2,000,000 over 1, cold", 1},
+    {"2,000 changes of a 2-command flow in one list", 1},
+    {"2,000 REPLACEs of 2 flows of 2 commands in one list", 1},
+    {"2,000 REPLACEs of 2 flows of LOOP 10,000 over 2 in one list", 1},
 };
+
+// Changes in each list of the rows of many small changes (13 to 15).
+constexpr int kSmallChanges = 2000;
 
 // Frames run after a row's own, at most, until no change waits.
 constexpr int kFramesAfter = 1000;
@@ -174,6 +198,12 @@ ListCase Case(int which) {
       return c;
     case 12:
       c.list.push_back(AddFlow(2000000, 1));
+      return c;
+    case 13:
+    case 14:
+    case 15:
+      for (int i = 0; i < kSmallChanges; ++i)
+        c.list.push_back(which == 13 ? AddFlow(0, 2) : ReplaceFlows(which == 15 ? kEditorTimes : 0, 2));
       return c;
     case 9: {
       cEdCommand change = AddFlow(kEditorTimes, 27);
@@ -297,6 +327,13 @@ void ApplyItemList(benchmark::State& state) {
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["frames"] = framesTaken;
   state.counters["ns_per_command"] = commands > 0 ? totalMs * 1e6 / static_cast<double>(commands) : 0;
+  // A change's whole cost as the frame's share counts work: in commands
+  // built at the warm cost.
+  const int64_t changes = std::count_if(c.list.begin(), c.list.end(), [](const cEdCommand& command) {
+    return command.m_bItemCommand && command.m_nType == ITEMCMDTYPE_FLOW_CHANGE;
+  }) * (row.once ? 1 : row.frames);
+  state.counters["change_as_commands"] =
+      changes > 0 ? totalMs * static_cast<double>(kBuiltCommandsPerMs) / static_cast<double>(changes) : 0;
   state.counters["heap_B_per_command"] = commands > 0 ? static_cast<double>(heap) / static_cast<double>(commands) : 0;
   state.counters["counted_B_per_command"] = commands > 0 ? static_cast<double>(bytes) / static_cast<double>(commands) : 0;
   state.counters["heap_MB"] = static_cast<double>(heap) / (1 << 20);
@@ -503,20 +540,26 @@ BENCHMARK(NestedGetItems)
 // and the frames over the 50 ms a frame may take, the hero's flows, the get-items and changes waiting at
 // the end, the heap the stage took at most, and what the stage's budget
 // holds beside its limit. Row 1 runs the stage with a budget of 40 MiB, so
-// that what waits reaches it.
+// that what waits reaches it. Row 2 is the list that feeds itself by
+// REPLACE of ID 5, each flow it carries with LOOP 10,000 over its two
+// commands at its front (20,000 commands a flow, built and thrown away over
+// and over).
 constexpr int kFeedingFrames = 120;
 constexpr int kFeedingCharas = 10;
 
 void ItemListFeedingItself(benchmark::State& state) {
-  const int64_t budget = state.range(0) == 0 ? STAGE_EXPANSION_BYTES : int64_t{40} << 20;
+  const int64_t budget = state.range(0) == 1 ? int64_t{40} << 20 : STAGE_EXPANSION_BYTES;
+  const bool replace = state.range(0) == 2;
   ExpansionLimits.nStageBytes = budget;
   cEdCommand getX = Action(ACTCMDTYPE_GET_ITEM, {0, 1});
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_ALWAYS;
   f.m_nId = 5;
   f.m_vCommands = {getX, Action(ACTCMDTYPE_WAIT, {})};
-  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
-  add.m_vFlows = {f, f};
+  cEdFlow carried = f;
+  if (replace) carried.m_vCommands.insert(carried.m_vCommands.begin(), Action(ACTCMDTYPE_LOOP, {10000, 2}));
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {replace ? FLOWCHANGE_REPLACE : FLOWCHANGE_ADD, replace ? 5 : 0});
+  add.m_vFlows = {carried, carried};
   const cCommandList list{add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
   cEdChara giver;
   cEdFlow gives = f;
@@ -580,9 +623,10 @@ void ItemListFeedingItself(benchmark::State& state) {
   ExpansionLimits = EXPANSIONLIMITS();
   char label[240];
   std::snprintf(label, sizeof label,
-                "%d frames: %d flows, %lld get-items and %d changes waiting (reference %.0f ms a frame, %lld MiB held)",
-                kFeedingFrames, flows, static_cast<long long>(waiting), queued, kFrameMs,
-                static_cast<long long>(budget >> 20));
+                "%s, %d frames: %d flows, %lld get-items and %d changes waiting (reference %.0f ms a frame, %lld MiB "
+                "held)",
+                replace ? "REPLACE of LOOP 10,000 over 2" : "ADD", kFeedingFrames, flows,
+                static_cast<long long>(waiting), queued, kFrameMs, static_cast<long long>(budget >> 20));
   state.SetLabel(label);
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["frames_over_50ms"] =
@@ -594,7 +638,7 @@ void ItemListFeedingItself(benchmark::State& state) {
   state.counters["peak_heap_MiB"] = static_cast<double>(peakHeap) / (1 << 20);
 }
 
-BENCHMARK(ItemListFeedingItself)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ItemListFeedingItself)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A character holding F flows, as flow changes may leave it: ALWAYS flows
 // of one wait that start and step every frame (kind 0), or flows that never
@@ -665,4 +709,8 @@ BENCHMARK(HeldFlows)
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithPeakMemory(argc, argv, "200 MB"); }
+int main(int argc, char** argv) {
+  // As the game runs.
+  plat::KeepFreedMemoryForReuse();
+  return RunBenchmarksWithPeakMemory(argc, argv, "200 MB");
+}

@@ -67,6 +67,10 @@ class cCharaBase : public cGameObject {
   int32_t m_nFlowSerial = 0;
   cVector<cFlowInstance> m_vFlows;  // parallel to m_Def.m_vFlows
   FLOWBUDGET m_FlowBudget;          // what this frame's flow changes built
+  // The work of moving, pointing again and removing its flows so far, in
+  // built commands' worth (flow_budget.h): a frame of flow changes counts
+  // what it grows by.
+  int64_t m_nFlowWork = 0;
   int32_t m_bFlowCapReported = 0;   // a cut of its flow changes is in the report log
   cVector<uint8_t> m_vSwitchTaken;
   cVector<uint8_t> m_vSwitchReleased;

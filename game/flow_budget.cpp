@@ -113,6 +113,11 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
   int next = carried.Size();
   for (int k = first; k < carried.Size(); ++k) {
     const int64_t frameLeft = bDefer ? share - frame.nCommands : INT64_MAX;
+    if (bDefer && frameLeft <= 0) {
+      TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
+      next = k;
+      break;
+    }
     if (!building) {
       if (m_vFlows.Size() + copies.Size() >= ExpansionLimits.nMaxFlows) {
         TellFlowBudget(carried[k], k, "it and what follows it not built, for a character holds no more flows", 1);
@@ -143,7 +148,7 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
           if (expansion.Cut() != EXPANSIONCUT_NONE)
             TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
           copy.m_vCommands.swap(expansion.Result());
-          frame.nCommands += static_cast<int64_t>(copy.m_vCommands.size());
+          frame.nCommands += static_cast<int64_t>(copy.m_vCommands.size()) + kFlowWork;
           copied += FlowCopyBytes(copy);
           copies.push_back(std::move(copy));
           continue;
@@ -151,30 +156,38 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
         tried = expansion.Work();
       }
       // Larger than what the frame has left: it waits for the next frame,
-      // or, larger than a frame's share, is built over the frames from here
-      // on (it is the first this frame builds, so it builds before newer
-      // ones), holding what the stage's budget has left for it.
-      if (frame.nCommands > 0) {
+      // which it begins (the frame is spent: no later change of the frame
+      // tries it again), or, larger than a frame's share, is built over the
+      // frames from here on (it is the first this frame builds, so it
+      // builds before newer ones), holding what the stage's budget has left
+      // for it. The try's work counts either way.
+      const bool first = frame.nCommands == 0;
+      frame.nCommands += tried;
+      if (!first) {
+        frame.nCommands = std::max(frame.nCommands, share);
         TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
         next = k;
         break;
       }
       building.emplace(carried[k], k, stageLeft);
-      frame.nCommands += tried;
     }
     // Its work counts at the cold cost: a step of it fills the frame's share.
     const int64_t cold = std::max<int64_t>(1, share / std::max<int64_t>(1, ExpansionLimits.nStepCommands));
-    frame.nCommands += building->Run(*this, bDefer ? (share - frame.nCommands) / cold : INT64_MAX) * cold;
+    frame.nCommands += building->Run(*this, bDefer ? (share - frame.nCommands - kFlowWork) / cold : INT64_MAX) * cold;
     if (!building->Done()) {
       TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);
       next = k;
       break;
     }
+    const int64_t work = m_nFlowWork;
     AddBuiltFlow(*building, at);
+    frame.nCommands += kFlowWork + m_nFlowWork - work;
     if (at >= 0) ++at;
     building.reset();
   }
+  const int64_t work = m_nFlowWork;
   BuildFlows(copies, 1, at, 1);
+  if (bDefer) frame.nCommands += m_nFlowWork - work;
   if (at >= 0) at += copies.Size();
   return next;
 }

@@ -52,6 +52,21 @@ constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 constexpr int64_t kColdBuiltCommandsPerMs = 1000;
 constexpr int64_t FLOWCHANGE_STEP_COMMANDS = 40 * kColdBuiltCommandsPerMs;
 
+// What a flow change costs beside the commands it builds, counted in the
+// frame's share as built commands at the warm cost (flow_change_bench,
+// changes of 2-command flows, change_as_commands: an ADD 18 to 27 commands'
+// worth, a REPLACE of two such flows by two 33 to 34): the change made,
+// each flow built or removed (its record, instance and schedule made or
+// dropped), each flow moved in the character's lists or pointed at its
+// record again (when an insert or an erase shifts those after it, or the
+// lists grow), and the commands removed (an instance and a shared record
+// let go: in the game, the REPLACE that feeds itself lets go of its flows'
+// commands in two fifths of the time it builds them).
+constexpr int64_t kFlowChangeWork = 8;
+constexpr int64_t kFlowWork = 6;
+constexpr int64_t kFlowMoveWork = 1;
+constexpr int64_t kRemovedCommandsPerWork = 2;
+
 // Work: the flows one character may hold once flow changes add to them.
 // Each held flow costs its trigger and flow-pass work every frame
 // (flow_change_bench, Release): a flow of the item list that feeds itself,

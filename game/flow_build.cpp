@@ -294,7 +294,9 @@ std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) 
 }
 
 void cCharaBase::RebindFlows(int first) {
-  for (int i = first < 0 ? 0 : first; i < m_vFlows.Size(); ++i) {
+  if (first < 0) first = 0;
+  if (first < m_vFlows.Size()) m_nFlowWork += (m_vFlows.Size() - first) * kFlowMoveWork;
+  for (int i = first; i < m_vFlows.Size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];
     cEdFlow* record = i < m_Def.m_vFlows.Size() ? &m_Def.m_vFlows[i] : nullptr;
     flow.m_nIndex = i;

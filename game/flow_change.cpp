@@ -73,11 +73,26 @@ int MakeFlowChange(cCharaBase& chara, const cEdCommand& command, int32_t& at, in
   if (at == QUEUEDFLOWCHANGE::kNotBegun) {
     const int id = static_cast<uint8_t>(CmdParam(command, 1));
     const int op = CmdParam(command, 0);
+    // A frame whose share is spent begins no change that builds: it waits
+    // whole, its removal too, for the next frame.
+    if (bDefer && !command.m_vFlows.empty() && chara.FrameFlowBudget().nCommands >= ExpansionLimits.nFrameCommands) {
+      chara.TellFlowBudget(command.m_vFlows[0], 0, "it and what follows it wait for the next frame", 0);
+      return 0;
+    }
+    const int64_t work = chara.m_nFlowWork;
+    if (op == FLOWCHANGE_DELETE || op == FLOWCHANGE_REPLACE) at = chara.RemoveFlowsById(id);
+    if (op != FLOWCHANGE_REPLACE) at = -1;
+    // The change and what its removal took count in the frame's share once
+    // its flows are tried: a flow larger than the share still begins in
+    // the frame the change does.
+    const int64_t removal = kFlowChangeWork + chara.m_nFlowWork - work;
     if (op != FLOWCHANGE_ADD && op != FLOWCHANGE_REPLACE) {
-      if (op == FLOWCHANGE_DELETE) chara.RemoveFlowsById(id);
+      if (bDefer) chara.FrameFlowBudget().nCommands += removal;
       return command.m_vFlows.Size();
     }
-    at = op == FLOWCHANGE_REPLACE ? chara.RemoveFlowsById(id) : -1;
+    const int next = chara.BuildCarriedFlows(command.m_vFlows, 0, at, bDefer, building);
+    if (bDefer) chara.FrameFlowBudget().nCommands += removal;
+    return next;
   }
   return chara.BuildCarriedFlows(command.m_vFlows, 0, at, bDefer, building);
 }

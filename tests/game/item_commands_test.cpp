@@ -601,7 +601,8 @@ struct LargeFlowOutcome {
 // The hero takes in frame 1 an item adding `large` (flow ID 1) and in frame
 // 2 one adding a flow of one wait (ID 2); the frames go on until no change
 // waits. Every frame does at most its share (give or take the command it
-// stopped at); until flow 1 stands whole, the hero has no flow, and the
+// stopped at, the change's own work and the flows moved to place it);
+// until flow 1 stands whole, the hero has no flow, and the
 // stage's budget holds what it takes.
 LargeFlowOutcome BuildLargeFlowOverFrames(const cEdCommand& large, bool queued, int64_t largeBytes) {
   HeroStage h;
@@ -614,7 +615,9 @@ LargeFlowOutcome BuildLargeFlowOverFrames(const cEdCommand& large, bool queued, 
   LargeFlowOutcome out;
   for (int frame = 1; frame <= 2 || (frame <= 200 && !h.hero->m_vQueuedFlowChanges.empty()); ++frame) {
     RunInFrame(h, frame == 1 ? first : frame == 2 ? second : none, frame, queued);
-    EXPECT_LE(h.hero->FrameFlowBudget().nCommands, ExpansionLimits.nFrameCommands + 1) << frame;
+    EXPECT_LE(h.hero->FrameFlowBudget().nCommands,
+              ExpansionLimits.nFrameCommands + 1 + kFlowChangeWork + h.hero->m_vFlows.Size())
+        << frame;
     if (h.hero->m_vFlows.empty()) {
       if (largeBytes > 0) {
         EXPECT_GE(StageExpansionHeld(), largeBytes) << "held while it is built, frame " << frame;
@@ -987,6 +990,93 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
   ASSERT_NE(get, std::string::npos) << report;
   EXPECT_EQ(report.find("CmdGetItem"), get) << "once, and nothing refused";
   EXPECT_EQ(report.rfind("CmdGetItem"), get);
+}
+
+// An item list that feeds itself asks every frame for more than the
+// frame's share: palette item X counts its run (stage variable 0), then
+// ADDs two flows of ID 5 [get X, wait], or REPLACEs ID 5 by two of them
+// with LOOP 100 over both at their front; the hero's flows of ID 5 and ten
+// placed characters get X. Each frame counts all its flow-change work (the
+// removals and the flows its lists move too) within the share, give or
+// take what one change removes and the flows moved once; what waits is
+// built in order and none is lost. X tags its flows with the frame it runs
+// in (the wait's use time); after 16 frames it stops (its list empty), and
+// the frames go on until nothing waits. Here a frame's share is 3,000
+// commands.
+TEST(FlowChange, AnItemListThatFeedsItselfCountsAllItsWorkInTheShareAndLosesNothing) {
+  struct Case {
+    const char* name;
+    int op;
+    int times;  // the LOOP's, 0 for none
+  } cases[] = {
+      {"ADD", FLOWCHANGE_ADD, 0},
+      {"REPLACE with LOOP 100 over 2", FLOWCHANGE_REPLACE, 100},
+  };
+  constexpr int kShare = 3000;
+  constexpr int kFeeding = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, kShare);
+    HeroStage h;
+    CommonPalette.m_vPaletteItem.resize(2);
+    cEdFlow f = FlowDef().Id(5);
+    if (c.times > 0) f.m_vCommands.push_back(Action(ACTCMDTYPE_LOOP, {c.times, 2}));
+    f.m_vCommands.push_back(Action(ACTCMDTYPE_GET_ITEM, {0, 1}));
+    f.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT));
+    cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {c.op, c.op == FLOWCHANGE_REPLACE ? 5 : 0});
+    change.m_vFlows = {f, f};
+    const cEdCommand count =
+        Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+    std::vector<cCharaBase*> charas{h.hero};
+    for (int i = 0; i < 10; ++i)
+      charas.push_back(&h.world.AddChara(
+          CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
+          {8 + i, 5}));
+    Settle(h.world);
+    const int32_t serial = h.hero->m_nFlowSerial;
+    const int removal =
+        kFlowChangeWork + 2 * static_cast<int>(kFlowWork + (2 * std::max(c.times, 1)) / kRemovedCommandsPerWork);
+    int64_t busiest = 0;
+    int lastTag = 0;
+    int frame = 1;
+    for (; frame <= kFeeding || !h.hero->m_vQueuedFlowChanges.empty() || h.world.Scene().m_GetItemWaits.Size() > 0;
+         ++frame) {
+      ASSERT_LE(frame, 400) << "what waits is built";
+      cCommandList& list = CommonPalette.m_vPaletteItem[1].m_vCommands;
+      if (frame <= kFeeding) {
+        for (cEdFlow& carried : change.m_vFlows)
+          carried.m_vCommands.Slot(carried.m_vCommands.size() - 1).Edit().m_nUseTime = static_cast<int16_t>(frame);
+        list = {count, change};
+      } else {
+        list = {};
+      }
+      const int32_t asked = h.world.Scene().m_vStageVars[0];
+      for (cCharaBase* chara : charas) chara->ResetStepTriggers();
+      h.world.RunFrame([&](int step) {
+        if (step == 0) RunWaitingGetItems();
+        for (cCharaBase* chara : charas) StepFlows(*chara);
+      });
+      if (h.world.Scene().m_vStageVars[0] > asked) lastTag = frame;
+      const int64_t work = h.hero->FrameFlowBudget().nCommands;
+      ASSERT_LE(work, kShare + removal + h.hero->m_vFlows.Size()) << "frame " << frame;
+      busiest = std::max(busiest, work);
+    }
+    EXPECT_GE(busiest, kShare - 2 * (2 * std::max(c.times, 1) + kFlowWork)) << "the share was reached";
+    const int32_t asked = h.world.Scene().m_vStageVars[0];
+    EXPECT_EQ(h.hero->m_nFlowSerial - serial, 2 * asked) << "every change asked for is built";
+    std::vector<int> tags;
+    for (const cFlowInstance& flow : h.hero->m_vFlows) {
+      ASSERT_EQ(flow.m_pFlow->m_nId, 5);
+      ASSERT_EQ(flow.m_vCommands.Size(), 2 * std::max(c.times, 1)) << "whole";
+      tags.push_back(flow.m_vCommands.back().Command()->m_nUseTime);
+    }
+    EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end())) << "built in the order asked";
+    if (c.op == FLOWCHANGE_ADD) {
+      EXPECT_EQ(h.hero->m_vFlows.Size(), 2 * asked);
+    } else {
+      EXPECT_EQ(tags, (std::vector<int>{lastTag, lastTag})) << "the last change asked for stands";
+    }
+  }
 }
 
 // A character holds at most FLOWCHANGE_MAX_FLOWS flows: a change that
