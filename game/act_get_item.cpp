@@ -2,7 +2,6 @@
 // item of a palette as if it had picked it up, without the item itself.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,7 +131,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
     // Past the frame's share, or behind get-items that wait, it waits too;
     // one begun runs whole, with the get-items of its list.
     if (!waits.Empty() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
-      WaitForLaterFrame(chara, waits, {palette, index, nullptr}, FlowOf(chara, instance));
+      WaitForLaterFrame(chara, waits, {palette, index, nullptr, {}}, FlowOf(chara, instance));
       return 0;
     }
   } else if (Cut(waits, palette, index)) {
@@ -165,7 +164,8 @@ int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(ch
 int WaitBehindGetItems(const cCommandList& list) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (waits.Empty() || !giving.empty()) return 0;
-  return waits.Push({kTouched, 0, std::make_shared<cCommandList>(list)}) >= 0;
+  // Past the stage's budget for its copy it runs now rather than not at all.
+  return waits.Push({kTouched, 0, nullptr, {}}, &list) >= 0;
 }
 
 int RunWaitingGetItems() {
@@ -177,6 +177,7 @@ int RunWaitingGetItems() {
     return STAGERESULT_NONE;
   }
   while (!waits.Empty() && waits.FrameRuns() < GETITEM_FRAME_RUNS) {
+    // Its copy of a list is held until the list has run.
     const cGetItemWaits::ASKED asked = waits.Pop();
     runs = 0;
     if (asked.pList)

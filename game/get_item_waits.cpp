@@ -2,6 +2,9 @@
 // running stage's budget.
 #include "game/get_item_waits.h"
 
+#include <utility>
+
+#include "game/flow_loops.h"
 #include "game/stage_data.h"
 
 namespace {
@@ -16,16 +19,21 @@ int64_t cGetItemWaits::Bytes(int64_t n) {
   return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
 }
 
-int64_t cGetItemWaits::Push(const ASKED& asked) {
+int64_t cGetItemWaits::Push(const ASKED& asked, const cCommandList* list) {
   const int64_t bytes = Bytes(Size() + 1);
-  if (bytes - m_Share.Bytes() > StageExpansionLeft()) return -1;
+  const int64_t copy = list ? ListCopyBytes(*list) : 0;
+  if (bytes - m_Share.Bytes() + copy > StageExpansionLeft()) return -1;
   m_Waiting.push_back(asked);
+  if (list) {
+    m_Waiting.back().pList = std::make_shared<cCommandList>(*list);
+    m_Waiting.back().share.Hold(copy);
+  }
   if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
   return m_nPushed++;
 }
 
 cGetItemWaits::ASKED cGetItemWaits::Pop() {
-  const ASKED asked = m_Waiting.front();
+  ASKED asked = std::move(m_Waiting.front());
   m_Waiting.pop_front();
   ++m_nPopped;
   const int64_t bytes = Bytes(Size());

@@ -15,18 +15,22 @@
 class cGetItemWaits {
  public:
   // A get-item as it was asked for: palette p0 and item p1; or, with a
-  // list, a touched item's own commands.
+  // list, a copy of a touched item's own commands, held in the running
+  // stage's budget while it waits and runs.
   struct ASKED {
     int32_t nPalette = 0;
     int32_t nItem = 0;
     std::shared_ptr<cCommandList> pList;
+    cExpansionShare share;
   };
 
   bool Empty() const { return m_Waiting.empty(); }
   int64_t Size() const { return static_cast<int64_t>(m_Waiting.size()); }
   // At the end of the line, its bytes taken from the running stage's
-  // budget: its ticket, or -1 (nothing waits) when the budget has no room.
-  int64_t Push(const ASKED& asked);
+  // budget, with those of a copy of `list` (a touched item's) when given:
+  // its ticket, or -1 (nothing waits, nothing copied) when the budget has
+  // no room.
+  int64_t Push(const ASKED& asked, const cCommandList* list = nullptr);
   // The oldest; only when one waits. Its ticket counts as given from then.
   ASKED Pop();
   // Whether the get-item of `ticket` has been given (taken from the line).

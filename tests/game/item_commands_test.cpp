@@ -303,6 +303,37 @@ TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceA
   EXPECT_TRUE(g.world.Scene().m_GetItemWaits.Empty());
 }
 
+// A touched item's list that waits behind get-items is a copy, held in the
+// stage's budget until it has run; one the budget has no room for runs at
+// once, ahead of them, rather than not at all.
+TEST(GetItemCommand, ATouchedListThatWaitsHoldsItsCopyInTheStagesBudgetUntilItRuns) {
+  const int share = GETITEM_FRAME_RUNS;
+  const std::vector<cEdCommand> sounds(1000, ItemSound(3));
+  const cCommandList touched(sounds.begin(), sounds.end());
+  struct Case {
+    const char* name;
+    int64_t stageBytes;
+    int waits;
+  } cases[] = {
+      {"room for it", STAGE_EXPANSION_BYTES, 1},
+      {"no room for its copy", 1 << 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpansionLimitsFor limits(c.stageBytes, FLOWCHANGE_FRAME_COMMANDS);
+    HeroStage h;
+    SoundingItems();
+    GetItemsInFrame(h, 1, std::vector<int>(share + 1, 1));
+    const int64_t held = StageExpansionHeld();
+    ASSERT_GT(held, 0) << "one get-item waits";
+    EXPECT_EQ(WaitBehindGetItems(touched), c.waits);
+    if (c.waits) EXPECT_GE(StageExpansionHeld() - held, ListCopyBytes(touched)) << "the copy is counted";
+    GetItemsInFrame(h, 2, {});
+    EXPECT_EQ(StageExpansionHeld(), 0) << "given back once run";
+    EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
+  }
+}
+
 // A stage-start flow's instant work that meets a get-item past the frame's
 // share is held there (the flow itself, not one it started before): the
 // flow steps not at all meanwhile, and the line that gives it goes on with
