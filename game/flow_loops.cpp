@@ -99,7 +99,7 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole) {
     size = count.Made().nCommands;
   }
   cLoopExpansion expansion(std::move(commands), room, 0, bWhole);
-  expansion.Reserve(static_cast<size_t>(size));
+  expansion.Reserve(static_cast<size_t>(size), 1);
   expansion.StopWhenClosing();
   expansion.Run(INT64_MAX);
   commands.swap(expansion.Refused() ? expansion.Source() : expansion.Result());
@@ -129,8 +129,12 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   for (size_t i = n; i > 0; --i) Push(static_cast<int32_t>(i - 1));
 }
 
-void cLoopExpansion::Reserve(size_t n) {
-  if (!m_bCount) m_Expanded.ReserveForWrite(n);
+void cLoopExpansion::Reserve(size_t n, int bMapNow) {
+  if (m_bCount) return;
+  if (bMapNow)
+    m_Expanded.ReserveForWrite(n);
+  else
+    m_Expanded.reserve(n);
 }
 
 void cLoopExpansion::Push(int32_t at) {

@@ -90,8 +90,11 @@ class cLoopExpansion {
   EXPANSIONSIZE Made() const { return m_Out; }
   // The work of every call so far, in commands.
   int64_t Work() const { return m_nWork; }
-  // Room in the expanded list for n commands (what a count gave).
-  void Reserve(size_t n);
+  // Room in the expanded list for n commands (what a count gave). bMapNow:
+  // its memory is mapped at once, for an expansion made in one go; one made
+  // over frames leaves each page to fault in as a step writes it, the cost
+  // its steps are sized for.
+  void Reserve(size_t n, int bMapNow = 0);
   // Run looks now and then whether the program is closing, and then stops
   // as a refused list does (the source kept, unexpanded).
   void StopWhenClosing() { m_bStopWhenClosing = 1; }
