@@ -109,6 +109,7 @@ void EventLog::Add(EventKind kind, const std::string& text) {
 }
 
 std::vector<std::string> EventLog::Texts(EventKind kind) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<std::string> texts;
   for (const GameEvent& e : m_events)
     if (e.kind == kind) texts.push_back(e.text);

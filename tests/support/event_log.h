@@ -60,7 +60,7 @@ class EventLog {
   std::function<bool()> nameDialog;
 
   const std::vector<GameEvent>& All() const { return m_events; }
-  // The texts of the events of one kind, in order.
+  // The texts of the events of one kind, in order. Any thread may ask.
   std::vector<std::string> Texts(EventKind kind) const;
   // Takes the events so far (the log starts empty again).
   std::vector<GameEvent> Take();
@@ -69,7 +69,7 @@ class EventLog {
   void Add(EventKind kind, const std::string& text);
 
  private:
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::vector<GameEvent> m_events;
   std::vector<int> m_answers;
   bool m_allowClose = false;

@@ -5,12 +5,15 @@
 // game thread (what the main window does next).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "base/report_log.h"
 #include "base/thread.h"
 #include "base/window_messages.h"
 #include "game/flow_budget.h"
@@ -69,6 +72,20 @@ bool ChainCut() {
   return text.find("flows starting each other cut") != std::string::npos;
 }
 
+// The stage's set-up has begun (its images are loaded).
+bool InSetStage(const EventLog& events) {
+  const std::vector<std::string> lines = events.Texts(EventKind::Log);
+  return std::find(lines.begin(), lines.end(), "In SetStage") != lines.end();
+}
+
+// ThreadSanitizer runs this code several times slower, freeing the expanded
+// lists included; the bound is for the work a close leaves undone.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 }  // namespace
 
 TEST(SetUpClose, AStageSetUpThatACloseInterruptsEndsWithinASecondAndFails) {
@@ -92,23 +109,38 @@ TEST(SetUpClose, AStageSetUpThatACloseInterruptsEndsWithinASecondAndFails) {
     }
     run.TakeStage();
     run.Enter();
-    // The close comes once the set-up has run a while (the chains: once
-    // cut); the set-up must end within a second of it.
-    const Clock::time_point began = Clock::now();
+    // The close comes once the set-up has run a while: the flows' LOOPs
+    // are being expanded (the images are loaded before, and nothing there
+    // looks at a close), or the chain is cut. The set-up must end within a
+    // second of it.
+    Clock::time_point setUp{};
     Clock::time_point closed{};
     run.whilePumping = [&] {
       if (closed != Clock::time_point{}) return;
-      if (c.chains ? !ChainCut() : Clock::now() - began < std::chrono::milliseconds(200)) return;
+      if (c.chains) {
+        if (!ChainCut()) return;
+      } else {
+        if (setUp == Clock::time_point{}) {
+          if (!InSetStage(run.Events())) return;
+          setUp = Clock::now();
+        }
+        if (Clock::now() - setUp < std::chrono::milliseconds(100)) return;
+      }
       closed = Clock::now();
-      if (c.endThread)
+      if (c.endThread) {
+        // The end's own report lines are written on this thread while the
+        // game thread still runs: the event log would stamp them with the
+        // running stage's frame.
+        SetDebugLogTap(nullptr);
         thGame.Exit();
-      else
+      } else {
         bQuit = 1;
+      }
     };
     run.Frames(2);
     const Clock::time_point ended = Clock::now();
     ASSERT_NE(closed, Clock::time_point{}) << "the set-up ended before the close came";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - closed).count(), 1000);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - closed).count(), 1000 * kSlowdown);
     ASSERT_NE(run.Scene(), nullptr);
     EXPECT_EQ(run.Scene()->m_bFailed, 1);
     if (!c.chains) EXPECT_LT(StageExpansionHeld(), ExpansionLimits.nStageBytes);
