@@ -161,11 +161,16 @@ void ResumeInstantWork(cGetItemWaits& waits) {
 
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(chara, command, nullptr); }
 
-int WaitBehindGetItems(const cCommandList& list) {
+int WaitBehindGetItems(const cCommandList& list, size_t from) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
-  if (waits.Empty() || !giving.empty()) return 0;
+  if (waits.Empty() || !giving.empty() || from >= list.size()) return 0;
+  cCommandList rest;
+  if (from > 0) {
+    rest.reserve(list.size() - from);
+    for (size_t i = from; i < list.size(); ++i) rest.push_back(list.Slot(i));
+  }
   // Past the stage's budget for its copy it runs now rather than not at all.
-  return waits.Push({kTouched, 0, nullptr, {}}, &list) >= 0;
+  return waits.Push({kTouched, 0, nullptr, {}}, from > 0 ? &rest : &list) >= 0;
 }
 
 int RunWaitingGetItems() {

@@ -134,8 +134,10 @@ class cHero : public cCharaBase {
   // The pick-up rule's touch list, by item id.
   int IsNewItemTouch(const cItem& item) const;
   void ForgetItemTouch(const cItem& item);
-  // Runs a whole item command list on the hero: 0, 1 stage cleared, 2 HP
-  // gone. Called by ApplyItemEffect and the get-item command.
+  // Runs an item command list on the hero: 0, 1 stage cleared, 2 HP gone.
+  // Behind get-items that wait, the list (or its rest, behind a get-item of
+  // its own that waits) waits with them (WaitBehindGetItems). Called by
+  // ApplyItemEffect and the get-item command.
   int RunItemCommands(cCommandList& commands);
   // The rising pop-up of a picked-up item's icon (DrawItemIcon's kind,
   // number and frame), following the hero for 30 frames.

@@ -9,7 +9,12 @@
 #include "records/save_data.h"
 
 int cHero::RunItemCommands(cCommandList& commands) {
+  // Behind get-items that wait, the list waits too, for the frames that
+  // follow (a list run in its turn on the line never waits).
+  if (WaitBehindGetItems(commands)) return STAGERESULT_NONE;
   cSceneStageData& stage = StageData();
+  // One that runs ahead of them (no room for its copy) runs whole.
+  const bool mayWait = stage.m_GetItemWaits.Empty();
   stage.m_bItemMessage = 0;
   ARRANGEVARS vars;
   vars.pCommon = &PlayData.m_vCommonVar;
@@ -28,6 +33,8 @@ int cHero::RunItemCommands(cCommandList& commands) {
     const int result = RunItemCommand(*this, command.Get());
     if (m_nHp <= 0) return STAGERESULT_DEFEAT;
     if (result != 0) return result;
+    // The rest of the list waits behind a get-item of its own that waits.
+    if (mayWait && WaitBehindGetItems(commands, i + 1)) return STAGERESULT_NONE;
   }
   return m_nHp <= 0 ? STAGERESULT_DEFEAT : STAGERESULT_NONE;
 }
@@ -44,7 +51,5 @@ int ApplyItemEffect(cItem* item, cHero& hero) {
   if (item->m_Def.m_bPickupPopup)
     hero.ShowPickupPopup(item->m_Def.m_nGraphicKind, item->m_Def.m_nGraphic, item->m_Def.m_nGraphicFrame);
   PlayUserSe(item->m_Def.m_nPickupSound);
-  // Behind get-items that wait, its list waits too, for the frames that follow.
-  if (WaitBehindGetItems(item->m_Def.m_vCommands)) return STAGERESULT_NONE;
   return hero.RunItemCommands(item->m_Def.m_vCommands);
 }

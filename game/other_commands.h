@@ -81,7 +81,9 @@ constexpr int kGetItemNs = 33000;
 constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
 // A touched item's list, behind get-items that wait, waits with them (a
 // copy), and runs in its turn; 1 when it waits, 0 when it is to run now.
-int WaitBehindGetItems(const cCommandList& list);
+// From `from`: the rest of a list that is running, once a get-item of its
+// own waits, waits behind it the same way.
+int WaitBehindGetItems(const cCommandList& list, size_t from = 0);
 // The get-items that earlier frames left waiting, oldest first, up to the
 // frame's share; called by the stage's play once a frame, before its
 // objects step, and so before any newer get-item. Then the stage-start

@@ -334,6 +334,39 @@ TEST(GetItemCommand, ATouchedListThatWaitsHoldsItsCopyInTheStagesBudgetUntilItRu
   }
 }
 
+// A touched item's list whose own get-item waits (the frame's share is
+// spent) holds the rest of the list behind it: its sound and its clear come
+// only once the get-item is given, in a later frame.
+TEST(GetItemCommand, ATouchedListsRestWaitsBehindAGetItemOfItsOwnThatWaits) {
+  const int share = GETITEM_FRAME_RUNS;
+  struct Case {
+    const char* name;
+    int spent;                             // get-items of the frame before the list
+    std::vector<std::vector<int>> sounds;  // frames 1 and 2, after those
+    int resultInFrame1;
+  } cases[] = {
+      {"the share spent", share, {{}, {2, 3}}, STAGERESULT_NONE},
+      {"room in the share", share - 1, {{2, 3}, {}}, STAGERESULT_CLEAR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroStage h;
+    SoundingItems();
+    cCommandList touched = {Item(ITEMCMDTYPE_GET_ITEM, {0, 2}), ItemSound(3), Item(ITEMCMDTYPE_STAGE_CLEAR)};
+    GetItemsInFrame(h, 1, std::vector<int>(c.spent, 1));
+    const int result = h.hero->RunItemCommands(touched);
+    if (result != STAGERESULT_NONE) h.world.Scene().m_nCommandResult = result;
+    EXPECT_EQ(h.world.Scene().m_nCommandResult, c.resultInFrame1);
+    h.world.Scene().m_nFrameCount = 2;
+    EXPECT_EQ(RunWaitingGetItems(), c.resultInFrame1 == STAGERESULT_NONE ? STAGERESULT_CLEAR : STAGERESULT_NONE);
+    std::vector<std::vector<int>> sounds = SoundsByFrame(h.world, 2);
+    sounds[0].erase(sounds[0].begin(), sounds[0].begin() + c.spent);
+    EXPECT_EQ(sounds, c.sounds);
+    EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());
+    EXPECT_EQ(StageExpansionHeld(), 0);
+  }
+}
+
 // A stage-start flow's instant work that meets a get-item past the frame's
 // share is held there (the flow itself, not one it started before): the
 // flow steps not at all meanwhile, and the line that gives it goes on with
