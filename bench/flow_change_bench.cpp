@@ -156,7 +156,7 @@ const Row kRows[] = {
     {"a 10-command flow (ordinary)", 1},
     {"6 changes of LOOP 10,000 over 7 in one frame", 1},
     {"1 change of LOOP 10,000 over 27 and a flow of 20", 1},
-    {"40 changes of LOOP 10,000 over 7 in one list, 3 frames", 3, true},
+    {"40 changes of LOOP 10,000 over 7 in one list", 1, true},
     {"1 change of LOOP 2^31-1 via an item", 1},
     {"1 change of LOOP 2,000,000 over 1, cold", 1},
     {"2,000 changes of a 2-command flow in one list", 1},

@@ -33,7 +33,7 @@ cCarriedFlowBuild::cCarriedFlowBuild(const cEdFlow& flow, int k, int64_t stageLe
       m_nCarried(k),
       m_Room(RoomFor(flow, stageLeft)),
       m_Expansion(flow.m_vCommands, m_Room, 1),
-      m_Reserve(std::max<int64_t>(0, stageLeft)) {}
+      m_Reserve(std::max<int64_t>(0, stageLeft), 1) {}
 
 cCarriedFlowBuild::cCarriedFlowBuild(const cCarriedFlowBuild& other)
     : m_Flow(other.m_Flow), m_nCarried(other.m_nCarried), m_Room(other.m_Room), m_Reserve(other.m_Reserve) {

@@ -73,6 +73,7 @@ struct QUEUEDFLOWCHANGE {
   QUEUEDFLOWCHANGE(const cEdCommand& command);  // NOLINT: a command queues as it stands
   cEdCommand m_Command;
   int32_t m_nAt = kNotBegun;
+  int32_t m_nFrame;  // the frame it was asked in
   cExpansionShare m_Share;
   cFlowUnderWay m_Building;
   static constexpr int32_t kNotBegun = -2;

@@ -18,6 +18,7 @@ namespace {
 // begins one), whether a cut is in the report log, and the stage's name.
 struct STAGEEXPANSION {
   int64_t nHeld = 0;
+  int64_t nWarm = 0;  // let go and not taken again since
   int32_t nStage = 0;
   int32_t bTold = 0;
   std::string strStage;
@@ -31,6 +32,7 @@ EXPANSIONLIMITS ExpansionLimits;
 void BeginStageExpansion(const std::string& stage) {
   ++stageExpansion.nStage;
   stageExpansion.nHeld = 0;
+  stageExpansion.nWarm = 0;
   stageExpansion.bTold = 0;
   stageExpansion.strStage = stage;
 }
@@ -40,6 +42,8 @@ int32_t StageExpansionSerial() { return stageExpansion.nStage; }
 int64_t StageExpansionLeft() { return std::max<int64_t>(0, ExpansionLimits.nStageBytes - stageExpansion.nHeld); }
 
 int64_t StageExpansionHeld() { return stageExpansion.nHeld; }
+
+int64_t StageExpansionWarm() { return stageExpansion.nWarm; }
 
 void TellStageExpansion(const char* where, const std::string& owner, const char* what) {
   DebugLogPrintf("%s: %s: %s", where, owner.c_str(), what);
@@ -51,7 +55,11 @@ void TellStageExpansion(const char* where, const std::string& owner, const char*
 }
 
 cExpansionShare& cExpansionShare::operator=(const cExpansionShare& other) {
-  if (this != &other) Hold(other.m_nBytes);
+  if (this != &other) {
+    Give();
+    m_bRoom = other.m_bRoom;
+    Take(other.m_nBytes);
+  }
   return *this;
 }
 
@@ -60,6 +68,7 @@ cExpansionShare& cExpansionShare::operator=(cExpansionShare&& other) noexcept {
   Give();
   m_nBytes = other.m_nBytes;
   m_nStage = other.m_nStage;
+  m_bRoom = other.m_bRoom;
   other.m_nBytes = 0;
   return *this;
 }
@@ -68,11 +77,16 @@ void cExpansionShare::Take(int64_t bytes) {
   m_nStage = stageExpansion.nStage;
   m_nBytes = bytes;
   stageExpansion.nHeld += bytes;
+  // What is taken comes first from what was let go.
+  if (!m_bRoom) stageExpansion.nWarm -= std::min(stageExpansion.nWarm, std::max<int64_t>(0, bytes));
 }
 
 void cExpansionShare::Give() {
   // What an earlier stage held went with its budget.
-  if (m_nStage == stageExpansion.nStage) stageExpansion.nHeld -= m_nBytes;
+  if (m_nStage == stageExpansion.nStage) {
+    stageExpansion.nHeld -= m_nBytes;
+    if (!m_bRoom) stageExpansion.nWarm += std::max<int64_t>(0, m_nBytes);
+  }
   m_nBytes = 0;
 }
 
@@ -108,6 +122,8 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
                                   cFlowUnderWay& building) {
   FLOWBUDGET& frame = FrameFlowBudget();
   const int64_t share = ExpansionLimits.nFrameCommands;
+  // A command built at the cold cost, in commands of the share.
+  const int64_t cold = std::max<int64_t>(1, share / std::max<int64_t>(1, ExpansionLimits.nStepCommands));
   cVector<cEdFlow> copies;
   int64_t copied = 0;  // what the copies will hold
   int next = carried.Size();
@@ -132,23 +148,33 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
                            "it and what follows it not built");
         break;
       }
+      // The commands the frame has room for: in a frame that goes on with
+      // what waited, those past the memory let go count at the cold cost.
+      int64_t warm = INT64_MAX;
+      int64_t fits = frameLeft;
+      if (bDefer && frame.bCarried) {
+        warm = std::max<int64_t>(0, StageExpansionWarm() - copied) / kExpandedCommandBytes;
+        if (frameLeft > warm) fits = warm + (frameLeft - warm) / cold;
+      }
       // Within the frame's share the flow builds whole, tried for no more
       // work than the share has left, or waits; else (the stage has room
       // for fewer commands than the frame) as far as the stage's budget holds.
-      const bool frameBinds = frameLeft < stageLeft / kExpandedCommandBytes;
+      const bool frameBinds = fits < stageLeft / kExpandedCommandBytes;
       int64_t tried = 0;  // the work of a try that did not fit
-      if (!frameBinds || plain.nCommands <= frameLeft) {
+      if (!frameBinds || plain.nCommands <= fits) {
         cEdFlow copy = carried[k];
         EXPANSIONSIZE room;
         room.nBytes = stageLeft - plainBytes;
-        if (frameBinds) room.nCommands = frameLeft - plain.nCommands;
+        if (frameBinds) room.nCommands = fits - plain.nCommands;
         cLoopExpansion expansion(std::move(copy.m_vCommands), room, 0, frameBinds);
-        expansion.Run(frameBinds ? std::max<int64_t>(0, frameLeft) : INT64_MAX);
+        expansion.Run(frameBinds ? std::max<int64_t>(0, fits) : INT64_MAX);
         if (expansion.Done() && !expansion.Refused()) {
           if (expansion.Cut() != EXPANSIONCUT_NONE)
             TellStageExpansion("ExpandLoops", FlowOwner(carried[k], k, "flow change's flow"), "LOOPs cut");
           copy.m_vCommands.swap(expansion.Result());
-          frame.nCommands += static_cast<int64_t>(copy.m_vCommands.size()) + kFlowWork;
+          const int64_t built = static_cast<int64_t>(copy.m_vCommands.size());
+          const int64_t fresh = built - std::min(built, warm);
+          frame.nCommands += built - fresh + (fresh > 0 ? fresh * cold : 0) + kFlowWork;
           copied += FlowCopyBytes(copy);
           copies.push_back(std::move(copy));
           continue;
@@ -172,7 +198,6 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
       building.emplace(carried[k], k, stageLeft);
     }
     // Its work counts at the cold cost: a step of it fills the frame's share.
-    const int64_t cold = std::max<int64_t>(1, share / std::max<int64_t>(1, ExpansionLimits.nStepCommands));
     frame.nCommands += building->Run(*this, bDefer ? (share - frame.nCommands - kFlowWork) / cold : INT64_MAX) * cold;
     if (!building->Done()) {
       TellFlowBudget(carried[k], k, "it and what follows it wait for the next frame", 0);

@@ -48,7 +48,11 @@ constexpr int64_t FLOWCHANGE_FRAME_COMMANDS = 40 * kBuiltCommandsPerMs;
 // cold cost measured here (flow_change_bench, LOOP 2^31-1 built a share a
 // frame: 1,166 ms for 1.12 million, 960 commands a ms on a busy machine,
 // as long as first writing 45 MB takes there): a frame's step of it is 40
-// ms of that, and counts as the frame's whole share.
+// ms of that, and counts as the frame's whole share. So does what waited
+// from an earlier frame: a frame that goes on with it counts each command
+// it builds past the memory the stage has let go (StageExpansionWarm) at
+// the cold cost, so that a frame past the first of a list of changes
+// larger than the share stays within the 40 ms however fresh its memory.
 constexpr int64_t kColdBuiltCommandsPerMs = 1000;
 constexpr int64_t FLOWCHANGE_STEP_COMMANDS = 40 * kColdBuiltCommandsPerMs;
 
@@ -101,6 +105,11 @@ int32_t StageExpansionSerial();
 int64_t StageExpansionLeft();
 // What the running stage's expansions hold.
 int64_t StageExpansionHeld();
+// What the running stage's holders have let go since anything took it again:
+// the heap keeps those blocks, warm, for what is built next (the REPLACE
+// that rebuilds its flows builds into them); past it a build faults in
+// memory the process never had. Room held ahead of a build is not counted.
+int64_t StageExpansionWarm();
 // A cut for the stage's budget (`what`: LOOPs cut, flows not built) in the
 // list `owner` names (the character and the flow, or the item): a line in
 // the debug log each time, in the report log the first time in a stage.
@@ -113,8 +122,11 @@ class cExpansionShare {
  public:
   cExpansionShare() = default;
   explicit cExpansionShare(int64_t bytes) { Take(bytes); }
-  cExpansionShare(const cExpansionShare& other) { Take(other.m_nBytes); }
-  cExpansionShare(cExpansionShare&& other) noexcept : m_nBytes(other.m_nBytes), m_nStage(other.m_nStage) {
+  // Room held ahead of a build (`bRoom`): budget, not memory written yet.
+  cExpansionShare(int64_t bytes, int bRoom) : m_bRoom(bRoom) { Take(bytes); }
+  cExpansionShare(const cExpansionShare& other) : m_bRoom(other.m_bRoom) { Take(other.m_nBytes); }
+  cExpansionShare(cExpansionShare&& other) noexcept
+      : m_nBytes(other.m_nBytes), m_nStage(other.m_nStage), m_bRoom(other.m_bRoom) {
     other.m_nBytes = 0;
   }
   cExpansionShare& operator=(const cExpansionShare& other);
@@ -134,6 +146,7 @@ class cExpansionShare {
   void Give();
   int64_t m_nBytes = 0;
   int32_t m_nStage = 0;  // the stage it was taken from
+  int32_t m_bRoom = 0;   // room held ahead of a build
 };
 
 // What one character's flow changes did in the frame it was counted for,
@@ -146,4 +159,5 @@ struct FLOWBUDGET {
   int64_t nQueued = 0;
   int32_t bWaitTold = 0;     // a wait was noted in the debug log in this frame
   int32_t bRefusalTold = 0;  // a refusal was
+  int32_t bCarried = 0;      // it goes on with changes that waited from an earlier frame
 };

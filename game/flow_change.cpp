@@ -107,7 +107,8 @@ void KeepFlowsFrom(cHero& hero, QUEUEDFLOWCHANGE& change, int next) {
 
 }  // namespace
 
-QUEUEDFLOWCHANGE::QUEUEDFLOWCHANGE(const cEdCommand& command) : m_Command(command) {}
+QUEUEDFLOWCHANGE::QUEUEDFLOWCHANGE(const cEdCommand& command)
+    : m_Command(command), m_nFrame(StageData().m_nFrameCount) {}
 
 int CmdFlowChange(cCharaBase& chara, const cEdCommand& command, int bForced) {
   cHero* hero = QueueOwner(chara);
@@ -141,6 +142,9 @@ void MakeQueuedFlowChanges(cHero& hero) {
   while (!queue.empty()) {
     // Making changes queues none: the next one stays first until it is done.
     QUEUEDFLOWCHANGE& change = queue.front();
+    // Going on with what waited from an earlier frame, the frame counts the
+    // fresh memory it builds into at the cold cost, for the rest of it.
+    if (change.m_nFrame != StageData().m_nFrameCount) hero.FrameFlowBudget().bCarried = 1;
     change.m_Share.Hold(0);
     const int next = MakeFlowChange(hero, change.m_Command, change.m_nAt, 1, change.m_Building);
     if (next < change.m_Command.m_vFlows.Size()) {

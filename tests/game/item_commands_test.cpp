@@ -766,18 +766,22 @@ TEST(FlowChange, AFlowLargerThanAFramesShareIsBuiltOverFramesAsInOneGo) {
 
 // Editor's flow changes of up to about a million commands build whole in
 // the frame of their item: six of LOOP 10,000 over 7 (420,000), and LOOP
-// 10,000 over 27 with a flow of 20 after it (270,020). Forty of LOOP
-// 10,000 over 7 (2.8 million) are all built, in order, within three frames.
-TEST(FlowChange, AnEditorsFlowChangesBuildWholeInTheirFrameOrTheFewNext) {
+// 10,000 over 27 with a flow of 20 after it (270,020). Of forty of LOOP
+// 10,000 over 7 (2.8 million), the first frame builds as many as its share
+// holds (fifteen); the frames after it go on with the rest at the cold cost
+// of the fresh memory it takes, a step of 40,000 commands a frame (two
+// frames a flow), until all are built, in order.
+TEST(FlowChange, AnEditorsFlowChangesBuildWholeInTheirFrameOrTheFramesAfter) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> loops;  // {times, range} of each ADD
     int extra;                               // a plain flow carried after the first ADD's, of this many waits
+    int firstFrame;                          // flows built in the first frame
     int frames;                              // frames until every flow is built
   } cases[] = {
-      {"six ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(6, {10000, 7}), 0, 1},
-      {"LOOP 10,000 over 27 and a flow of 20", {{10000, 27}}, 20, 1},
-      {"forty ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(40, {10000, 7}), 0, 3},
+      {"six ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(6, {10000, 7}), 0, 6, 1},
+      {"LOOP 10,000 over 27 and a flow of 20", {{10000, 27}}, 20, 2, 1},
+      {"forty ADDs of LOOP 10,000 over 7", std::vector<std::pair<int, int>>(40, {10000, 7}), 0, 15, 1 + 25 * 2},
   };
   for (const Case& c : cases) {
     for (bool queued : {false, true}) {
@@ -798,10 +802,13 @@ TEST(FlowChange, AnEditorsFlowChangesBuildWholeInTheirFrameOrTheFewNext) {
       }
       cCommandList none;
       int frames = 0;
-      for (int frame = 1; frame <= 10 && h.hero->m_vFlows.Size() < static_cast<int>(sizes.size()); ++frame) {
+      int firstFrame = 0;
+      for (int frame = 1; frame <= 100 && h.hero->m_vFlows.Size() < static_cast<int>(sizes.size()); ++frame) {
         RunInFrame(h, frame == 1 ? list : none, frame, queued);
+        if (frame == 1) firstFrame = h.hero->m_vFlows.Size();
         frames = frame;
       }
+      EXPECT_EQ(firstFrame, c.firstFrame);
       EXPECT_EQ(frames, c.frames);
       std::vector<int> built;
       for (const cFlowInstance& f : h.hero->m_vFlows) built.push_back(f.m_vCommands.Size());
@@ -934,6 +941,53 @@ TEST(FlowChange, AFlowBuiltOverFramesTakesAStepAFrame) {
     EXPECT_EQ(out.commands, (std::vector<int>{3000, 3}));
     EXPECT_GE(out.lastFrame, 30) << "no more than a step a frame";
     EXPECT_LE(out.lastFrame, 32) << "a step every frame";
+  }
+}
+
+// A frame that goes on with changes that waited from an earlier frame counts
+// what it builds into memory the stage has not let go at the cold cost, a
+// step of a flow a frame; what a REPLACE builds into the memory its removal
+// let go counts at the warm cost, as much a frame as the share holds. Here a
+// frame's share is 1,100 commands and a step 100; ten changes of a flow of
+// LOOP 200 over 1 come in one item.
+TEST(FlowChange, WhatWaitedBuildsIntoFreshMemoryAStepAFrameAndIntoMemoryLetGoWhole) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  ExpansionLimits.nStepCommands = 100;
+  struct Case {
+    const char* name;
+    int op;
+    std::vector<int> commands;  // of the hero's flows at the end
+    int frames;                 // until no change waits
+  } cases[] = {
+      // Five in the first frame, then three frames each (counted, expanded,
+      // set up a step at a time).
+      {"ADDs of new flows", FLOWCHANGE_ADD, std::vector<int>(10, 200), 1 + 5 * 3},
+      // Four in the first frame, three a frame after it (19 frames were
+      // they counted as fresh).
+      {"REPLACEs of one ID", FLOWCHANGE_REPLACE, {200}, 3},
+  };
+  for (const Case& c : cases) {
+    for (bool queued : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (queued ? ", queued" : ""));
+      HeroStage h;
+      cCommandList list;
+      for (int i = 0; i < 10; ++i) {
+        cEdCommand change = AddLooped(200, 1, c.op == FLOWCHANGE_ADD ? i % 26 + 1 : 1);
+        change.m_vParams[0] = c.op;
+        change.m_vParams[1] = 1;
+        list.push_back(change);
+      }
+      cCommandList none;
+      int frames = 0;
+      for (int frame = 1; frame <= 50 && (frame == 1 || !h.hero->m_vQueuedFlowChanges.empty()); ++frame) {
+        RunInFrame(h, frame == 1 ? list : none, frame, queued);
+        frames = frame;
+      }
+      std::vector<int> commands;
+      for (const cFlowInstance& f : h.hero->m_vFlows) commands.push_back(f.m_vCommands.Size());
+      EXPECT_EQ(commands, c.commands);
+      EXPECT_EQ(frames, c.frames);
+    }
   }
 }
 
