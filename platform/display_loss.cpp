@@ -1,6 +1,7 @@
 #include "platform/display_loss.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +29,9 @@ void WatchDisplayLoss() {
   // The window system's own copy of Xlib, already loaded; none without X11.
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!x11) return;
+  // A write to a server that is gone then fails (EPIPE) and reaches the
+  // handler, instead of SIGPIPE ending the process without a word.
+  signal(SIGPIPE, SIG_IGN);
   using IoErrorHandler = int (*)(void*);
   using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
   if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnDisplayLost);
