@@ -87,7 +87,9 @@ TEST(ExpandLoops, RepeatsTheRangeFirstLoopFirst) {
     ExpandLoops(list, EXPANSIONSIZE{});
     EXPECT_EQ(Show(list), c.out) << c.in;
     // Made at its size, never grown on the way (and held twice as it grew).
-    if (std::string(c.in).find('L') != std::string::npos) EXPECT_EQ(list.capacity(), list.size()) << c.in;
+    if (std::string(c.in).find('L') != std::string::npos) {
+      EXPECT_EQ(list.capacity(), list.size()) << c.in;
+    }
   }
   EXPECT_EQ(ReportLog().find("ExpandLoops"), std::string::npos);
 }

@@ -327,7 +327,9 @@ TEST(GetItemCommand, ATouchedListThatWaitsHoldsItsCopyInTheStagesBudgetUntilItRu
     const int64_t held = StageExpansionHeld();
     ASSERT_GT(held, 0) << "one get-item waits";
     EXPECT_EQ(WaitBehindGetItems(touched), c.waits);
-    if (c.waits) EXPECT_GE(StageExpansionHeld() - held, ListCopyBytes(touched)) << "the copy is counted";
+    if (c.waits) {
+      EXPECT_GE(StageExpansionHeld() - held, ListCopyBytes(touched)) << "the copy is counted";
+    }
     GetItemsInFrame(h, 2, {});
     EXPECT_EQ(StageExpansionHeld(), 0) << "given back once run";
     EXPECT_TRUE(h.world.Scene().m_GetItemWaits.Empty());

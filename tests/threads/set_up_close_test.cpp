@@ -143,7 +143,9 @@ TEST(SetUpClose, AStageSetUpThatACloseInterruptsEndsWithinASecondAndFails) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - closed).count(), 1000 * kSlowdown);
     ASSERT_NE(run.Scene(), nullptr);
     EXPECT_EQ(run.Scene()->m_bFailed, 1);
-    if (!c.chains) EXPECT_LT(StageExpansionHeld(), ExpansionLimits.nStageBytes);
+    if (!c.chains) {
+      EXPECT_LT(StageExpansionHeld(), ExpansionLimits.nStageBytes);
+    }
     bQuit = 0;
   }
 }
