@@ -164,13 +164,8 @@ int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(ch
 int WaitBehindGetItems(const cCommandList& list, size_t from) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (waits.Empty() || !giving.empty() || from >= list.size()) return 0;
-  cCommandList rest;
-  if (from > 0) {
-    rest.reserve(list.size() - from);
-    for (size_t i = from; i < list.size(); ++i) rest.push_back(list.Slot(i));
-  }
   // Past the stage's budget for its copy it runs now rather than not at all.
-  return waits.Push({kTouched, 0, nullptr, {}}, from > 0 ? &rest : &list) >= 0;
+  return waits.Push({kTouched, 0, nullptr, {}}, &list, from) >= 0;
 }
 
 int RunWaitingGetItems() {

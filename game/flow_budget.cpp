@@ -174,7 +174,7 @@ int cCharaBase::BuildCarriedFlows(const cVector<cEdFlow>& carried, int first, in
           copy.m_vCommands.swap(expansion.Result());
           const int64_t built = static_cast<int64_t>(copy.m_vCommands.size());
           const int64_t fresh = built - std::min(built, warm);
-          frame.nCommands += built - fresh + (fresh > 0 ? fresh * cold : 0) + kFlowWork;
+          frame.nCommands += built - fresh + fresh * cold + kFlowWork;
           copied += FlowCopyBytes(copy);
           copies.push_back(std::move(copy));
           continue;

@@ -2,6 +2,7 @@
 // running stage's budget.
 #include "game/get_item_waits.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/flow_loops.h"
@@ -19,13 +20,18 @@ int64_t cGetItemWaits::Bytes(int64_t n) {
   return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
 }
 
-int64_t cGetItemWaits::Push(const ASKED& asked, const cCommandList* list) {
+int64_t cGetItemWaits::Push(const ASKED& asked, const cCommandList* list, size_t from) {
   const int64_t bytes = Bytes(Size() + 1);
-  const int64_t copy = list ? ListCopyBytes(*list) : 0;
+  int64_t copy = 0;
+  if (list)
+    for (size_t i = from; i < list->size(); ++i) copy += CommandCopyBytes((*list)[i]);
   if (bytes - m_Share.Bytes() + copy > StageExpansionLeft()) return -1;
   m_Waiting.push_back(asked);
   if (list) {
-    m_Waiting.back().pList = std::make_shared<cCommandList>(*list);
+    auto rest = std::make_shared<cCommandList>();
+    rest->reserve(list->size() - std::min(from, list->size()));
+    for (size_t i = from; i < list->size(); ++i) rest->push_back(list->Slot(i));
+    m_Waiting.back().pList = std::move(rest);
     m_Waiting.back().share.Hold(copy);
   }
   if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);

@@ -4,6 +4,7 @@
 // them, and the item lists the running frame has run. The stage's data
 // holds them; the get-item command (act_get_item.cpp) fills and runs them,
 // on the game thread.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -27,10 +28,10 @@ class cGetItemWaits {
   bool Empty() const { return m_Waiting.empty(); }
   int64_t Size() const { return static_cast<int64_t>(m_Waiting.size()); }
   // At the end of the line, its bytes taken from the running stage's
-  // budget, with those of a copy of `list` (a touched item's) when given:
-  // its ticket, or -1 (nothing waits, nothing copied) when the budget has
-  // no room.
-  int64_t Push(const ASKED& asked, const cCommandList* list = nullptr);
+  // budget, with those of a copy of `list` (a touched item's) from command
+  // `from` on, when given: its ticket, or -1 (nothing waits, nothing
+  // copied) when the budget has no room.
+  int64_t Push(const ASKED& asked, const cCommandList* list = nullptr, size_t from = 0);
   // The oldest; only when one waits. Its ticket counts as given from then.
   ASKED Pop();
   // Whether the get-item of `ticket` has been given (taken from the line).

@@ -91,6 +91,7 @@ int WaitBehindGetItems(const cCommandList& list, size_t from = 0);
 // or asked for while they waited) is returned once none waits
 // (STAGERESULT_ITEMS_WAIT until then: the frame ends, nothing else steps).
 int RunWaitingGetItems();
+// Graphic kind p0, number p1 and offset p2 of the character.
 int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command);
 // The character's basic animation set becomes p0 (nothing when it is already).
 int CmdChangeBasicAnimeSet(cCharaBase& chara, const cEdCommand& command);

@@ -1056,6 +1056,20 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
   EXPECT_EQ(StageExpansionHeld(), 1500 * FlowCopyBytes(small.m_vFlows[0]));
 }
 
+namespace {
+
+// The hero and ten placed characters, each with an ALWAYS flow that gets
+// item 1 of the common palette, then waits.
+std::vector<cCharaBase*> HeroAndTenGettersOfItem1(HeroStage& h) {
+  std::vector<cCharaBase*> charas{h.hero};
+  for (int i = 0; i < 10; ++i)
+    charas.push_back(&h.world.AddChara(
+        CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
+        {8 + i, 5}));
+  return charas;
+}
+
+}  // namespace
 
 // Item X of the common palette adds two ALWAYS flows of ID 5 that each get
 // X, then gets X itself; ten placed characters get X with an ALWAYS flow of
@@ -1074,11 +1088,7 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
   cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
   add.m_vFlows = {f, f};
   CommonPalette.m_vPaletteItem[1].m_vCommands = {add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
-  std::vector<cCharaBase*> charas{h.hero};
-  for (int i = 0; i < 10; ++i)
-    charas.push_back(&h.world.AddChara(
-        CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
-        {8 + i, 5}));
+  const std::vector<cCharaBase*> charas = HeroAndTenGettersOfItem1(h);
   Settle(h.world);
   const cGetItemWaits& waits = h.world.Scene().m_GetItemWaits;
   int64_t mostWaiting = 0;
@@ -1147,11 +1157,7 @@ TEST(FlowChange, AnItemListThatFeedsItselfCountsAllItsWorkInTheShareAndLosesNoth
     change.m_vFlows = {f, f};
     const cEdCommand count =
         Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
-    std::vector<cCharaBase*> charas{h.hero};
-    for (int i = 0; i < 10; ++i)
-      charas.push_back(&h.world.AddChara(
-          CharaDef().Flow(FlowDef().Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT))),
-          {8 + i, 5}));
+    const std::vector<cCharaBase*> charas = HeroAndTenGettersOfItem1(h);
     Settle(h.world);
     const int32_t serial = h.hero->m_nFlowSerial;
     const int removal =
