@@ -12,6 +12,7 @@
 #include "game/flow_instance.h"
 #include "game/set_up_close.h"
 #include "game/stage_data.h"
+#include "game/waiting_flows.h"
 #include "records/command_vocab.h"
 
 namespace {
@@ -109,11 +110,24 @@ int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance) {
       const bool chosen = target == FLOWOPTARGET_OTHERS
                               ? &flow != current
                               : flow.m_pFlow && flow.m_pFlow->m_nId != 0 && flow.m_pFlow->m_nId == id;
-      if (chosen) Apply(chara, flow, op);
+      // A flow held behind a get-item that waits takes it once it has gone on.
+      if (chosen && !WaitBehindHeldFlow(chara, flow, op)) Apply(chara, flow, op);
     }
     ChargeFlowChain(i);
   }
   stage.m_lpCurFlow = current;
   stage.m_lpCurCommand = command;
   return 0;
+}
+
+void ApplyFlowOperation(cCharaBase& chara, cFlowInstance& flow, int op) {
+  if (op < 0 || op >= FLOWOP_COUNT) return;
+  cFlowChainScope level(1);
+  cSeBatch sounds;
+  cSceneStageData& stage = StageData();
+  stage.m_lpCurChara = &chara;
+  Apply(chara, flow, op);
+  stage.m_lpCurChara = nullptr;
+  stage.m_lpCurFlow = nullptr;
+  stage.m_lpCurCommand = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/report_log.h"
@@ -13,6 +14,7 @@
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "game/waiting_flows.h"
 #include "records/common_palette.h"
 #include "records/stage.h"
 
@@ -20,9 +22,6 @@ namespace {
 
 enum GETITEMPALETTE { GETITEM_COMMON, GETITEM_STAGE };
 constexpr int kTouched = -1;  // the palette of a touched item's own list
-
-// Kinds of cut, each told once a start of the stage.
-enum { CUT_ITSELF = 1, CUT_BOUND = 2 };
 
 // The items being given, outermost first (an item that gets itself is found
 // here), and the lists run below the outermost one.
@@ -33,10 +32,12 @@ struct GIVING {
 std::vector<GIVING> giving;
 int runs = 0;
 
-// The hero runs `list` as item `who`, counted in the frame's lists; a
-// result other than 0 becomes the stage's.
+// The hero runs `list` as item `who`, counted in the frame's lists (and,
+// below an outermost one, in its bound); a result other than 0 becomes the
+// stage's.
 void RunList(cGetItemWaits& waits, cCommandList& list, GIVING who) {
-  ++runs;
+  if (Player.empty()) return;
+  if (!giving.empty()) ++runs;
   ++waits.FrameRuns();
   giving.push_back(who);
   const int result = Player[0].RunItemCommands(list);
@@ -51,17 +52,18 @@ void GiveItem(cGetItemWaits& waits, int palette, int index) {
 }
 
 // A get-item inside the lists of others that is not given: of an item being
-// given further out (it would never end), or past the bounds.
+// given further out (it would never end; each such item named once a start
+// of the stage), or past the bounds.
 bool Cut(cGetItemWaits& waits, int palette, int index) {
   for (const GIVING& outer : giving) {
     if (outer.nPalette != palette || outer.nItem != index) continue;
-    if (waits.FirstCut(CUT_ITSELF))
+    if (waits.FirstSelfGet(palette, index))
       ReportPrintf("CmdGetItem: %s palette item %d gets itself: not given again inside itself",
                    palette == GETITEM_COMMON ? "common" : "stage", index);
     return true;
   }
   if (static_cast<int>(giving.size()) < GETITEM_MAX_DEPTH && runs < GETITEM_MAX_RUNS) return false;
-  if (waits.FirstCut(CUT_BOUND))
+  if (waits.FirstBoundCut())
     ReportPrintf("CmdGetItem: items given %d deep, %d below one get-item: no more", static_cast<int>(giving.size()),
                  runs);
   return true;
@@ -79,14 +81,14 @@ std::string Asker(cCharaBase& chara) {
 // a frame), and the flow that asked, when one did, waits with it; past the
 // stage's budget it is not given, and the report log names the first such
 // refusal of a start of the stage.
-void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, const cGetItemWaits::ASKED& asked,
-                       cFlowInstance* flow) {
-  const int64_t ticket = waits.Push(asked);
+void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, int palette, int index, cFlowInstance* flow) {
+  cGetItemWaits::ASKED asked;
+  asked.nPalette = palette;
+  asked.nItem = index;
+  if (flow) asked.flow = {chara.m_nId, flow->m_nSerial, flow->m_nIndex};
+  const int64_t ticket = waits.Push(std::move(asked));
   if (ticket >= 0) {
-    if (flow) {
-      flow->HoldForGetItem(ticket);
-      if (flow->StartsAtOnce()) ++waits.HeldInstantWork();
-    }
+    if (flow) flow->HoldForGetItem(ticket);
     if (waits.FirstTellOfFrame())
       DebugLogPrintf("CmdGetItem: %s: %d items given this frame, the others wait", Asker(chara).c_str(),
                      waits.FrameRuns());
@@ -128,10 +130,10 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
   const int index = CmdParam(command, 1);
   if (giving.empty()) {
     runs = 0;
-    // Past the frame's share, or behind get-items that wait, it waits too;
-    // one begun runs whole, with the get-items of its list.
-    if (!waits.Empty() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
-      WaitForLaterFrame(chara, waits, {palette, index, nullptr, {}}, FlowOf(chara, instance));
+    // Past the frame's share, or behind what waits ahead of it, it waits
+    // too; one begun runs whole, with the get-items of its list.
+    if (waits.Ahead() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
+      WaitForLaterFrame(chara, waits, palette, index, FlowOf(chara, instance));
       return 0;
     }
   } else if (Cut(waits, palette, index)) {
@@ -141,20 +143,22 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
   return 0;
 }
 
-// Stage-start flows whose held instant work the line has now given go on.
-void ResumeInstantWork(cGetItemWaits& waits) {
-  if (waits.HeldInstantWork() == 0) return;
-  int held = 0;
-  const auto resume = [&held](cCharaBase& chara) {
-    for (int i = 0; i < chara.m_vFlows.Size(); ++i) {
-      cFlowInstance& flow = chara.m_vFlows[i];
-      if (flow.m_nInstantFrom < 0) continue;
-      if (!flow.ResumeInstantWork(chara) || flow.m_nInstantFrom >= 0) ++held;
-    }
-  };
-  for (cHero& hero : Player) resume(hero);
-  for (cChara& chara : CharaList) resume(chara);
-  waits.HeldInstantWork() = held;
+// Its turn on the line: the get-item given and the flow held behind it gone
+// on, the touched list run, or the operation on a held flow made.
+void TakeTurn(cGetItemWaits::ASKED& asked) {
+  runs = 0;
+  switch (asked.nKind) {
+    case cGetItemWaits::WAIT_LIST:
+      RunList(StageData().m_GetItemWaits, *asked.pList, {kTouched, 0});
+      break;
+    case cGetItemWaits::WAIT_FLOW_OP:
+      ApplyWaitingFlowOperation(asked.flow, asked.nOp);
+      break;
+    default:
+      GiveItem(StageData().m_GetItemWaits, asked.nPalette, asked.nItem);
+      if (asked.flow.nChara >= 0) GoOnHeldFlow(asked.flow, asked.nTicket);
+      break;
+  }
 }
 
 }  // namespace
@@ -163,32 +167,37 @@ int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(ch
 
 int WaitBehindGetItems(const cCommandList& list, size_t from) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
-  if (waits.Empty() || !giving.empty() || from >= list.size()) return 0;
+  if (!waits.Ahead() || !giving.empty() || from >= list.size()) return 0;
   // Past the stage's budget for its copy it runs now rather than not at all.
-  return waits.Push({kTouched, 0, nullptr, {}}, &list, from) >= 0;
+  cGetItemWaits::ASKED asked;
+  asked.nKind = cGetItemWaits::WAIT_LIST;
+  return waits.Push(std::move(asked), &list, from) >= 0;
 }
 
 int RunWaitingGetItems() {
   cSceneStageData& stage = StageData();
   cGetItemWaits& waits = stage.m_GetItemWaits;
   if (waits.Empty()) return STAGERESULT_NONE;
-  if (Player.empty()) {
-    waits.Clear();
-    return STAGERESULT_NONE;
+  // In order, up to the frame's share of lists; what a turn puts back in
+  // front of the line (its get-items past the share) goes first next time.
+  while (!waits.Empty() &&
+         (waits.FrameRuns() < GETITEM_FRAME_RUNS || waits.Front().nKind == cGetItemWaits::WAIT_FLOW_OP)) {
+    // A list's copy is held until the list has run.
+    cGetItemWaits::ASKED asked = waits.BeginTurn();
+    TakeTurn(asked);
+    waits.EndTurn();
   }
-  while (!waits.Empty() && waits.FrameRuns() < GETITEM_FRAME_RUNS) {
-    // Its copy of a list is held until the list has run.
-    const cGetItemWaits::ASKED asked = waits.Pop();
-    runs = 0;
-    if (asked.pList)
-      RunList(waits, *asked.pList, {kTouched, 0});
-    else
-      GiveItem(waits, asked.nPalette, asked.nItem);
-  }
-  ResumeInstantWork(waits);
   // A clear or defeat ends the stage once all that waited is given.
   if (stage.m_nCommandResult == STAGERESULT_NONE) return STAGERESULT_NONE;
   return waits.Empty() ? stage.m_nCommandResult : STAGERESULT_ITEMS_WAIT;
+}
+
+int StageEndWaits(int result) {
+  if (result != STAGERESULT_CLEAR && result != STAGERESULT_DEFEAT) return 0;
+  cSceneStageData& stage = StageData();
+  if (stage.m_GetItemWaits.Empty()) return 0;
+  if (stage.m_nCommandResult == STAGERESULT_NONE) stage.m_nCommandResult = result;
+  return 1;
 }
 
 int ActGetItem(cCharaBase& chara, cCommandInstance& instance) {

@@ -21,6 +21,7 @@
 
 class cCharaBase;
 class cCommandInstance;
+class cFlowInstance;
 
 using ACTIONEXECUTOR = int (*)(cCharaBase& chara, cCommandInstance& instance);
 // Called once per command instance by cCharaBase::BuildFlows, after the
@@ -60,6 +61,9 @@ int ActSummonBlock(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonChara(cCharaBase& chara, cCommandInstance& instance);
 int ActSummonItem(cCharaBase& chara, cCommandInstance& instance);
 int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance);
+// Flow operation `op` (FLOWOP) on `flow` of `chara`, made outside a flow's
+// step (one that waited for that flow), with `chara` current meanwhile.
+void ApplyFlowOperation(cCharaBase& chara, cFlowInstance& flow, int op);
 // A chain of starts that one flow operation sets off (stage-start flows
 // starting each other at once, game/flow_chain.h) runs whole up to some
 // 0.1 s of work once, kChainBoundNs: FLOWOP_CHAIN_STARTS starts when each

@@ -33,7 +33,7 @@ cCarriedFlowBuild::cCarriedFlowBuild(const cEdFlow& flow, int k, int64_t stageLe
       m_nCarried(k),
       m_Room(RoomFor(flow, stageLeft)),
       m_Expansion(flow.m_vCommands, m_Room, 1),
-      m_Reserve(std::max<int64_t>(0, stageLeft), 1) {}
+      m_Reserve(std::max<int64_t>(0, stageLeft), cExpansionShare::ROOM_UNCOUNTED) {}
 
 cCarriedFlowBuild::cCarriedFlowBuild(const cCarriedFlowBuild& other)
     : m_Flow(other.m_Flow), m_nCarried(other.m_nCarried), m_Room(other.m_Room), m_Reserve(other.m_Reserve) {
@@ -59,7 +59,7 @@ int64_t cCarriedFlowBuild::Run(cCharaBase& chara, int64_t work) {
       // Sized: the budget held is what the flow will take.
       const EXPANSIONSIZE size = m_Expansion.Made();
       m_nBytes = FlowPartBytes(m_Flow) + size.nBytes;
-      m_Reserve.Hold(m_nBytes);
+      m_Reserve.Sized(m_nBytes);
       // The cut is known from here on, and told as the one-go build tells it.
       m_nCut = m_Expansion.Cut();
       if (m_nCut != EXPANSIONCUT_NONE)

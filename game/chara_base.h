@@ -233,6 +233,11 @@ class cCharaBase : public cGameObject {
   // character's step must end here (vanished, or HP gone outside a death
   // flow): the pass ends at once and leaves those to the next pass.
   int RunFlows(int bDeathPass);
+  // The end of a flow pass: the queued flow changes, the removals of flows
+  // marked for it and the switch letters released. Also after work that
+  // waited (a held flow gone on, an operation made), as the pass it belongs
+  // to would have ended.
+  void FinishFlowPass();
 
   // Key sequences (key_conditions.cpp). The histories are player 1's.
   // The key gate of FireTrigger: continuous flows pass while the sequence

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/report_log.h"
 #include "game/carried_flow_build.h"
@@ -19,8 +20,9 @@ namespace {
 struct STAGEEXPANSION {
   int64_t nHeld = 0;
   int64_t nWarm = 0;  // let go and not taken again since
+  int64_t nUncounted = 0;  // room held by builds their count has not sized
   int32_t nStage = 0;
-  int32_t bTold = 0;
+  std::vector<std::string> vTold;  // the kinds of cut in the report log
   std::string strStage;
 };
 STAGEEXPANSION stageExpansion;
@@ -33,7 +35,8 @@ void BeginStageExpansion(const std::string& stage) {
   ++stageExpansion.nStage;
   stageExpansion.nHeld = 0;
   stageExpansion.nWarm = 0;
-  stageExpansion.bTold = 0;
+  stageExpansion.nUncounted = 0;
+  stageExpansion.vTold.clear();
   stageExpansion.strStage = stage;
 }
 
@@ -45,10 +48,17 @@ int64_t StageExpansionHeld() { return stageExpansion.nHeld; }
 
 int64_t StageExpansionWarm() { return stageExpansion.nWarm; }
 
+int64_t StageExpansionLeftForWaits() {
+  return std::max<int64_t>(0, ExpansionLimits.nStageBytes - (stageExpansion.nHeld - stageExpansion.nUncounted));
+}
+
 void TellStageExpansion(const char* where, const std::string& owner, const char* what) {
   DebugLogPrintf("%s: %s: %s", where, owner.c_str(), what);
-  if (stageExpansion.bTold) return;
-  stageExpansion.bTold = 1;
+  // The first of each kind a start of the stage: a refusal is told though a cut came first.
+  std::vector<std::string>& told = stageExpansion.vTold;
+  const std::string kind = std::string(where) + ": " + what;
+  if (std::find(told.begin(), told.end(), kind) != told.end()) return;
+  told.push_back(kind);
   ReportPrintf("%s: stage \"%s\", %s: %s, for the stage's expanded commands may hold %lld bytes", where,
                stageExpansion.strStage.c_str(), owner.c_str(), what,
                static_cast<long long>(ExpansionLimits.nStageBytes));
@@ -77,6 +87,7 @@ void cExpansionShare::Take(int64_t bytes) {
   m_nStage = stageExpansion.nStage;
   m_nBytes = bytes;
   stageExpansion.nHeld += bytes;
+  if (m_bRoom == ROOM_UNCOUNTED) stageExpansion.nUncounted += bytes;
   // What is taken comes first from what was let go.
   if (!m_bRoom) stageExpansion.nWarm -= std::min(stageExpansion.nWarm, std::max<int64_t>(0, bytes));
 }
@@ -85,6 +96,7 @@ void cExpansionShare::Give() {
   // What an earlier stage held went with its budget.
   if (m_nStage == stageExpansion.nStage) {
     stageExpansion.nHeld -= m_nBytes;
+    if (m_bRoom == ROOM_UNCOUNTED) stageExpansion.nUncounted -= m_nBytes;
     if (!m_bRoom) stageExpansion.nWarm += std::max<int64_t>(0, m_nBytes);
   }
   m_nBytes = 0;

@@ -6,8 +6,9 @@
 // is made): the flows its characters are built with, the ones flow changes
 // give them and the flow changes that wait, and the command lists of its
 // items. Past it each LOOP repeats its range only as often as it fits, and
-// a flow change builds no more flows; one report-log line a stage names the
-// stage, the character and the flow where that first happened.
+// a flow change builds no more flows; a report-log line a kind of cut and
+// start of the stage names the stage, the character and the flow where that
+// first happened.
 //
 // Time: what one character's flow changes may build in one frame. What a
 // frame may not build waits, in order, for the next frames; a change is
@@ -105,6 +106,12 @@ int32_t StageExpansionSerial();
 int64_t StageExpansionLeft();
 // What the running stage's expansions hold.
 int64_t StageExpansionHeld();
+// What work that waits (the line of get-items, a queued flow change) may
+// still take: the room a flow under way holds until its count tells its
+// size (all that was left then) counts as free, so that such a flow never
+// refuses what the stage has room for (if the flow takes it after all, the
+// budget is passed by what waits, never by more).
+int64_t StageExpansionLeftForWaits();
 // What the running stage's holders have let go since anything took it again:
 // the heap keeps those blocks, warm, for what is built next (the REPLACE
 // that rebuilds its flows builds into them); past it a build faults in
@@ -112,7 +119,8 @@ int64_t StageExpansionHeld();
 int64_t StageExpansionWarm();
 // A cut for the stage's budget (`what`: LOOPs cut, flows not built) in the
 // list `owner` names (the character and the flow, or the item): a line in
-// the debug log each time, in the report log the first time in a stage.
+// the debug log each time, in the report log the first time of each kind
+// (`where` and `what`) in a start of the stage.
 void TellStageExpansion(const char* where, const std::string& owner, const char* what);
 
 // The share of the running stage's budget that one holder of expanded
@@ -122,7 +130,10 @@ class cExpansionShare {
  public:
   cExpansionShare() = default;
   explicit cExpansionShare(int64_t bytes) { Take(bytes); }
-  // Room held ahead of a build (`bRoom`): budget, not memory written yet.
+  // Room held ahead of a build (`bRoom`: ROOM_AHEAD, or ROOM_UNCOUNTED for
+  // all that was left, held until the build's count sizes it): budget, not
+  // memory written yet.
+  enum { ROOM_NONE, ROOM_AHEAD, ROOM_UNCOUNTED };
   cExpansionShare(int64_t bytes, int bRoom) : m_bRoom(bRoom) { Take(bytes); }
   cExpansionShare(const cExpansionShare& other) : m_bRoom(other.m_bRoom) { Take(other.m_nBytes); }
   cExpansionShare(cExpansionShare&& other) noexcept
@@ -137,6 +148,12 @@ class cExpansionShare {
   // what is built is held, past the budget too.
   void Hold(int64_t bytes) {
     Give();
+    Take(bytes);
+  }
+  // Room held until counted becomes the room its count sized.
+  void Sized(int64_t bytes) {
+    Give();
+    m_bRoom = ROOM_AHEAD;
     Take(bytes);
   }
   int64_t Bytes() const { return m_nBytes; }

@@ -47,15 +47,9 @@ void QueueFlowChange(cHero& hero, const cEdCommand& command) {
     hero.TellFlowBudget(first, 0, "not queued, for a character holds no more flows", 1);
     return;
   }
-  // A flow under way that its count has not sized yet holds all that was
-  // left: a change behind it is not refused for that room (if the flow
-  // takes it, the change's flows are told when they come to be built).
-  int64_t stageLeft = StageExpansionLeft();
-  if (!hero.m_vQueuedFlowChanges.empty()) {
-    const cFlowUnderWay& underWay = hero.m_vQueuedFlowChanges.front().m_Building;
-    if (underWay && !underWay->Sized()) stageLeft += underWay->Held();
-  }
-  if (bytes + builds > stageLeft) {
+  // Not refused for the room a flow under way holds until it is counted
+  // (if the flow takes it, the change's flows are told when they come to be built).
+  if (bytes + builds > StageExpansionLeftForWaits()) {
     TellStageExpansion("CmdFlowChange", hero.FlowOwner(first, 0, "flow change's flow"), "not queued");
     return;
   }

@@ -56,6 +56,7 @@ void ClearTimers(cFlowInstance& flow) {
 void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
   // What a held flow had still to run is dropped with it.
   flow.m_nGetItemTicket = -1;
+  flow.m_nResumeAt = -1;
   flow.m_nInstantFrom = -1;
   if (!flow.m_bRunning) return;
   flow.m_bRunning = 0;
@@ -156,6 +157,7 @@ void cFlowInstance::Begin() {
   if (!m_bRunning) m_nTouched = 0;
   m_bRunning = 1;
   m_nGetItemTicket = -1;
+  m_nResumeAt = -1;
   m_nInstantFrom = -1;
   m_nCurrent = 0;
   m_nStep = 0;
@@ -209,16 +211,19 @@ void cFlowInstance::RunInstantWork(int from) {
   StopFlow(*this, stage.m_lpCurChara);
 }
 
-int cFlowInstance::ResumeInstantWork(cCharaBase& chara) {
-  if (m_nInstantFrom < 0 || !StageData().m_GetItemWaits.Given(m_nGetItemTicket)) return 0;
+int cFlowInstance::GoOn(int64_t ticket) {
+  if (m_nGetItemTicket < 0 || m_nGetItemTicket != ticket) return -1;
   m_nGetItemTicket = -1;
-  cSceneStageData& stage = StageData();
-  stage.m_lpCurChara = &chara;
-  RunInstantWork(m_nInstantFrom);
-  stage.m_lpCurChara = nullptr;
-  stage.m_lpCurFlow = nullptr;
-  stage.m_lpCurCommand = nullptr;
-  return 1;
+  if (m_nInstantFrom >= 0) {
+    RunInstantWork(m_nInstantFrom);
+    return 0;
+  }
+  if (!m_bRunning || m_bPaused || m_bStopped) return -1;
+  StageData().m_lpCurFlow = this;
+  m_bAbort = 0;
+  const int from = m_nResumeAt;
+  m_nResumeAt = -1;
+  return RunStepFrom(from);
 }
 
 void cFlowInstance::HoldForGetItem(int64_t ticket) {
@@ -241,20 +246,28 @@ void cFlowInstance::StopForever(cCharaBase& chara) {
 }
 
 int cFlowInstance::Step() {
-  if (Held()) {
-    // Its instant work goes on by the line alone.
-    if (m_nInstantFrom >= 0 || !StageData().m_GetItemWaits.Given(m_nGetItemTicket)) return 0;
-    m_nGetItemTicket = -1;
-  }
+  if (Held()) return 0;
   StageData().m_lpCurFlow = this;
   m_bAbort = 0;
+  // Given while it was paused: the step it was held in goes on first.
+  const int from = m_nResumeAt >= 0 ? m_nResumeAt : 0;
+  m_nResumeAt = -1;
+  return RunStepFrom(from);
+}
+
+int cFlowInstance::RunStepFrom(int from) {
   const int last = m_vCommands.Size() - 1;
+  // Held at command i: the step goes on from `at` once given.
+  const auto held = [this](int at) {
+    m_nResumeAt = at;
+    return 0;
+  };
   if (m_nCurrent >= 0) {
     // No-wait commands before the current one go on running beside it. A
     // command that started its own flow anew is marked done after that
     // start all the same: the restarted flow skips it, and ends with it when
     // it is the last.
-    for (int i = 0; i <= m_nCurrent && i <= last; ++i) {
+    for (int i = from; i <= m_nCurrent && i <= last; ++i) {
       cCommandInstance& c = m_vCommands[i];
       if (c.m_bDone) continue;
       Touch(i);
@@ -270,21 +283,21 @@ int cFlowInstance::Step() {
           if (i == last && !Held()) return 1;
         }
         if (i == m_nCurrent) m_nCurrent = i + 1;  // the next command starts in this same step
-        if (m_bAbort) return 0;
+        if (m_bAbort) return Held() ? held(i + 1) : 0;
         continue;
       }
       if (!c.Run()) {
-        if (m_bAbort) return 0;
+        if (m_bAbort) return Held() ? held(i + 1) : 0;
         continue;
       }
       c.m_bDone = 1;
       if (IsKeyWaitMessage(c)) m_bMessageChain = 1;
       if (i == last && !Held()) return 1;
       ++m_nCurrent;  // the next command starts in the next step
+      if (Held()) return held(kStepDone);
       break;
     }
   }
-  if (Held()) return 0;
   if (last >= 0 && m_vCommands[last].m_bDone) return 1;
   if (m_nStep < INT_MAX) ++m_nStep;
   return 0;

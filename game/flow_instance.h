@@ -10,6 +10,7 @@
 // current character, flow and command (cSceneStageData::m_lpCurChara, ...)
 // are set by the trigger, the flow pass and the steps, and read here and by
 // the command executors.
+#include <climits>
 #include <cstdint>
 
 #include "base/container.h"
@@ -138,6 +139,7 @@ struct FLOWANIMEENTRY {
 
 class cFlowInstance {
  public:
+  static constexpr int32_t kStepDone = INT32_MAX;
   int32_t m_nIndex = 0;   // position in the character's flows and in its definition copy's flow list
   int32_t m_nSerial = 0;  // unique per character; tags the attached animations it starts
   cEdFlow* m_pFlow = nullptr;  // in the character's definition copy
@@ -161,8 +163,10 @@ class cFlowInstance {
   // be set: a start or a stop clears those alone.
   int32_t m_nTouched = 0;
   // A get-item of it waits in the stage's line (cGetItemWaits): the flow is
-  // held, none of its commands runs, until the line has given it.
+  // held, none of its commands runs, until the line has given it and the
+  // flow has gone on from where it was held.
   int64_t m_nGetItemTicket = -1;
+  int32_t m_nResumeAt = -1;     // a held step goes on from this command (kStepDone: only its end)
   int32_t m_nInstantFrom = -1;  // a held stage-start flow's instant work goes on from this command
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
   cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
@@ -193,17 +197,22 @@ class cFlowInstance {
   void Resume() { m_bPaused = 0; }
   // One logic step of a running flow, by the flow pass with the flow's
   // character current. 1 when its last command has finished. A held flow
-  // steps not at all; one whose get-item has been given goes on where it
-  // was held.
+  // steps not at all; one given while it was paused goes on where it was
+  // held.
   int Step();
   // Holds the flow at its running command until the get-item of `ticket`
   // is given; the command counts as done, and the flow returns at once.
   void HoldForGetItem(int64_t ticket);
   bool Held() const { return m_nGetItemTicket >= 0; }
-  // The instant work of a held stage-start flow, once given, goes on (on
-  // `chara`, by the line that gave it) and the flow is idle again; 1 when it
-  // went on.
-  int ResumeInstantWork(cCharaBase& chara);
+  // By the line that has given the get-item of `ticket`, with `chara` the
+  // stage's current character: the flow, when that get-item still holds it,
+  // goes on as far as the step it was held in would have gone (a
+  // stage-start flow's instant work to its end, after which it is idle
+  // again). 1 when its last command has finished (the caller stops it, as
+  // the flow pass does), 0 when not, -1 when it did not go on: no longer
+  // held by that ticket, or paused or stopped for good meanwhile (it goes on
+  // at its next step, if ever).
+  int GoOn(int64_t ticket);
 
  private:
   // What every start does: running from the first command, this frame's start noted.
@@ -214,4 +223,7 @@ class cFlowInstance {
   }
   // The instant commands from `from` on; a get-item that waits holds them.
   void RunInstantWork(int from);
+  // The step's commands from `from` on, then its end; a get-item that
+  // waits holds them. 1 when the last command has finished.
+  int RunStepFrom(int from);
 };

@@ -115,7 +115,11 @@ int cCharaBase::RunFlows(int bDeathPass) {
     }
   }
   ClearCurrent(StageData());
+  FinishFlowPass();
+  return 0;
+}
 
+void cCharaBase::FinishFlowPass() {
   ApplyQueuedFlowChanges();
 
   if (m_bFlowRemoval) {
@@ -135,5 +139,4 @@ int cCharaBase::RunFlows(int bDeathPass) {
     }
     m_bSwitchRelease = 0;
   }
-  return 0;
 }

@@ -1,5 +1,4 @@
-// The get-items a frame's share left waiting, with their share of the
-// running stage's budget.
+// The stage's line of what waits, with its share of the running stage's budget.
 #include "game/get_item_waits.h"
 
 #include <algorithm>
@@ -20,40 +19,51 @@ int64_t cGetItemWaits::Bytes(int64_t n) {
   return n == 0 ? 0 : (n / kPerBlock + 1) * (kBlockBytes + 2 * static_cast<int64_t>(sizeof(void*)));
 }
 
-int64_t cGetItemWaits::Push(const ASKED& asked, const cCommandList* list, size_t from) {
+void cGetItemWaits::HoldBytes() {
+  const int64_t bytes = Bytes(Size());
+  if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
+}
+
+int64_t cGetItemWaits::Push(ASKED asked, const cCommandList* list, size_t from) {
   const int64_t bytes = Bytes(Size() + 1);
   int64_t copy = 0;
   if (list)
     for (size_t i = from; i < list->size(); ++i) copy += CommandCopyBytes((*list)[i]);
-  if (bytes - m_Share.Bytes() + copy > StageExpansionLeft()) return -1;
-  m_Waiting.push_back(asked);
+  if (bytes - m_Share.Bytes() + copy > StageExpansionLeftForWaits()) return -1;
   if (list) {
     auto rest = std::make_shared<cCommandList>();
     rest->reserve(list->size() - std::min(from, list->size()));
     for (size_t i = from; i < list->size(); ++i) rest->push_back(list->Slot(i));
-    m_Waiting.back().pList = std::move(rest);
-    m_Waiting.back().share.Hold(copy);
+    asked.pList = std::move(rest);
+    asked.share.Hold(copy);
   }
-  if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
-  return m_nPushed++;
+  asked.nTicket = m_nTickets++;
+  const int64_t ticket = asked.nTicket;
+  if (m_bTurn)
+    m_Waiting.insert(m_Waiting.begin() + m_nFront++, std::move(asked));
+  else
+    m_Waiting.push_back(std::move(asked));
+  HoldBytes();
+  return ticket;
 }
 
-cGetItemWaits::ASKED cGetItemWaits::Pop() {
+cGetItemWaits::ASKED cGetItemWaits::BeginTurn() {
   ASKED asked = std::move(m_Waiting.front());
   m_Waiting.pop_front();
-  ++m_nPopped;
-  const int64_t bytes = Bytes(Size());
-  if (bytes != m_Share.Bytes()) m_Share.Hold(bytes);
+  m_bTurn = 1;
+  m_nFront = 0;
+  HoldBytes();
   return asked;
 }
 
 void cGetItemWaits::Clear() {
   std::deque<ASKED>().swap(m_Waiting);
   m_Share.Hold(0);
-  m_nPopped = m_nPushed;
+  m_bTurn = 0;
+  m_nFront = 0;
   m_bRefused = 0;
-  m_nCut = 0;
-  m_nHeldInstant = 0;
+  m_bBoundCut = 0;
+  m_SelfGets.clear();
 }
 
 int cGetItemWaits::FirstRefusal() {
@@ -62,9 +72,13 @@ int cGetItemWaits::FirstRefusal() {
   return 1;
 }
 
-int cGetItemWaits::FirstCut(int kind) {
-  if (m_nCut & kind) return 0;
-  m_nCut |= kind;
+int cGetItemWaits::FirstSelfGet(int palette, int index) {
+  return m_SelfGets.insert(int64_t{palette} << 32 | static_cast<uint32_t>(index)).second ? 1 : 0;
+}
+
+int cGetItemWaits::FirstBoundCut() {
+  if (m_bBoundCut) return 0;
+  m_bBoundCut = 1;
   return 1;
 }
 

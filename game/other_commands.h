@@ -86,11 +86,18 @@ constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
 int WaitBehindGetItems(const cCommandList& list, size_t from = 0);
 // The get-items that earlier frames left waiting, oldest first, up to the
 // frame's share; called by the stage's play once a frame, before its
-// objects step, and so before any newer get-item. Then the stage-start
-// flows they held go on with their instant work. A clear or defeat (theirs
-// or asked for while they waited) is returned once none waits
-// (STAGERESULT_ITEMS_WAIT until then: the frame ends, nothing else steps).
+// objects step, and so before any newer get-item; a flow held behind one
+// goes on once it is given, and an operation that waited for that flow is
+// made in its turn. A clear or defeat (theirs, or one that waited) is
+// returned once nothing waits (STAGERESULT_ITEMS_WAIT until then: the frame
+// ends, nothing else steps).
 int RunWaitingGetItems();
+// A clear or defeat (`result`) that the stage's rules reach while work
+// waits on the line (get-items, the flows held behind them, operations on
+// those): it becomes the stage's command result (one asked for earlier
+// stands), which RunWaitingGetItems gives once all that waits is done, so
+// that the stage ends behind it. 1 when it waits, 0 when it takes effect now.
+int StageEndWaits(int result);
 // Graphic kind p0, number p1 and offset p2 of the character.
 int CmdChangeGraphic(cCharaBase& chara, const cEdCommand& command);
 // The character's basic animation set becomes p0 (nothing when it is already).

@@ -11,6 +11,7 @@
 
 #include "base/window_messages.h"
 #include "game/characters.h"
+#include "game/other_commands.h"
 #include "game/gone_objects.h"
 #include "game/item_effect.h"
 #include "records/command_vocab.h"
@@ -95,6 +96,8 @@ int cSceneStage::DefeatObject(cCharaBase& chara) {
 
 int cSceneStage::DefeatAndCheckClear(cCharaBase& chara, cList<cChara>&) {
   const int result = DefeatObject(chara);
+  // While work waits on the line, the stage's end waits behind it.
+  if (StageEndWaits(result)) return result;
   if (result == STAGERESULT_CLEAR) {
     OnStageClear();
     m_nPhase = STAGESTATE_CLEAR;
@@ -110,6 +113,7 @@ int cSceneStage::DefeatAndCheckClear(cCharaBase& chara, cList<cChara>&) {
 
 int cSceneStage::CheckDefeats() {
   if (cHero* hero = Hero(); hero && hero->m_nHp <= 0) {
+    if (StageEndWaits(STAGERESULT_DEFEAT)) return 1;
     PlaySe(8);
     if (hero->Defeat() == 1) {
       OnStageClear();

@@ -124,7 +124,9 @@ void cSceneStage::Play() {
 
   TickPlayTime();
   STEPEND end = STEP_ON;
-  if (TickTimeLimit(-1) && Alive(Hero())) end = STEP_DEATH;
+  // While work waits on the line, the stage's end waits behind it: the
+  // frame's first step runs the line and gives the end once it is empty.
+  if (TickTimeLimit(-1) && Alive(Hero()) && !StageEndWaits(STAGERESULT_DEFEAT)) end = STEP_DEATH;
 
   if (end == STEP_ON) {
     if (cHero* hero = Hero()) {
@@ -138,6 +140,9 @@ void cSceneStage::Play() {
     // The steps of the frame, read again each step (a command may change the speed).
     for (int step = 0; step < Stage.StepsPerFrame() && end == STEP_ON; ++step) end = static_cast<STEPEND>(LogicStep(step));
     SweepGoneObjects();
+    if ((end == STEP_CLEAR || end == STEP_DEATH) &&
+        StageEndWaits(end == STEP_CLEAR ? STAGERESULT_CLEAR : STAGERESULT_DEFEAT))
+      end = STEP_STOP;
   }
 
   switch (end) {

@@ -137,25 +137,31 @@ TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
   }
 }
 
-// Nested get-items run whole, up to their bounds; only an item being given
-// further out is not given again, and the report log names it once a start
-// of the stage. Common palette item i plays sound i % 8 + 1 before its gets.
+// Nested get-items run whole, up to their bounds (64 deep, 10,000 lists
+// below the outermost one); only an item being given further out is not
+// given again, and the report log names each such item, and the first cut
+// at the bounds, once a start of the stage. Common palette item i plays
+// sound i % 8 + 1 before its gets.
 TEST(GetItemCommand, NestedGetItemsRunWholeAndAnItemThatGetsItselfIsCut) {
   struct Case {
     const char* name;
     std::vector<std::vector<int>> gets;  // item i (1-based) gets these, in order
     int sounds;
-    const char* report;  // the one report line's start; null: none
+    std::vector<const char*> reports;  // the report lines' starts, in order
   } cases[] = {
-      {"17 deep", {}, 17, nullptr},
+      {"17 deep", {}, 17, {}},
       {"ten of ten of ten", {{2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, {}},
-       1 + 10 + 100 + 1000, nullptr},
-      {"itself", {{1}}, 1, "CmdGetItem: common palette item 1 gets itself"},
-      {"itself through another", {{2}, {3}, {2, 4}, {}}, 4, "CmdGetItem: common palette item 2 gets itself"},
-      {"itself twice", {{1, 1}}, 1, "CmdGetItem: common palette item 1 gets itself"},
-      {"65 deep", {}, GETITEM_MAX_DEPTH, "CmdGetItem: items given 64 deep"},
+       1 + 10 + 100 + 1000, {}},
+      {"itself", {{1}}, 1, {"CmdGetItem: common palette item 1 gets itself"}},
+      {"itself through another", {{2}, {3}, {2, 4}, {}}, 4, {"CmdGetItem: common palette item 2 gets itself"}},
+      {"itself twice", {{1, 1}}, 1, {"CmdGetItem: common palette item 1 gets itself"}},
+      {"two items that each get themselves", {{1, 2}, {2}}, 2,
+       {"CmdGetItem: common palette item 1 gets itself", "CmdGetItem: common palette item 2 gets itself"}},
+      {"65 deep", {}, GETITEM_MAX_DEPTH, {"CmdGetItem: items given 64 deep"}},
+      {"the lists below one at their bound: 100 of 99", {std::vector<int>(100, 2), std::vector<int>(99, 3), {}},
+       1 + 100 + 100 * 99, {}},
       {"past the lists below one", {std::vector<int>(200, 2), std::vector<int>(200, 3), {}},
-       GETITEM_MAX_RUNS, "CmdGetItem: items given 2 deep, "},
+       1 + GETITEM_MAX_RUNS, {"CmdGetItem: items given 2 deep, "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,15 +184,13 @@ TEST(GetItemCommand, NestedGetItemsRunWholeAndAnItemThatGetsItselfIsCut) {
       CmdGetItem(*h.hero, get);
       EXPECT_EQ(static_cast<int>(h.world.events.Texts(EventKind::Sound).size()), c.sounds) << again;
     }
-    const std::string report = ReportText();
-    if (!c.report) {
-      EXPECT_EQ(report.find("CmdGetItem"), std::string::npos) << report;
-      continue;
-    }
-    const size_t line = report.find(c.report);
-    EXPECT_NE(line, std::string::npos) << report;
-    EXPECT_EQ(report.find("CmdGetItem"), line) << "the one line";
-    EXPECT_EQ(report.rfind("CmdGetItem"), line) << "told once a start of the stage";
+    // Each line once a start of the stage, in order.
+    std::vector<std::string> lines;
+    std::istringstream report(ReportText());
+    for (std::string line; std::getline(report, line);)
+      if (line.find("CmdGetItem") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.reports.size()) << ReportText();
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.reports[i]), std::string::npos) << lines[i];
   }
 }
 
@@ -761,8 +765,16 @@ TEST(FlowChange, AFlowLargerThanAFramesShareIsBuiltOverFramesAsInOneGo) {
     EXPECT_EQ(over.durations, once.durations);
     EXPECT_EQ(over.flowBytes, once.flowBytes);
     EXPECT_EQ(over.held, once.held) << "what it did not take is given back";
-    EXPECT_EQ(over.stageLines, once.stageLines);
-    EXPECT_EQ(over.stageLines.size(), c.stageBytes < STAGE_EXPANSION_BYTES ? 1u : 0u);
+    // The LOOP's cut is told as in one go, and the small change refused
+    // after it too, in the words of where it was refused (queued or built).
+    const size_t lines = c.stageBytes < STAGE_EXPANSION_BYTES ? 2u : 0u;
+    ASSERT_EQ(once.stageLines.size(), lines);
+    ASSERT_EQ(over.stageLines.size(), lines);
+    if (lines > 0) {
+      EXPECT_EQ(over.stageLines[0], once.stageLines[0]);
+      for (const std::string& line : {once.stageLines[1], over.stageLines[1]})
+        EXPECT_EQ(line.rfind("CmdFlowChange: stage", 0), 0u) << line;
+    }
   }
 }
 
@@ -1015,7 +1027,7 @@ TEST(FlowChange, ARefusalIsReportedAfterAWaitOfTheSameFrame) {
 // The flows that changes give the hero take from the stage's one budget of
 // expanded commands: past it a LOOP keeps the whole repetitions that fit,
 // then no more flows are built, and the report log names the stage, the
-// character and the flow, once. Flows that go give their share back. An
+// character and the flow, once for each kind of cut. Flows that go give their share back. An
 // item that adds a small flow each time it is taken may do so thousands of
 // times. Here the stage's commands may take 40,000 bytes.
 TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
@@ -1040,7 +1052,11 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
                            "stage's expanded commands may hold 40000 bytes";
   EXPECT_NE(report.find(line), std::string::npos) << report;
   EXPECT_EQ(report.find("ExpandLoops: stage"), report.rfind("ExpandLoops: stage")) << "reported once";
-  EXPECT_EQ(report.find("CmdFlowChange: stage"), std::string::npos) << "the first cut only";
+  const std::string refused = "CmdFlowChange: stage \"data\\stg4\\s01-1.stg4_000\", chara " +
+                              std::to_string(h.hero->m_nId) + " \"\" flow change's flow 0 (ID C): it and what "
+                              "follows it not built";
+  EXPECT_NE(report.find(refused), std::string::npos) << "a refusal after the cut is told too: " << report;
+  EXPECT_EQ(report.find("CmdFlowChange: stage"), report.rfind("CmdFlowChange: stage")) << "once";
   EXPECT_EQ(LogLines(h.world, "CmdFlowChange: chara").size(), 2u);
 
   // Deleting the flow gives its share back: small flows fit again, thousands of them.
@@ -1054,6 +1070,36 @@ TEST(FlowChange, TheStagesBudgetHoldsWhatItsFlowChangesBuild) {
   for (int frame = 4; frame < 1504; ++frame) RunInFrame(h, adds, frame, false);
   EXPECT_EQ(h.hero->m_vFlows.Size(), 1500);
   EXPECT_EQ(StageExpansionHeld(), 1500 * FlowCopyBytes(small.m_vFlows[0]));
+}
+
+// A flow under way holds all the room the stage had left until its count
+// tells what it takes: get-items past a frame's share meanwhile are not
+// refused for that room, they wait and are given. Here the stage's commands
+// may take 400,000 bytes.
+TEST(GetItemCommand, GetItemsBesideAFlowBeingCountedWaitAndAreGiven) {
+  ExpansionLimitsFor limits(400000, 1100);
+  ExpansionLimits.nStepCommands = 100;
+  HeroStage h;
+  SoundingItems();
+  // LOOP 1,000 over [LOOP 2 over a wait, a wait]: 3,000 commands, 120,000 bytes.
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  add.m_vFlows.push_back(FlowDef(FLOWTRIGGER_NONE)
+                             .Id(1)
+                             .Command(Action(ACTCMDTYPE_LOOP, {1000, 3}))
+                             .Command(Action(ACTCMDTYPE_LOOP, {2, 1}))
+                             .Command(Action(ACTCMDTYPE_WAIT).UseTime(1))
+                             .Command(Action(ACTCMDTYPE_WAIT).UseTime(2)));
+  cCommandList adds{add};
+  RunInFrame(h, adds, 1, false);
+  ASSERT_EQ(h.hero->m_vQueuedFlowChanges.Size(), 1) << "under way";
+  ASSERT_FALSE(h.hero->m_vQueuedFlowChanges.front().m_Building->Sized()) << "being counted";
+  EXPECT_LT(StageExpansionLeft(), 1000) << "holding the room left";
+  const int more = 88;
+  GetItemsInFrame(h, 2, std::vector<int>(GETITEM_FRAME_RUNS + more, 1));
+  EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), more);
+  GetItemsInFrame(h, 3, {});
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_FRAME_RUNS + more));
+  EXPECT_EQ(ReportText().find("items not given"), std::string::npos) << ReportText();
 }
 
 namespace {

@@ -410,7 +410,7 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
 // A flow whose get-items wait past a frame's share is held at the first
 // that waits: what it runs after them (a clear, a defeat, any command)
 // comes only once all are given, and an item touched meanwhile waits
-// behind those already waiting.
+// behind all that its step would have given first.
 TEST_F(PlayStep, AFlowWhoseGetItemsWaitRunsOnOnlyOnceTheyAreGiven) {
   enum AFTER { CLEAR, DEFEAT, SOUND, TOUCHED };
   struct Case {
@@ -493,11 +493,142 @@ TEST_F(PlayStep, AFlowWhoseGetItemsWaitRunsOnOnlyOnceTheyAreGiven) {
       case TOUCHED: {
         ASSERT_EQ(sounds.size(), given.size() + 1);
         const auto touched = std::find(sounds.begin(), sounds.end(), "22");
-        EXPECT_EQ(touched - sounds.begin(), GETITEM_FRAME_RUNS + 1)
-            << "after the frame's share and the one that waited when it was touched";
+        EXPECT_EQ(touched - sounds.begin(), c.gets) << "after all the flow's: they came in its step, before the touch";
         break;
       }
     }
+    EXPECT_TRUE(scene.m_GetItemWaits.Empty());
+  }
+}
+
+namespace {
+
+// A hero flow that gets item 1 (project sound 5) `gets` times in one step,
+// no-wait, then runs `after` and waits for good.
+FlowDef GettingFlow(int gets, std::vector<CommandDef> after = {}) {
+  FlowDef flow;
+  flow.Command(LoopDef(gets, 1)).Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait());
+  for (const CommandDef& command : after) flow.Command(command);
+  flow.Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  return flow;
+}
+
+CommandDef HpToZero(int subject) {
+  return CommandDef(ACTCMDTYPE_STATUS_OP)
+      .Param(0, VALUEKIND_STATUS).Param(3, subject).Param(4, STATUS_HP)
+      .Param(5, CALCOP_SET).Param(6, OPERAND_CONST).Param(7, 0).NoWait();
+}
+
+}  // namespace
+
+// Where the held flow and the rest of the stage meet, the order of play
+// holds: a clear or defeat that another flow asks for in the step a flow's
+// get-items waited in ends the stage only once all of them are given, the
+// held flow's own that come after the first to wait included.
+TEST_F(PlayStep, TheStagesEndWaitsUntilEveryGetItemOfItsFrameIsGiven) {
+  struct Case {
+    const char* what;
+    bool byChara;   // the end comes from a character after the hero, else from the hero's later flow
+    bool defeat;    // the hero's HP to 0, else a clear
+  } cases[] = {
+      {"the hero's later flow clears", false, false},
+      {"the hero's later flow takes its HP", false, true},
+      {"a character after it clears", true, false},
+      {"a character after it takes the hero's HP", true, true},
+  };
+  const int gets = 1300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharaList.clear();
+    ItemList.clear();
+    for (auto& group : scene.m_CharaGroups) group.clear();
+    scene.m_nPhase = STAGESTATE_PLAY;
+    scene.m_nFrameCount = 0;
+    scene.m_nCommandResult = STAGERESULT_NONE;
+    Build({"..........", "..........", "##########"});
+    cEdCommand sound;
+    sound.m_bItemCommand = 1;
+    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+    sound.m_vParams = {5};
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    std::vector<CommandDef> end;
+    if (c.byChara) end.push_back(CommandDef(ACTCMDTYPE_SET_TARGET).Param(0, 0).NoWait());
+    end.push_back(c.defeat ? HpToZero(c.byChara ? SUBJECT_TARGET : SUBJECT_SELF)
+                           : CommandDef(ACTCMDTYPE_STAGE_CLEAR).NoWait());
+    FlowDef ender;
+    for (const CommandDef& command : end) ender.Command(command);
+    ender.Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+    CharaDef heroDef;
+    heroDef.PlayerOperated().Flow(GettingFlow(gets).Def());
+    if (!c.byChara) heroDef.Flow(ender.Def());
+    cHero& hero = world.AddHero(heroDef, {1, 1});
+    if (c.byChara) world.AddChara(CharaDef().Flow(ender.Def()), {6, 1});
+    std::vector<std::string> sounds;  // the items', the clear's and the defeat's, in order
+    for (int frame = 0; frame < 10 && scene.m_nPhase == STAGESTATE_PLAY && !hero.m_bDefeated; ++frame) {
+      Frame();
+      for (const std::string& s : Sounds())
+        if (s == "21" || s == "14" || s == "8") sounds.push_back(s);
+    }
+    std::vector<std::string> expected(static_cast<size_t>(gets), "21");
+    expected.push_back(c.defeat ? "8" : "14");
+    EXPECT_EQ(sounds, expected);
+    EXPECT_TRUE(scene.m_GetItemWaits.Empty());
+    if (!c.defeat) {
+      EXPECT_EQ(scene.m_nPhase, STAGESTATE_CLEAR);
+    }
+  }
+}
+
+// A flow operation on a flow held behind a get-item that waits takes effect
+// once the held flow has run as far as its step would have: its step's
+// get-items and sound come first, whole, then the operation. Flow A gets
+// 1,300 items and plays sound 7 in one step; flow B, after it, operates on
+// it once.
+TEST_F(PlayStep, AnOperationOnAHeldFlowTakesEffectOnceItHasGoneOn) {
+  struct Case {
+    const char* what;
+    int op;
+    int runs;  // of A's step, whole
+  } cases[] = {
+      {"END: A starts again the next frame", FLOWOP_END, 2},
+      {"START: A starts again at once", FLOWOP_START, 2},
+      {"DELETE", FLOWOP_DELETE, 1},
+      {"PAUSE", FLOWOP_PAUSE, 1},
+      {"STOP FOREVER", FLOWOP_STOP_FOREVER, 1},
+  };
+  const int gets = 1300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharaList.clear();
+    for (auto& group : scene.m_CharaGroups) group.clear();
+    scene.m_nPhase = STAGESTATE_PLAY;
+    scene.m_nFrameCount = 0;
+    scene.m_nCommandResult = STAGERESULT_NONE;
+    Build({"..........", "..........", "##########"});
+    cEdCommand sound;
+    sound.m_bItemCommand = 1;
+    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+    sound.m_vParams = {5};
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    FlowDef a = GettingFlow(gets, {CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait()}).Id(1);
+    FlowDef b;
+    b.Command(CommandDef(ACTCMDTYPE_FLOW_OPERATION).Param(0, c.op).Param(1, FLOWOPTARGET_BY_ID).Param(2, 1).NoWait())
+        .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+    world.AddHero(CharaDef().PlayerOperated().Flow(a.Def()).Flow(b.Def()), {1, 1});
+    std::vector<std::string> sounds;
+    for (int frame = 0; frame < 10; ++frame) {
+      Frame();
+      for (const std::string& s : Sounds())
+        if (s == "21" || s == "23") sounds.push_back(s);
+    }
+    std::vector<std::string> expected;
+    for (int run = 0; run < c.runs; ++run) {
+      expected.insert(expected.end(), static_cast<size_t>(gets), "21");
+      expected.push_back("23");
+    }
+    EXPECT_EQ(sounds, expected);
     EXPECT_TRUE(scene.m_GetItemWaits.Empty());
   }
 }
