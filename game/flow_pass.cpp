@@ -119,12 +119,7 @@ int cCharaBase::RunFlows(int bDeathPass) {
   ApplyQueuedFlowChanges();
 
   if (m_bFlowRemoval) {
-    for (int i = 0; i < m_vFlows.Size();) {
-      if (m_vFlows[i].m_bDeleted)
-        RemoveFlowAt(i);
-      else
-        ++i;
-    }
+    RemoveDeletedFlows();
     m_bFlowRemoval = 0;
   }
   if (m_bSwitchRelease) {
