@@ -26,9 +26,9 @@
 // whatever builds it), and as much for a frame's share of flow changes
 // (share_touch_ms: what a frame that builds a share of fresh commands
 // costs here at least, beside the 50 ms). Then frames of many get-items, of
-// the item list that feeds itself and of a character holding many flows
-// (below). The peak memory of the process is printed at the end (reference
-// 200 MB).
+// the item list that feeds itself, of a character holding many flows and
+// of the removal of thousands of flows of one ID (below). The peak memory
+// of the process is printed at the end (reference 200 MB).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,6 +50,7 @@
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
 #include "game/game.h"
+#include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "platform/heap_reuse.h"
@@ -704,6 +705,82 @@ BENCHMARK(HeldFlows)
     ->Args({1 << 15, 0})
     ->Args({1 << 18, 0})
     ->Args({1 << 18, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A character holding N flows of ID 1, each with an attached animation it
+// started, beside one flow that removes them: a flow operation DELETE by ID
+// (flagged, removed at the end of the flow pass), or a flow change DELETE
+// or REPLACE of ID 1 (by one flow). The figure is the frame of the removal,
+// beside a plain loop that touches each flow and each animation once.
+void RemoveFlowsOfOneId(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int way = static_cast<int>(state.range(1));
+  cEdFlow remover;
+  remover.m_nTrigger = FLOWTRIGGER_ALWAYS;
+  remover.m_nId = 2;
+  remover.m_vCommands = {Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_DELETE, FLOWOPTARGET_BY_ID, 1})};
+  cEdFlow removed;
+  removed.m_nTrigger = FLOWTRIGGER_NONE;
+  removed.m_nId = 1;
+  removed.m_vCommands = {Action(ACTCMDTYPE_WAIT, {})};
+  cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {way == 1 ? FLOWCHANGE_DELETE : FLOWCHANGE_REPLACE, 1});
+  if (way == 2) change.m_vFlows = {removed};
+  static cSceneStageData scene;
+  CurStage = &scene;
+  double ms = 0;
+  double referenceMs = 0;
+  int left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetUpStage(scene, {});
+    BeginStageExpansion("bench");
+    cHero& hero = Player[0];
+    hero.m_Def.m_vFlows.assign(1, remover);
+    hero.m_Def.m_vFlows.insert(hero.m_Def.m_vFlows.end(), count, removed);
+    hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    for (const cFlowInstance& flow : hero.m_vFlows) {
+      hero.m_lAnimes.push_front(ATTACHEDANIME());
+      hero.m_lAnimes.front().nKey = flow.m_nSerial;
+    }
+    // The reference: each flow and each animation looked at once.
+    auto start = std::chrono::steady_clock::now();
+    int64_t sum = 0;
+    for (const cFlowInstance& flow : hero.m_vFlows) sum += flow.m_nSerial + (flow.m_pFlow->m_nId == 1);
+    for (const ATTACHEDANIME& anime : hero.m_lAnimes) sum += anime.nKey;
+    benchmark::DoNotOptimize(sum);
+    referenceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    scene.m_nFrameCount = 1;
+    hero.ResetStepTriggers();
+    state.ResumeTiming();
+    start = std::chrono::steady_clock::now();
+    if (way == 0) {
+      hero.FireTrigger(FLOWTRIGGER_ALWAYS);
+      scene.m_lpCurChara = &hero;
+      hero.RunFlows(0);
+      scene.m_lpCurChara = nullptr;
+    } else {
+      CmdFlowChange(hero, change, 0);
+    }
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    left = hero.m_vFlows.Size();
+    ClearStage(scene);
+    state.ResumeTiming();
+  }
+  CurStage = nullptr;
+  static const char* const kWays[] = {"flow operation DELETE by ID", "flow change DELETE", "flow change REPLACE"};
+  char label[200];
+  std::snprintf(label, sizeof label, "%s of %d flows of ID 1 with an animation each: %d flows left (reference: a loop "
+                "over the flows and animations)", kWays[way], count, left);
+  state.SetLabel(label);
+  state.counters["removal_ms"] = ms;
+  state.counters["reference_ms"] = referenceMs;
+  state.counters["ratio"] = referenceMs > 0 ? ms / referenceMs : 0;
+}
+
+BENCHMARK(RemoveFlowsOfOneId)
+    ->ArgsProduct({{1 << 13, 1 << 15}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -14,6 +14,7 @@
 // leaves nothing behind and a character that is gone is simply not found.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/container.h"
 #include "game/attached_anime.h"
@@ -34,6 +35,18 @@ struct INPUTRUN;
 class cInput;
 class cItem;
 class cShot;
+
+// How a place in a character's flow lists moves when flows leave or come
+// (cCharaBase::FlowPlacesMoved). A place is where flows are to go: before
+// the flow standing there, or at the end; negative ones name no place.
+struct FLOWPLACEMOVE {
+  const std::vector<uint8_t>* pLeft = nullptr;  // by old position, the flows that left; empty: every flow
+  int32_t nAt = 0;                              // or flows came at nAt,
+  int32_t nCame = 0;                            // this many
+  // Where `place` stands now: after the flows that came before it, before
+  // those that came at it.
+  int32_t Moved(int32_t place) const;
+};
 
 // The flow switch letters 1..26 (A..Z) and an unused 0.
 constexpr int FLOW_SWITCH_COUNT = 27;
@@ -150,6 +163,9 @@ class cCharaBase : public cGameObject {
   // Step 4 of the flow pass: the hero applies the flow changes its item
   // commands queued while its flows stepped.
   virtual void ApplyQueuedFlowChanges() {}
+  // Flows left or came (told by EraseFlows and the builds that insert): the
+  // hero moves the places its waiting flow changes hold.
+  virtual void FlowPlacesMoved(const FLOWPLACEMOVE& move) {}
 
   // Set-up by the characters' and the hero's SetUp, with m_nId already the
   // character's id: state cleared, the hero as target, the definition copied
@@ -212,6 +228,13 @@ class cCharaBase : public cGameObject {
   // every flow of that ID (1..26); returns the position of the first one
   // removed, -1 when none was.
   int RemoveFlowsById(int id);
+  // Step 5 of the flow pass: the flows a flow operation flagged for deletion.
+  void RemoveDeletedFlows();
+  // The one way flows leave, all in one pass whatever their number: the
+  // stopped flows marked by position (from `first` on; empty: every flow,
+  // with every attached animation) go with their records and the
+  // animations they started; the others are pointed at their records again.
+  void EraseFlows(const std::vector<uint8_t>& marked, int first);
   // Removes the attached animations tagged with a flow's serial.
   void RemoveFlowAnimes(int key);
   // The flow operations' pause and resume of a flow's attached animations:

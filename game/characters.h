@@ -66,7 +66,8 @@ struct BOXMARKER {
 // A flow change waiting on the hero (flow_change.cpp): a copy of the command,
 // made while the hero's flows stepped or behind what a frame could not
 // build. Once begun, its removal is made and the flows it still carries go
-// at nAt (-1 at the end); its copy holds its share of the stage's budget.
+// at nAt (-1 at the end), which moves with the flows that leave or come
+// before it meanwhile; its copy holds its share of the stage's budget.
 // Its first flow may be under way (m_Building), when it is larger than a
 // frame's share.
 struct QUEUEDFLOWCHANGE {
@@ -118,6 +119,7 @@ class cHero : public cCharaBase {
   int Run(int bDeathPass) override;
   int Jump(cCommandInstance& instance) override;
   void ApplyQueuedFlowChanges() override;
+  void FlowPlacesMoved(const FLOWPLACEMOVE& move) override;
 
   // Once per stage start, on Player[0]; the caller then places it.
   void SetUp(int id, const cEdChara& def, double x, double y);

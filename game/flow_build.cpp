@@ -174,11 +174,14 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
   const int count = flows.Size();
   int base = 0;
   int rebindFrom = 0;
+  FLOWPLACEMOVE move;
+  const std::vector<uint8_t> every;
   if (!bInsert) {
     // The instances always point into the definition copy.
     if (&flows != &m_Def.m_vFlows) m_Def.m_vFlows = flows;
     m_vFlows.clear();
     m_vFlows.resize(count);
+    move.pLeft = &every;
   } else {
     // Copied first: `flows` may be the definition copy itself.
     cVector<cEdFlow> copies;
@@ -194,7 +197,10 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
                           std::make_move_iterator(copies.end()));
     m_vFlows.insert(m_vFlows.begin() + base, count, cFlowInstance());
     rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
+    move.nAt = base;
+    move.nCame = count;
   }
+  FlowPlacesMoved(move);
 
   thread_local SETUPTABLEHOLD held;
   COMMANDSETUPTABLE own;
@@ -280,6 +286,10 @@ void cCharaBase::AddBuiltFlow(cCarriedFlowBuild& built, int nPos) {
   if (!record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
   flow.m_Share.Hold(built.Bytes());
   RebindFlows(rebindFrom);
+  FLOWPLACEMOVE move;
+  move.nAt = base;
+  move.nCame = 1;
+  FlowPlacesMoved(move);
 }
 
 std::string cCharaBase::FlowOwner(const cEdFlow& flow, int k, const char* what) const {

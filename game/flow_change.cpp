@@ -150,6 +150,14 @@ void MakeQueuedFlowChanges(cHero& hero) {
   }
 }
 
+void cHero::FlowPlacesMoved(const FLOWPLACEMOVE& move) {
+  // Changes begin in order: none behind one that has not begun has.
+  for (QUEUEDFLOWCHANGE& change : m_vQueuedFlowChanges) {
+    if (change.m_nAt == QUEUEDFLOWCHANGE::kNotBegun) break;
+    change.m_nAt = move.Moved(change.m_nAt);
+  }
+}
+
 int ItemCmdFlowChange(cHero& hero, const cEdCommand& command) {
   CmdFlowChange(hero, command, 0);
   return 0;

@@ -123,12 +123,7 @@ void cCharaBase::FinishFlowPass() {
   ApplyQueuedFlowChanges();
 
   if (m_bFlowRemoval) {
-    for (int i = 0; i < m_vFlows.Size();) {
-      if (m_vFlows[i].m_bDeleted)
-        RemoveFlowAt(i);
-      else
-        ++i;
-    }
+    RemoveDeletedFlows();
     m_bFlowRemoval = 0;
   }
   if (m_bSwitchRelease) {

@@ -109,21 +109,39 @@ TEST(FlowOperations, EachOperationReachesItsFlowsAndTheirAnimations) {
 }
 
 TEST(FlowOperations, DeletedFlowsLeaveAtTheEndOfTheFlowPassWithTheirAnimations) {
+  // The flows of ID 2, one of them running with switch letter 4, leave; the
+  // others close up in order, bound to their records, with their animations
+  // and the one no flow started.
   GameWorld world;
   BuildRoom();
+  const CommandDef wait = Action(ACTCMDTYPE_WAIT).UseTime(10);
   cChara& chara = world.AddChara(
       CharaDef()
           .Flow(FlowDef().Id(1).Command(Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_DELETE, FLOWOPTARGET_BY_ID, 2})))
+          .Flow(FlowDef().Id(2).Switch(4).Command(wait))
+          .Flow(FlowDef(FLOWTRIGGER_NONE).Id(3).Command(wait))
           .Flow(FlowDef(FLOWTRIGGER_NONE).Id(2))
-          .Flow(FlowDef(FLOWTRIGGER_NONE).Id(3))
-          .Flow(FlowDef(FLOWTRIGGER_NONE).Id(2)),
+          .Flow(FlowDef(FLOWTRIGGER_NONE).Id(5).Command(wait).Command(wait)),
       {5, 5});
   Settle(world);
-  Attach(chara, chara.m_vFlows[1].m_nSerial, 10);
+  for (int i = 1; i <= 3; ++i) Attach(chara, chara.m_vFlows[i].m_nSerial, 10);
+  Attach(chara, -1, 10);
+  const int kept = chara.m_vFlows[2].m_nSerial;
   PlayFlowFrames(world, 1, {&chara});
-  EXPECT_EQ(FlowIds(chara), (std::vector<int>{1, 3}));
-  EXPECT_TRUE(chara.m_lAnimes.empty());
+  EXPECT_EQ(FlowIds(chara), (std::vector<int>{1, 3, 5}));
+  std::vector<int> keys;
+  for (const ATTACHEDANIME& a : chara.m_lAnimes) keys.push_back(a.nKey);
+  EXPECT_EQ(keys, (std::vector<int>{-1, kept}));
+  EXPECT_EQ(chara.m_vSwitchTaken[4], 0) << "the letter of the running flow that left is free";
   EXPECT_EQ(chara.m_bFlowRemoval, 0);
+  for (int i = 0; i < chara.m_vFlows.Size(); ++i) {
+    const cFlowInstance& flow = chara.m_vFlows[i];
+    EXPECT_EQ(flow.m_nIndex, i);
+    ASSERT_EQ(flow.m_pFlow, &chara.m_Def.m_vFlows[i]);
+    ASSERT_EQ(flow.m_vCommands.Size(), flow.m_pFlow->m_vCommands.Size());
+    for (int j = 0; j < flow.m_vCommands.Size(); ++j)
+      EXPECT_EQ(flow.m_vCommands[j].Command(), &flow.m_pFlow->m_vCommands[j]);
+  }
 }
 
 TEST(FlowOperations, StartingTheRunningFlowRestartsItFromItsFirstCommandOnTheNextStep) {

@@ -650,6 +650,69 @@ TEST(FlowChange, AChangeLeftWaitingGoesOnWhereItStood) {
   EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
 }
 
+// A REPLACE whose flow waits for a later frame goes where the replaced flow
+// stood, whatever flows left or came meanwhile. The hero has flows of IDs
+// 2, 1, 3; in frame 1 an item adds a flow of ID 9 that spends the frame's
+// share and then replaces ID 1 by a flow of 400 commands, which waits: the
+// hero holds 2, 3, 9. Then, still in frame 1, flows leave (flagged as a flow
+// operation DELETE leaves them for the end of the flow pass, or by ID) or
+// come, and the frames after it build the waiting flow.
+TEST(FlowChange, AReplaceBuiltInALaterFrameStandsWhereTheReplacedFlowStood) {
+  ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, 1100);
+  enum Meanwhile { NOTHING, DELETED, REMOVED_BY_ID, COMES_AT };
+  struct Case {
+    const char* name;
+    Meanwhile what;
+    std::vector<int> values;  // the IDs deleted or removed, or where one flow of ID 5 comes (-1 the end)
+    std::vector<int> after;
+  } cases[] = {
+      {"nothing", NOTHING, {}, {2, 1, 3, 9}},
+      {"a flow before its place is deleted", DELETED, {2}, {1, 3, 9}},
+      {"the flow at its place is deleted", DELETED, {3}, {2, 1, 9}},
+      {"a flow after its place is deleted", DELETED, {9}, {2, 1, 3}},
+      {"flows on both sides are deleted", DELETED, {2, 9}, {1, 3}},
+      {"a flow before its place is removed by ID", REMOVED_BY_ID, {2}, {1, 3, 9}},
+      {"every flow is removed (ID 0)", REMOVED_BY_ID, {0}, {1}},
+      {"a flow comes before its place", COMES_AT, {0}, {5, 2, 1, 3, 9}},
+      {"a flow comes after its place", COMES_AT, {-1}, {2, 1, 3, 9, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroStage h;
+    for (int id : {2, 1, 3}) h.hero->m_Def.m_vFlows.push_back(Carried(id));
+    h.hero->BuildFlows(h.hero->m_Def.m_vFlows, 0, -1);
+    cEdCommand replace = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_REPLACE, 1});
+    replace.m_vFlows.push_back(AddLooped(400, 1, 1).m_vFlows[0]);
+    cCommandList list{AddLooped(1000, 1, 9), replace};
+    RunInFrame(h, list, 1, false);
+    ASSERT_EQ(FlowIds(*h.hero), (std::vector<int>{2, 3, 9}));
+    ASSERT_EQ(h.hero->m_vQueuedFlowChanges.Size(), 1);
+    if (c.what == DELETED) {
+      // Flagged as the flow operation DELETE flags them, for the end of the
+      // flow pass (the frame's share is spent: the change still waits).
+      for (cFlowInstance& flow : h.hero->m_vFlows)
+        if (std::count(c.values.begin(), c.values.end(), flow.m_pFlow->m_nId)) flow.m_bDeleted = 1;
+      h.hero->m_bFlowRemoval = 1;
+      h.world.Scene().m_lpCurChara = h.hero;
+      h.hero->RunFlows(0);
+      ASSERT_EQ(h.hero->m_vQueuedFlowChanges.Size(), 1);
+    } else if (c.what == REMOVED_BY_ID) {
+      h.hero->RemoveFlowsById(c.values[0]);
+    } else if (c.what == COMES_AT) {
+      cVector<cEdFlow> come{Carried(5)};
+      h.hero->BuildFlows(come, 1, c.values[0]);
+    }
+    cCommandList none;
+    for (int frame = 2; frame <= 5; ++frame) RunInFrame(h, none, frame, false);
+    EXPECT_TRUE(h.hero->m_vQueuedFlowChanges.empty());
+    EXPECT_EQ(FlowIds(*h.hero), c.after);
+    for (int i = 0; i < h.hero->m_vFlows.Size(); ++i) {
+      EXPECT_EQ(h.hero->m_vFlows[i].m_pFlow, &h.hero->m_Def.m_vFlows[i]);
+      EXPECT_EQ(h.hero->m_vFlows[i].m_nIndex, i);
+    }
+  }
+}
+
 namespace {
 
 // What an item's flow change left the hero: its flows' IDs, the first
