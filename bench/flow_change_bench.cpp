@@ -711,15 +711,17 @@ BENCHMARK(HeldFlows)
 // A character holding N flows of ID 1, each with an attached animation it
 // started, beside one flow that removes them: a flow operation DELETE by ID
 // (flagged, removed at the end of the flow pass), or a flow change DELETE
-// or REPLACE of ID 1 (by one flow). The figure is the frame of the removal,
-// beside a plain loop that touches each flow and each animation once.
+// or REPLACE of ID 1 (by one flow); or that ENDs or STARTs them by ID (their
+// animations dropped). The figure is the frame of the removal, beside a
+// plain loop that touches each flow and each animation once.
 void RemoveFlowsOfOneId(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int way = static_cast<int>(state.range(1));
   cEdFlow remover;
   remover.m_nTrigger = FLOWTRIGGER_ALWAYS;
   remover.m_nId = 2;
-  remover.m_vCommands = {Action(ACTCMDTYPE_FLOW_OPERATION, {FLOWOP_DELETE, FLOWOPTARGET_BY_ID, 1})};
+  const int op = way == 3 ? FLOWOP_END : way == 4 ? FLOWOP_START : FLOWOP_DELETE;
+  remover.m_vCommands = {Action(ACTCMDTYPE_FLOW_OPERATION, {op, FLOWOPTARGET_BY_ID, 1})};
   cEdFlow removed;
   removed.m_nTrigger = FLOWTRIGGER_NONE;
   removed.m_nId = 1;
@@ -731,6 +733,7 @@ void RemoveFlowsOfOneId(benchmark::State& state) {
   double ms = 0;
   double referenceMs = 0;
   int left = 0;
+  int animes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     SetUpStage(scene, {});
@@ -754,7 +757,7 @@ void RemoveFlowsOfOneId(benchmark::State& state) {
     hero.ResetStepTriggers();
     state.ResumeTiming();
     start = std::chrono::steady_clock::now();
-    if (way == 0) {
+    if (way == 0 || way >= 3) {
       hero.FireTrigger(FLOWTRIGGER_ALWAYS);
       scene.m_lpCurChara = &hero;
       hero.RunFlows(0);
@@ -765,14 +768,16 @@ void RemoveFlowsOfOneId(benchmark::State& state) {
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     left = hero.m_vFlows.Size();
+    animes = static_cast<int>(hero.m_lAnimes.size());
     ClearStage(scene);
     state.ResumeTiming();
   }
   CurStage = nullptr;
-  static const char* const kWays[] = {"flow operation DELETE by ID", "flow change DELETE", "flow change REPLACE"};
+  static const char* const kWays[] = {"flow operation DELETE by ID", "flow change DELETE", "flow change REPLACE",
+                                      "flow operation END by ID", "flow operation START by ID"};
   char label[200];
-  std::snprintf(label, sizeof label, "%s of %d flows of ID 1 with an animation each: %d flows left (reference: a loop "
-                "over the flows and animations)", kWays[way], count, left);
+  std::snprintf(label, sizeof label, "%s of %d flows of ID 1 with an animation each: %d flows, %d animations left "
+                "(reference: a loop over the flows and animations)", kWays[way], count, left, animes);
   state.SetLabel(label);
   state.counters["removal_ms"] = ms;
   state.counters["reference_ms"] = referenceMs;
@@ -780,7 +785,7 @@ void RemoveFlowsOfOneId(benchmark::State& state) {
 }
 
 BENCHMARK(RemoveFlowsOfOneId)
-    ->ArgsProduct({{1 << 13, 1 << 15}, {0, 1, 2}})
+    ->ArgsProduct({{1 << 13, 1 << 15}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -2,7 +2,10 @@
 // for good the running flow, every other flow of the character, or the
 // flows of one ID. A flow it changes while that flow steps (abort) ends its
 // step at once.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/report_log.h"
 #include "base/window_messages.h"
@@ -43,11 +46,20 @@ bool ChainGoesOn(cCharaBase& chara, const cFlowInstance& flow) {
   return false;
 }
 
-void Apply(cCharaBase& chara, cFlowInstance& flow, int op) {
+// `animes`, when given, takes the serials of the flows whose animations the
+// operation changes, for one walk of the character's list once all its
+// flows are done (AnimesOfFlows); a flow that starts with instant work has
+// them removed first, for that work may attach new ones.
+void Apply(cCharaBase& chara, cFlowInstance& flow, int op, std::vector<int32_t>* animes = nullptr) {
+  const auto later = [&](int batchable) {
+    if (!animes || !batchable) return false;
+    animes->push_back(flow.m_nSerial);
+    return true;
+  };
   switch (op) {
     case FLOWOP_START:
       flow.Stop(chara);
-      chara.RemoveFlowAnimes(flow.m_nSerial);
+      if (!later(!flow.StartsAtOnce())) chara.RemoveFlowAnimes(flow.m_nSerial);
       if (ChainGoesOn(chara, flow))
         flow.Start();
       else
@@ -56,17 +68,17 @@ void Apply(cCharaBase& chara, cFlowInstance& flow, int op) {
       break;
     case FLOWOP_END:
       flow.Stop(chara);
-      chara.RemoveFlowAnimes(flow.m_nSerial);
+      if (!later(1)) chara.RemoveFlowAnimes(flow.m_nSerial);
       flow.m_bAbort = 1;
       break;
     case FLOWOP_PAUSE:
       flow.Pause();
-      chara.PauseFlowAnimes(flow.m_nSerial);
+      if (!later(1)) chara.PauseFlowAnimes(flow.m_nSerial);
       flow.m_bAbort = 1;
       break;
     case FLOWOP_RESUME:
       flow.Resume();
-      chara.ResumeFlowAnimes(flow.m_nSerial);
+      if (!later(1)) chara.ResumeFlowAnimes(flow.m_nSerial);
       break;
     case FLOWOP_DELETE:
       flow.m_bDeleted = 1;
@@ -75,12 +87,23 @@ void Apply(cCharaBase& chara, cFlowInstance& flow, int op) {
       break;
     case FLOWOP_STOP_FOREVER:
       flow.StopForever(chara);
-      chara.RemoveFlowAnimes(flow.m_nSerial);
+      if (!later(1)) chara.RemoveFlowAnimes(flow.m_nSerial);
       flow.m_bAbort = 1;
       break;
     default:
       break;
   }
+}
+
+// What operation `op` does to the animations of the flows `serials` names.
+void AnimesOfFlows(cCharaBase& chara, std::vector<int32_t>& serials, int op) {
+  std::sort(serials.begin(), serials.end());
+  if (op == FLOWOP_PAUSE)
+    chara.PauseFlowAnimes(serials);
+  else if (op == FLOWOP_RESUME)
+    chara.ResumeFlowAnimes(serials);
+  else
+    chara.RemoveFlowAnimes(serials);
 }
 
 }  // namespace
@@ -104,6 +127,8 @@ int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance) {
   if (target == FLOWOPTARGET_THIS) {
     if (current) Apply(chara, *current, op);
   } else {
+    // However many flows it takes, the animations are walked once.
+    std::vector<int32_t> animes;
     int i = 0;
     for (; i < chara.m_vFlows.Size() && !FlowChainCut(); ++i) {
       cFlowInstance& flow = chara.m_vFlows[i];
@@ -111,8 +136,9 @@ int ActFlowOperation(cCharaBase& chara, cCommandInstance& instance) {
                               ? &flow != current
                               : flow.m_pFlow && flow.m_pFlow->m_nId != 0 && flow.m_pFlow->m_nId == id;
       // A flow held behind a get-item that waits takes it once it has gone on.
-      if (chosen && !WaitBehindHeldFlow(chara, flow, op)) Apply(chara, flow, op);
+      if (chosen && !WaitBehindHeldFlow(chara, flow, op)) Apply(chara, flow, op, &animes);
     }
+    AnimesOfFlows(chara, animes, op);
     ChargeFlowChain(i);
   }
   stage.m_lpCurFlow = current;

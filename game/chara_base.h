@@ -237,11 +237,15 @@ class cCharaBase : public cGameObject {
   void EraseFlows(const std::vector<uint8_t>& marked, int first);
   // Removes the attached animations tagged with a flow's serial.
   void RemoveFlowAnimes(int key);
+  // The same for the flows of all `keys` (sorted), in one walk of the list.
+  void RemoveFlowAnimes(const std::vector<int32_t>& keys);
   // The flow operations' pause and resume of a flow's attached animations:
   // a paused flow keeps those still within their length and hold (they stop
   // advancing) and drops those already past them; resuming lets them run on.
   void PauseFlowAnimes(int key);
   void ResumeFlowAnimes(int key);
+  void PauseFlowAnimes(const std::vector<int32_t>& keys);
+  void ResumeFlowAnimes(const std::vector<int32_t>& keys);
   // Once per frame, before its logic steps: every flow may be tried again.
   void ResetStepTriggers();
   // Starts the idle flows of `trigger` (FLOWTRIGGER) whose gates pass; each

@@ -72,10 +72,7 @@ void cCharaBase::EraseFlows(const std::vector<uint8_t>& marked, int first) {
     for (int i = first; i < m_vFlows.Size() && static_cast<size_t>(i) < marked.size(); ++i)
       if (marked[static_cast<size_t>(i)]) serials.push_back(m_vFlows[i].m_nSerial);
     std::sort(serials.begin(), serials.end());
-    if (!serials.empty())
-      m_lAnimes.remove_if([&serials](const ATTACHEDANIME& anime) {
-        return std::binary_search(serials.begin(), serials.end(), anime.nKey);
-      });
+    RemoveFlowAnimes(serials);
     // The others close up once and are pointed at their records once (an
     // erase each would shift and point again all that follows, each time).
     KeepUnmarked(m_Def.m_vFlows, marked, first);
@@ -119,13 +116,20 @@ void cCharaBase::RemoveDeletedFlows() {
   if (first >= 0) EraseFlows(marked, first);
 }
 
-void cCharaBase::RemoveFlowAnimes(int key) {
-  m_lAnimes.remove_if([key](const ATTACHEDANIME& anime) { return anime.nKey == key; });
+void cCharaBase::RemoveFlowAnimes(int key) { RemoveFlowAnimes(std::vector<int32_t>{key}); }
+
+void cCharaBase::RemoveFlowAnimes(const std::vector<int32_t>& keys) {
+  if (keys.empty()) return;
+  m_lAnimes.remove_if(
+      [&keys](const ATTACHEDANIME& anime) { return std::binary_search(keys.begin(), keys.end(), anime.nKey); });
 }
 
-void cCharaBase::PauseFlowAnimes(int key) {
+void cCharaBase::PauseFlowAnimes(int key) { PauseFlowAnimes(std::vector<int32_t>{key}); }
+
+void cCharaBase::PauseFlowAnimes(const std::vector<int32_t>& keys) {
+  if (keys.empty()) return;
   for (auto it = m_lAnimes.begin(); it != m_lAnimes.end();) {
-    if (it->nKey != key) {
+    if (!std::binary_search(keys.begin(), keys.end(), it->nKey)) {
       ++it;
     } else if (static_cast<int64_t>(it->nLength) + it->nHold - 1 < 0) {
       it = m_lAnimes.erase(it);
@@ -136,7 +140,10 @@ void cCharaBase::PauseFlowAnimes(int key) {
   }
 }
 
-void cCharaBase::ResumeFlowAnimes(int key) {
+void cCharaBase::ResumeFlowAnimes(int key) { ResumeFlowAnimes(std::vector<int32_t>{key}); }
+
+void cCharaBase::ResumeFlowAnimes(const std::vector<int32_t>& keys) {
+  if (keys.empty()) return;
   for (ATTACHEDANIME& anime : m_lAnimes)
-    if (anime.nKey == key) anime.bPaused = 0;
+    if (std::binary_search(keys.begin(), keys.end(), anime.nKey)) anime.bPaused = 0;
 }
