@@ -1,5 +1,7 @@
 #include "records/flow.h"
 
+#include <utility>
+
 #include "records/command_vocab.h"
 #include "records/started_by_editor.h"
 #include "records/system.h"
@@ -60,12 +62,14 @@ void cEdFlow::Normalise() { m_vCommands.NormaliseOwn(); }
 void cEdFlow::NormaliseCommands() { m_vCommands.ValidatePaletteRefs(); }
 
 void RemoveFlaggedFlows(cVector<cEdFlow>& flows) {
-  for (int i = 0; i < flows.Size();) {
-    if (flows[i].m_bTestOnly)
-      flows.erase(flows.begin() + i);
-    else
-      ++i;
+  // The others close up in one pass, however many flows a file holds.
+  int to = 0;
+  for (int i = 0; i < flows.Size(); ++i) {
+    if (flows[i].m_bTestOnly) continue;
+    if (to != i) flows[to] = std::move(flows[i]);
+    ++to;
   }
+  if (to < flows.Size()) flows.erase(flows.begin() + to, flows.end());
 }
 
 bool KeepTestOnlyFlows() { return bFromEditor.load() != 0 || SystemData.m_bKeepTestOnlyFlows != 0; }
