@@ -4,6 +4,7 @@
 // time an item replaces it) comes back warm instead of from pages the
 // system maps afresh, each faulted in and cleared, which on a virtual
 // machine costs more than the work written into them.
+#include <cstdint>
 
 namespace plat {
 
@@ -12,5 +13,13 @@ namespace plat {
 // the system back only what passes 64 MiB free at its top. Called once,
 // before the threads start.
 void KeepFreedMemoryForReuse();
+
+// Gives the system back what the heaps of every thread hold free: memory
+// let go for good (a stage's, when it ends), which the next allocations
+// would otherwise be made beside whenever they do not fit its free blocks.
+// What is taken next comes cold. Any thread.
+void GiveBackFreedMemory();
+// How often GiveBackFreedMemory ran since the start.
+uint32_t FreedMemoryGiveBacks();
 
 }  // namespace plat

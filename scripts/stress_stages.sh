@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # scripts/stress_stages.sh [stage...]   (not part of the test command)
+# scripts/stress_stages.sh session stage stage...
 #
 # Plays the stress stages (tools/stress/stress_stages.h: the sample's stages
 # with flows that push the flow runtime's limits) through free play and
@@ -28,12 +29,29 @@
 # the same line once with its count), and the script's complaint when it
 # ended the run (exit 3). Each run's folder stays in build/stress/runs.
 # JOBS limits the parallel compiles (default 3).
+#
+# With "session", the stages named are played one after another in one run
+# of the game, as a player does: each through free play for POLLS polls,
+# left for the title through the pause menu's quit, where the run waits
+# TITLE polls (default 300), and the next one chosen there; the last ends
+# with Escape. The stages they were made from are played so first, the
+# reference session. A row a session:
+#   total    seconds from the launch to the end
+#   title MB the resident set at the title after each stage but the last
+#   peak MB  the largest resident set
+#   +MB      peak beyond the reference session
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 build="$root/build/stress"
 limit="${LIMIT:-120}"
 polls="${POLLS:-120}"
+title_polls="${TITLE:-300}"
+session=
+if [ "${1:-}" = session ]; then
+  session=1
+  shift
+fi
 jobs="${JOBS:-3}"
 sample="$build/sample"
 runs="$build/runs"
@@ -45,6 +63,8 @@ fail() {
 
 [ -x /usr/bin/time ] || fail "/usr/bin/time is missing (Debian package time)"
 [ "$polls" -ge 20 ] 2>/dev/null || fail "POLLS must be a number of at least 20, not '$polls'"
+[ "$title_polls" -ge 1 ] 2>/dev/null || fail "TITLE must be a number of at least 1, not '$title_polls'"
+[ -z "$session" ] || [ $# -ge 1 ] || fail "a session names its stages"
 bash scripts/setup.sh || fail "the packages the build needs could not be installed"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null ||
@@ -80,13 +100,15 @@ rm -rf "$sample/.run"
 "$build/tools/mkstress" "$sample" > "$runs/stages.txt" || fail "mkstress could not write the stages"
 
 # Stages to play: file, reference, what it is.
-files=(s01-1.stg4_000 x01-1.stg4_000)
-bases=(s01-1.stg4_000 x01-1.stg4_000)
-whats=("the first story stage, as the sample has it" "the showcase, as the sample has it")
-declare -A known=()
+files=(s01-1.stg4_000 x01-1.stg4_000 c01-1.stg4_000)
+bases=(s01-1.stg4_000 x01-1.stg4_000 c01-1.stg4_000)
+whats=("the first story stage, as the sample has it" "the showcase, as the sample has it"
+  "the first challenge stage, as the sample has it")
+declare -A base_of=()
+for file in "${files[@]}"; do base_of[$file]=$file; done
 while IFS=$'\t' read -r file base what; do
-  known[$file]=1
-  if [ $# -gt 0 ]; then
+  base_of[$file]=$base
+  if [ $# -gt 0 ] || [ -n "$session" ]; then
     wanted=
     for name in "$@"; do [ "$name" = "$file" ] || [ "$name.stg4_000" = "$file" ] && wanted=1; done
     [ -n "$wanted" ] || continue
@@ -96,7 +118,8 @@ while IFS=$'\t' read -r file base what; do
   whats+=("$what")
 done < "$runs/stages.txt"
 for name in "$@"; do
-  [ -n "${known[$name]:-}${known[$name.stg4_000]:-}" ] || fail "no stage $name; the stages are: ${!known[*]}"
+  [ -n "${base_of[$name]:-}${base_of[$name.stg4_000]:-}" ] ||
+    fail "no stage $name; the stages are: ${!base_of[*]}"
 done
 
 # The free-play script for a stage file.
@@ -138,6 +161,109 @@ report_lines() {
     END { for (i = 0; i < n && i < 8; i++) print "    " order[i] (count[order[i]] > 1 ? "  (x" count[order[i]] ")" : "")
           if (n > 8) print "    ... and " n - 8 " other lines" }' <(report_text "$runs/first-start.report") <(report_text "$1")
 }
+
+# The game's process below <pid> (under /usr/bin/time), or nothing.
+game_pid() {
+  local pid
+  for pid in $(descendants "$1"); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$build/game" ] && echo "$pid" && return
+  done
+}
+
+# The script of a session: each stage through free play, then (but the
+# last, which ends with Escape) the pause menu's quit, up from its continue
+# entry, back to the title, which still has free play under its cursor;
+# "shown titleN" is written there after stage N.
+session_script() {
+  local s="expect 600 scene 0\nwait 30\n" n=0
+  for _ in 1 2 3; do s+="hold 1 0x28\nwait 1\n"; done
+  for file in "$@"; do
+    n=$((n + 1))
+    [ "$n" -gt 1 ] && s+="expect 600 scene 0\nwait 30\nshot title$((n - 1))\nwait $title_polls\n"
+    s+="hold 1 Z\nwait 1\ntype $file\nexpect 300 scene 4\nexpect 600 stage play\nwait $polls\n"
+    [ "$n" -lt $# ] && s+="hold 1 0x20\nwait 2\nhold 1 0x26\nwait 1\nhold 1 Z\n"
+  done
+  s+="hold 1 0x1B\nwait 120\n"
+  printf '%b' "$s"
+}
+
+# run_session <folder> <stage>...: the stages played in one run of the game
+# in <folder>; sets run_total, run_peak, run_titles (MB at each title
+# between them), run_status and run_detail.
+run_session() {
+  local dir="$1"
+  shift
+  mkdir -p "$dir"
+  cp -a "$sample" "$dir/game"
+  session_script "$@" > "$dir/script.txt"
+  local trace="$dir/trace.txt" began ended timer code killed="" seen=0 pid rss signal miss
+  : > "$trace"
+  run_titles=""
+  began=$EPOCHREALTIME
+  game "$dir/game" "$dir/script.txt" "$trace" /usr/bin/time -v -o "$dir/time.txt" &
+  timer=$!
+  while kill -0 "$timer" 2>/dev/null; do
+    # The resident set at a title, read as its frame shows: the run stays
+    # there TITLE polls more.
+    if [ "$seen" -lt $(($# - 1)) ] && grep -q "^shown title$((seen + 1))\$" "$trace"; then
+      pid=$(game_pid "$timer")
+      rss=$([ -n "$pid" ] && awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null)
+      run_titles+="${run_titles:+ }${rss:--}"
+      seen=$((seen + 1))
+    fi
+    if [ -z "$killed" ] && awk -v a="$began" -v b="$EPOCHREALTIME" -v l="$((limit * $#))" 'BEGIN { exit !(b - a > l) }'; then
+      pid=$(game_pid "$timer")
+      [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+      killed=1
+    fi
+    sleep 0.02
+  done
+  wait "$timer"
+  code=$?
+  ended=$EPOCHREALTIME
+  rss=$(time_field "Maximum resident set size (kbytes)" "$dir/time.txt")
+  run_peak=$([ -n "$rss" ] && awk -v k="$rss" 'BEGIN { printf "%.0f", k / 1024 }' || echo "-")
+  run_total=$(seconds "$began" "$ended")
+  signal=$(sed -n 's/^Command terminated by signal \([0-9]*\).*/\1/p' "$dir/time.txt")
+  if [ -n "$killed" ]; then
+    run_status="killed"
+  elif [ -n "$signal" ]; then
+    run_status="signal $signal"
+  else
+    run_status="$code"
+  fi
+  run_detail="$(report_lines "$dir/game/Report_Game.txt")"
+  miss=$(grep -m1 "^script miss" "$trace")
+  [ -n "$miss" ] && run_detail+=$'\n'"    trace: $miss"
+  [ -n "$run_titles" ] || run_titles="-"
+}
+
+if [ -n "$session" ]; then
+  named=() made=()
+  for name in "$@"; do
+    file=$name
+    [ -n "${base_of[$file]:-}" ] || file="$name.stg4_000"
+    named+=("$file")
+    made+=("${base_of[$file]}")
+  done
+  printf '%-50s %7s %9s %7s %6s  %s\n' session total "title MB" "peak MB" "+MB" exit
+  ref_peak=""
+  for which in made named; do
+    declare -n list=$which
+    label=$(printf '%s > ' "${list[@]%.stg4_000}")
+    label=${label% > }
+    echo "stress: session $label" >&2
+    run_session "$runs/session-$which" "${list[@]}"
+    more_mb=$(awk -v a="$ref_peak" -v b="$run_peak" 'BEGIN { if (a == "" || a == "-" || b == "-") print ""; else printf "%+d", b - a }')
+    [ "$which" = made ] && ref_peak=$run_peak
+    printf '%-50s %7s %9s %7s %6s  %s\n' "$label" "$run_total" "$run_titles" "$run_peak" "$more_mb" "$run_status"
+    [ -n "$run_detail" ] && echo "$run_detail"
+    unset -n list
+  done
+  echo
+  echo "The first session plays the stages the second's were made from; +MB is beyond it."
+  exit 0
+fi
 
 declare -A total_of=() peak_of=()
 rows=()

@@ -25,6 +25,8 @@ cSceneStage::cSceneStage()
 }
 
 cSceneStage::~cSceneStage() {
+  // One that left through its fade-out, or was never entered, holds nothing.
+  if (m_nPhase != -1) LeaveStage();
   for (int i : kStageSceneImages) DDReleaseSurface(&SurfaceTable[i]);
   DDReleaseSurfaceVector(Off_StageBmp);
   Off_StageBmp.clear();

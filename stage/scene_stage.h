@@ -113,6 +113,12 @@ class cSceneStage : public cScene, public cSceneStageData {
   // StageCopy first; bRestartMusic asks for the stage music again. Every
   // start and restart of the stage.
   void SetStage(int bReload, int bRestartMusic);
+  // The stage is left (its fade-out ended, or the scene goes in the middle
+  // of it): the hero, the characters, the items, the shots, the map and the
+  // flows and lists they built let go, and the heap's free memory given back
+  // to the system. A restart inside the stage keeps that memory instead,
+  // warm for what it builds again.
+  void LeaveStage();
   // The set-up's last step but one: the stage-start trigger on the hero and
   // the characters (those present, unless the project starts them all),
   // then the vanished and the defeated characters leave.

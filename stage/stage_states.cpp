@@ -60,6 +60,7 @@ void cSceneStage::FadeOut() {
   Draw(0, 1, 0, 1);
   if (!PlayDrawing->DDFadeOut(CurPalette, 0, 255, 0, 0, 0, Game.m_nFadeStep, BasePalette, 0)) return;
   PlayDrawing->DDFillSurface(&BackBuffer, 16);
+  LeaveStage();
   // A free stage starts again from its file, with fresh progress.
   if (Game.m_nPlayCommand == GAMEMODE_FREE && !PlayData.m_bNumberedStage && Game.m_pSceneMaker &&
       !Game.m_pSceneMaker->ReloadFreeStage(Stage.m_strPath.c_str()))

@@ -1,16 +1,19 @@
 // The stage scene's life: a new scene, its entry from another scene or from
 // itself (the next area), the images it loads and releases (with the
-// pictures and messages still on screen), and the frame rate the frame loop
-// gives it.
+// pictures and messages still on screen), what it lets go when it is left,
+// and the frame rate the frame loop gives it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/characters.h"
+#include "game/flow_budget.h"
 #include "game/game.h"
 #include "media/dd_surface.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
+#include "platform/heap_reuse.h"
+#include "records/map_cell.h"
 #include "records/replay_input.h"
 #include "records/save_data.h"
 #include "records/stage.h"
@@ -18,6 +21,7 @@
 #include "records/system.h"
 #include "stage/scene_stage.h"
 #include "support/builders.h"
+#include "support/flow_builders.h"
 #include "support/stage_runner.h"
 
 using namespace testsupport;
@@ -35,6 +39,19 @@ void BuildStage(StageRunner& run) {
   plain.m_bFillColor = 1;
   plain.m_strFile = "bmp\\Title.bmp";
   Stage.m_vBackground = {image, plain};
+  run.TakeStage();
+}
+
+// The hero, two characters whose flows hold a LOOP, and an item.
+void BuildBusyStage(StageRunner& run) {
+  MapBuilder map({"..........", "..H.e.e.i.", "##########"});
+  map.Build();
+  map.PlaceCharas('H', CharaDef().PlayerOperated());
+  const cEdFlow looping = FlowDef().Command(LoopDef(1000, 1)).Command(CommandDef().UseTime(1));
+  CharaDef looper = CharaDef().Computer().Flow(looping);
+  looper.Def().m_nDropItem = -1;
+  map.PlaceCharas('e', looper);
+  map.PlaceItems('i', cEdItem());
   run.TakeStage();
 }
 
@@ -120,6 +137,64 @@ TEST(StageSceneLife, ATestPlayStartsAtAreaOne) {
   EXPECT_EQ(PlayData.m_nAreaNo, 1);
   EXPECT_EQ(PlayData.m_nLives, 0);
   bTestPlay = 0;
+}
+
+TEST(StageSceneLife, LeavingTheStageLetsGoOfWhatItBuiltAndGivesTheMemoryBack) {
+  enum HOW { FADE_OUT, CLOSE, RESTART };
+  struct Case {
+    const char* what;
+    HOW how;
+    int next;    // the scene the fade-out leaves for
+    bool left;   // the stage's objects, map and budget are gone
+  };
+  const Case cases[] = {
+      {"the fade-out to the world map", FADE_OUT, SCENE_WORLDMAP, true},
+      {"the fade-out to the next area", FADE_OUT, SCENE_STAGE, true},
+      {"the program closing in play", CLOSE, 0, true},
+      // Its memory stays in the heap, warm for what the restart builds.
+      {"a restart inside the stage", RESTART, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StageRunner run;
+    BuildBusyStage(run);
+    run.Enter();
+    run.Frame();
+    cSceneStage* scene = run.Scene();
+    cShot shot;
+    scene->AddShot(shot);
+    ASSERT_EQ(Player.size(), 1u);
+    ASSERT_EQ(CharaList.size(), 2u);
+    ASSERT_EQ(ItemList.size(), 1u);
+    ASSERT_GT(StageExpansionHeld(), 1000 * kExpandedCommandBytes);
+    const uint32_t giveBacks = plat::FreedMemoryGiveBacks();
+    switch (c.how) {
+      case FADE_OUT:
+        scene->m_nPhase = STAGESTATE_FADEOUT;
+        Game.m_nNextScene = c.next;
+        ASSERT_TRUE(run.RunUntil([&] { return scene->m_nPhase == -1; }, 40));
+        break;
+      case CLOSE: Game.DeleteScenes(); break;
+      case RESTART: scene->SetStage(1, 0); break;
+    }
+    EXPECT_EQ(plat::FreedMemoryGiveBacks() - giveBacks, c.left ? 1u : 0u);
+    if (!c.left) {
+      EXPECT_EQ(CharaList.size(), 2u);
+      continue;
+    }
+    EXPECT_TRUE(Player.empty());
+    EXPECT_TRUE(CharaList.empty());
+    EXPECT_TRUE(ItemList.empty());
+    EXPECT_EQ(MapCell.capacity(), 0u);
+    EXPECT_EQ(StageExpansionHeld(), 0);
+    if (c.how != FADE_OUT) continue;
+    EXPECT_TRUE(scene->m_Shots.empty());
+    // The next frame enters the next scene: the stage, left already, gives
+    // nothing back again as it goes; the next area builds anew.
+    run.Frame();
+    EXPECT_EQ(plat::FreedMemoryGiveBacks() - giveBacks, 1u);
+    EXPECT_EQ(CharaList.size(), c.next == SCENE_STAGE ? 2u : 0u);
+  }
 }
 
 TEST(StageSceneLife, TheFrameLoopGivesTheSceneItsMeasuredRate) {

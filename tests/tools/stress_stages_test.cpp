@@ -108,7 +108,10 @@ struct STRESSCASE {
 // its palette holds items 0 and 1, so an added item is item 2. The showcase
 // places the hero (4 flows) and 4 characters (8 flows together); with the
 // flow its gem adds, 8 of these 13 flows hold one command, 3 two and 2
-// three, and the gunner's two flows and the gem's hold one shot each.
+// three, and the gunner's two flows and the gem's hold one shot each. The
+// first challenge stage places the hero and a slime as the story stage
+// does, their four flows inherited from the common palette, each of one
+// command.
 const STRESSCASE kCases[] = {
     {"x01-shot-loops.stg4_000", {5, 4, 8, "100000/1 x3, 100000/2 x1, 100000/3 x1, 100000/4 x1", ""}},
     {"x01-loop-max-front.stg4_000", {5, 4, 8, "2147483647/1 x8, 2147483647/2 x3, 2147483647/3 x2", ""}},
@@ -127,6 +130,7 @@ const STRESSCASE kCases[] = {
     {"s01-self-feeding-replace.stg4_000", {2 + 10, 3 + 1, 1 + 20, "10000/2 x2", "feeds itself x14"}},
     {"s01-1300-getitems-clear.stg4_000", {2 + 1, 3, 1 + 1, "1300/1 x1", "counts x1"}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
+    {"c01-loop-max-front.stg4_000", {2, 3, 1, "2147483647/1 x4", ""}},
 };
 
 }  // namespace
@@ -136,6 +140,7 @@ TEST_F(StressStageFiles, EachLoadsBackFromDefaultAndDataWithWhatItsLineSays) {
   ASSERT_TRUE(plat::CreateDirectory("data") && plat::CreateDirectory("data\\stg4"));
   const std::string story = Read("default/stg4/s01-1.stg4_000");
   const std::string showcase = Read("default/stg4/x01-1.stg4_000");
+  const std::string challenge = Read("default/stg4/c01-1.stg4_000");
   std::string error;
   ASSERT_TRUE(WriteStressStages(m_dir.Path() + "/game", error)) << error;
 
@@ -155,4 +160,5 @@ TEST_F(StressStageFiles, EachLoadsBackFromDefaultAndDataWithWhatItsLineSays) {
   // The stages they were made from stay as the sample wrote them.
   EXPECT_TRUE(Read("default/stg4/s01-1.stg4_000") == story);
   EXPECT_TRUE(Read("default/stg4/x01-1.stg4_000") == showcase);
+  EXPECT_TRUE(Read("default/stg4/c01-1.stg4_000") == challenge);
 }

@@ -22,7 +22,7 @@ constexpr int kSound = 1;    // the project's first sound
 constexpr int kFeedsId = 5;  // the flow ID the self-feeding lists add and replace
 constexpr int kWalkerX = 8;  // the first column of the placed copies: on screen, clear of the hero
 
-enum BASE { BASE_STORY, BASE_SHOWCASE, BASE_COUNT };
+enum BASE { BASE_STORY, BASE_SHOWCASE, BASE_CHALLENGE, BASE_COUNT };
 
 cEdCommand Wait() { return ActionCommand(ACTCMDTYPE_WAIT); }
 
@@ -78,6 +78,13 @@ bool EndlessInFront(cEdStage& stage) {
 bool NestedInFront(cEdStage& stage) {
   LoopsInFront(stage, 8, 1000);
   return true;
+}
+
+// ---- challenge stage 1: LOOPs in the flows its characters inherit ----
+
+bool PlacedEndlessInFront(cEdStage& stage) {
+  for (cEdChara& placed : stage.m_vPlacedChara) OwnFlows(placed);
+  return EndlessInFront(stage);
 }
 
 // ---- story stage 1: flows given to its characters ----
@@ -227,10 +234,19 @@ const VARIANT kVariants[] = {
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
+    {"c01-loop-max-front.stg4_000", BASE_CHALLENGE,
+     "LOOP 2,147,483,647 in front of every flow of the placed characters, which had inherited them",
+     PlacedEndlessInFront},
 };
 
 // The sample's stage a variant is made from, as its file under default\.
-std::string BaseFile(BASE base) { return SampleStageFile(base == BASE_STORY ? 0 : SAMPLE_SHOWCASE); }
+std::string BaseFile(BASE base) {
+  switch (base) {
+    case BASE_STORY: return SampleStageFile(0);
+    case BASE_CHALLENGE: return SampleStageFile(SAMPLE_STORY_STAGES);
+    default: return SampleStageFile(SAMPLE_SHOWCASE);
+  }
+}
 
 // Its name under stg4\.
 std::string BaseName(BASE base) {

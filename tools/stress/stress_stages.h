@@ -1,11 +1,12 @@
 #pragma once
-// The stress stages: the sample's first story stage and its showcase as an
-// author could change them in the editor, each one pushing a limit of the
-// flow runtime (LOOPs that never end or nest, chains of flows that start
-// each other, item lists that add flows or feed themselves, get-items by the
-// thousand). mkstress writes them beside the sample's stages, where the
-// stage-file dialog of free play finds them; scripts/stress_stages.sh plays
-// each through free play and measures it beside the stage it was made from.
+// The stress stages: the sample's first story stage, its first challenge
+// stage and its showcase as an author could change them in the editor, each
+// one pushing a limit of the flow runtime (LOOPs that never end or nest,
+// chains of flows that start each other, item lists that add flows or feed
+// themselves, get-items by the thousand). mkstress writes them beside the
+// sample's stages, where the stage-file dialog of free play finds them;
+// scripts/stress_stages.sh plays each through free play and measures it
+// beside the stage it was made from.
 #include <string>
 #include <vector>
 
