@@ -184,8 +184,8 @@ void StartEmptyStage(cSceneStageData& scene) {
 }
 
 // A flow of `loops` LOOPs of `times` (each over all that follows it) before
-// `range` waits (moves, with `moves`).
-cEdFlow LoopFlow(int loops, int times, int range, bool moves) {
+// `range` waits (moves of type `move`, when not 0).
+cEdFlow LoopFlow(int loops, int times, int range, int move) {
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_NONE;
   for (int k = 0; k < loops; ++k) {
@@ -195,8 +195,8 @@ cEdFlow LoopFlow(int loops, int times, int range, bool moves) {
     f.m_vCommands.push_back(loop);
   }
   for (int i = 0; i < range; ++i) {
-    cEdCommand c = Command(moves ? ACTCMDTYPE_MOVE_STRAIGHT : ACTCMDTYPE_WAIT, i, 0);
-    if (moves) c.m_spMove = std::make_shared<cEdMove>();
+    cEdCommand c = Command(move ? move : ACTCMDTYPE_WAIT, i, 0);
+    if (move) c.m_spMove = std::make_shared<cEdMove>();
     f.m_vCommands.push_back(c);
   }
   return f;
@@ -208,7 +208,8 @@ cEdFlow LoopFlow(int loops, int times, int range, bool moves) {
 // 2,147,483,647 at its front, or 8 nested LOOP 1,000; a story stage's 2
 // characters with 30 extra flows of LOOP 2,147,483,647 each (the first
 // three fill the stage's whole budget); and an editor's LOOP 10,000 over 7
-// on one character, and on 60, over waits and over moves. Each prints the
+// on one character, and on 60, over waits, over moves and over charges
+// (which keep a place for what a run leaves to the next). Each prints the
 // time (beside the 3 seconds a stage may take more to start), the heap the
 // flows took (beside the 600 MB it may take more), the heap one built
 // command took (beside the 100 bytes it should stay well under), what the
@@ -219,7 +220,7 @@ struct StageCase {
   int charas;
   int flows;  // each
   int loops, times, range;
-  bool moves = false;
+  int move = 0;  // the type of its moves; 0: waits
 };
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
@@ -227,7 +228,8 @@ const StageCase kStageCases[] = {
     {"a story stage, 30 extra LOOP 2,147,483,647 flows a character", 2, 30, 1, INT32_MAX, 1},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},
-    {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, true},
+    {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, ACTCMDTYPE_MOVE_STRAIGHT},
+    {"LOOP 10,000 over 7 charges, 60 characters", 60, 1, 1, 10000, 7, ACTCMDTYPE_MOVE_CHARGE},
 };
 
 void StageStart(benchmark::State& state) {
@@ -235,7 +237,7 @@ void StageStart(benchmark::State& state) {
   cSceneStageData scene;
   StartEmptyStage(scene);
   cEdChara def;
-  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.moves));
+  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move));
   int64_t commands = 0;
   int64_t heap = 0;
   int64_t held = 0;

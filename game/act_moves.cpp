@@ -11,6 +11,7 @@
 #include "game/chara_base.h"
 #include "game/flow_instance.h"
 #include "game/move_math.h"
+#include "game/stage_data.h"
 #include "records/anime_step.h"
 #include "records/stage.h"
 
@@ -80,6 +81,39 @@ void AimCharge(cCharaBase& chara, cCommandInstance& instance, const cEdMove& mov
   const double a = DegToRad(static_cast<double>(aimed + m.m_nAngle));
   m.m_dVx = -std::cos(a) * m.m_dSpeed;
   if (flying) m.m_dVy = -std::sin(a) * m.m_dSpeed;
+}
+
+// One step of a charge: it aims once, on its first step, and keeps that line.
+void StepCharge(cCharaBase& chara, cCommandInstance& instance, const cEdMove& move) {
+  ClearAnchors(chara);
+  const int first = !instance.m_bBegun;
+  if (first) {
+    instance.m_bBegun = 1;
+    chara.GetMoveAngle(instance);
+    chara.GetMoveTargetOffset(instance);
+  }
+  const cCharaBase* target = chara.Target();
+  if (!target) {
+    MOVESTATE& m = instance.Moving();
+    m.m_dVx = 0;
+    m.m_dVy = 0;
+    return;
+  }
+  if (target->m_bDefeated) return;
+  if (first) AimCharge(chara, instance, move, *target);
+  if (!Flying(chara)) instance.Moving().m_dVy = 0;
+  ApplyInstanceMove(chara, instance, 0);
+}
+
+// Where the runs of `instance` leave their velocity to each other: in the
+// flow of `chara` that holds it (the running flow, as a rule).
+CARRIEDMOVE* CarriedOf(cCharaBase& chara, const cCommandInstance& instance) {
+  const cSceneStageData& stage = StageData();
+  if (stage.m_lpCurChara == &chara && stage.m_lpCurFlow)
+    if (CARRIEDMOVE* carried = stage.m_lpCurFlow->Carried(instance)) return carried;
+  for (cFlowInstance& flow : chara.m_vFlows)
+    if (CARRIEDMOVE* carried = flow.Carried(instance)) return carried;
+  return nullptr;
 }
 
 // The homing move's aim at (x, y): on the axes the move allows for a
@@ -235,24 +269,21 @@ int ActMoveCircle(cCharaBase& chara, cCommandInstance& instance) {
 int ActMoveCharge(cCharaBase& chara, cCommandInstance& instance) {
   const cEdMove* move = instance.Move();
   if (!move) return 0;
-  ClearAnchors(chara);
-  const int first = !instance.m_bBegun;
-  if (first) {
-    instance.m_bBegun = 1;
-    chara.GetMoveAngle(instance);
-    chara.GetMoveTargetOffset(instance);
-  }
-  const cCharaBase* target = chara.Target();
-  if (!target) {
+  CARRIEDMOVE* carried = CarriedOf(chara, instance);
+  if (!instance.m_bBegun && carried) {
+    // A run that cannot aim goes on with what the last one aimed.
     MOVESTATE& m = instance.Moving();
-    m.m_dVx = 0;
-    m.m_dVy = 0;
-    return 0;
+    m.m_dVx = carried->dVx;
+    m.m_dVy = carried->dVy;
+    m.m_nFacingHint = carried->nFacingHint;
   }
-  if (target->m_bDefeated) return 0;
-  if (first) AimCharge(chara, instance, *move, *target);
-  if (!Flying(chara)) instance.Moving().m_dVy = 0;
-  ApplyInstanceMove(chara, instance, 0);
+  StepCharge(chara, instance, *move);
+  if (carried) {
+    const MOVESTATE& m = instance.Look();
+    carried->dVx = m.m_dVx;
+    carried->dVy = m.m_dVy;
+    carried->nFacingHint = m.m_nFacingHint;
+  }
   return 0;
 }
 

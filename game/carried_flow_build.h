@@ -84,6 +84,7 @@ class cCarriedFlowBuild {
   cFlowInstance m_Instance;
   COMMANDSETUPTABLE m_SetUpFirsts{};
   ANIMESCHEDULING m_Schedule;
+  size_t m_nCarriers = 0;  // the charge commands set up, whose places the flow takes room for
   cExpansionShare m_Reserve;
 };
 

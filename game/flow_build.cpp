@@ -227,6 +227,7 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
     flow.m_vCommands.reserve(record.m_vCommands.size());
     plat::PrefaultLargeForWrite(flow.m_vCommands.data(), record.m_vCommands.size() * sizeof(cCommandInstance),
                                 [] { return !ProgramClosing(); });
+    size_t carriers = 0;
     for (int j = 0; j < record.m_vCommands.Size(); ++j) {
       // A close stops a long build where it stands (the set-up then fails):
       // this flow keeps the commands set up so far, the flows after it none.
@@ -237,7 +238,9 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
       }
       flow.m_vCommands.emplace_back();
       setUps.SetUp(flow.m_vCommands.back(), record.m_vCommands.Slot(j));
+      carriers += CarriesMove(record.m_vCommands[static_cast<size_t>(j)]);
     }
+    flow.m_Carried.Reserve(carriers);
     if (bInsert && !record.m_bKeyRepeat) flow.m_bKeyLatched = 1;
     flow.m_Share.Hold(FlowCopyBytes(record));
   }
@@ -259,8 +262,10 @@ int64_t cCarriedFlowBuild::SetUpSome(cCharaBase& chara, int64_t work) {
     instances.emplace_back();
     setUps.SetUp(instances.back(), commands.Slot(j));
     ScheduleCommandAnime(m_Instance, static_cast<int>(j), m_Schedule);
+    m_nCarriers += CarriesMove(commands[j]);
     ++done;
   }
+  if (instances.size() == commands.size()) m_Instance.m_Carried.Reserve(m_nCarriers);
   return done;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <functional>
 
 #include "base/boxes.h"
 #include "game/action_commands.h"
@@ -67,21 +69,34 @@ void StopFlow(cFlowInstance& flow, cCharaBase* chara) {
 
 const MOVESTATE kNoMove;
 
-// Whether a run's movement state keeps nothing that a later run of the
-// command may read before it writes it: every run aims afresh, save for
-// the set-up values (which a hero's running jump writes) and a charge's
-// velocity and facing hint, which its later steps use as the last run left
-// them when its first step had no living target to aim at.
-bool KeepsNothing(const MOVESTATE& run, const MOVESTATE& setUp, const cEdCommand* command) {
-  if (run.m_nDirCode != setUp.m_nDirCode || run.m_dSpeed != setUp.m_dSpeed || run.m_dMaxSpeed != setUp.m_dMaxSpeed ||
-      run.m_nParam != setUp.m_nParam || run.m_nStartAngle != setUp.m_nStartAngle ||
-      run.m_nEndAngle != setUp.m_nEndAngle)
-    return false;
-  if (!command || command->m_nType != ACTCMDTYPE_MOVE_CHARGE) return true;
-  return run.m_dVx == setUp.m_dVx && run.m_dVy == setUp.m_dVy && run.m_nFacingHint == setUp.m_nFacingHint;
+}  // namespace
+
+bool CarriesMove(const cEdCommand& command) {
+  return !command.m_bItemCommand && command.m_nType == ACTCMDTYPE_MOVE_CHARGE && command.m_spMove != nullptr;
 }
 
-}  // namespace
+size_t cCarriedMoves::Where(int32_t index) const {
+  // The places are made in the order their commands first run: at the end, as a rule.
+  if (m_v.empty() || m_v.back().nCommand < index) return m_v.size();
+  return static_cast<size_t>(
+      std::lower_bound(m_v.begin(), m_v.end(), index, [](const CARRIEDMOVE& e, int32_t i) { return e.nCommand < i; }) -
+      m_v.begin());
+}
+
+CARRIEDMOVE& cCarriedMoves::Take(int32_t index) {
+  const size_t at = Where(index);
+  if (at == m_v.size() || m_v[at].nCommand != index) {
+    CARRIEDMOVE made;
+    made.nCommand = index;
+    m_v.insert(m_v.begin() + static_cast<std::ptrdiff_t>(at), made);
+  }
+  return m_v[at];
+}
+
+const CARRIEDMOVE* cCarriedMoves::Find(int32_t index) const {
+  const size_t at = Where(index);
+  return at < m_v.size() && m_v[at].nCommand == index ? &m_v[at] : nullptr;
+}
 
 const MOVESTATE& cCommandInstance::Look() const { return m_Move ? m_Move.Get().state : kNoMove; }
 
@@ -103,9 +118,7 @@ MOVESTATE& cCommandInstance::SetUpMoving() {
 
 void cCommandInstance::EndRun() {
   if (!m_Move || !m_Move.Get().bRun) return;
-  const HELDMOVE& run = m_Move.Get();
-  if (!KeepsNothing(run.state, run.setUp ? run.setUp.Get().state : kNoMove, Command())) return;
-  cShared<HELDMOVE> setUp = run.setUp;
+  cShared<HELDMOVE> setUp = m_Move.Get().setUp;
   m_Move = std::move(setUp);
 }
 
@@ -120,11 +133,6 @@ void cCommandInstance::Reset() {
   m_bDone = 0;
   m_nCount = 0;
   m_bBegun = 0;
-  if (Look().m_dPhaseX != 0 || Look().m_dPhaseY != 0) {
-    MOVESTATE& move = Moving();
-    move.m_dPhaseX = 0;
-    move.m_dPhaseY = 0;
-  }
   const cEdCommand* command = Command();
   if (!command || command->m_nType == ACTCMDTYPE_ARRANGE) return;
   cSceneStageData& stage = StageData();
@@ -224,6 +232,23 @@ int cFlowInstance::GoOn(int64_t ticket) {
   const int from = m_nResumeAt;
   m_nResumeAt = -1;
   return RunStepFrom(from);
+}
+
+int32_t cFlowInstance::IndexOf(const cCommandInstance& c) const {
+  const std::less<const cCommandInstance*> before;
+  if (m_vCommands.empty() || before(&c, m_vCommands.data()) || !before(&c, m_vCommands.data() + m_vCommands.Size()))
+    return -1;
+  return static_cast<int32_t>(&c - m_vCommands.data());
+}
+
+CARRIEDMOVE* cFlowInstance::Carried(const cCommandInstance& c) {
+  const int32_t index = IndexOf(c);
+  return index >= 0 ? &m_Carried.Take(index) : nullptr;
+}
+
+const CARRIEDMOVE* cFlowInstance::FindCarried(const cCommandInstance& c) const {
+  const int32_t index = IndexOf(c);
+  return index >= 0 ? m_Carried.Find(index) : nullptr;
 }
 
 void cFlowInstance::HoldForGetItem(int64_t ticket) {

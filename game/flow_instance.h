@@ -11,7 +11,9 @@
 // are set by the trigger, the flow pass and the steps, and read here and by
 // the command executors.
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/container.h"
 #include "base/shared_value.h"
@@ -34,7 +36,8 @@ struct TRAILPOINT {
 // speed), and what the move executors keep from one step of a run to the
 // next (velocity, target offset, angle, trail, phases). The copies of one
 // record on one character share the set-up state of the first; a run
-// writes to a state of its own (Moving), dropped when the run ends.
+// writes to a state of its own (Moving), dropped when the run ends. What a
+// later run reads before it writes is kept apart, by the flow (CARRIEDMOVE).
 struct MOVESTATE {
   int32_t m_nDirCode = 0;
   int32_t m_nTargetX = 0;  // target offset, dots
@@ -52,6 +55,53 @@ struct MOVESTATE {
   double m_dPhaseY = 0;
   double m_dMaxSpeed = 0;
   int32_t m_nLastFacing = 0;
+};
+
+// What a charge's run leaves to its next run: the velocity it aimed and the
+// facing hint that came with it, which the next run moves by when its first
+// step has no living target to aim at. Held by the flow, one per charge
+// command that has run, written by each of its steps; the build counts one
+// for each charge command of the flow (CommandCopyBytes), so that the
+// stage's budget holds no more as they are made.
+struct CARRIEDMOVE {
+  int32_t nCommand = 0;  // the command's index in its flow
+  int32_t nFacingHint = 0;
+  double dVx = 0;
+  double dVy = 0;
+};
+
+// Whether a run of `command` leaves a CARRIEDMOVE to its next run.
+bool CarriesMove(const cEdCommand& command);
+
+// A flow's CARRIEDMOVEs, by command: room for one per charge command is
+// taken when the flow is built, as the budget counts it, and each is made
+// when its command first runs. A copy takes as much room.
+class cCarriedMoves {
+ public:
+  cCarriedMoves() = default;
+  cCarriedMoves(const cCarriedMoves& other) {
+    m_v.reserve(other.m_v.capacity());
+    m_v = other.m_v;
+  }
+  cCarriedMoves(cCarriedMoves&& other) noexcept = default;
+  cCarriedMoves& operator=(const cCarriedMoves& other) {
+    if (this == &other) return *this;
+    cCarriedMoves copy(other);
+    m_v.swap(copy.m_v);
+    return *this;
+  }
+  cCarriedMoves& operator=(cCarriedMoves&& other) noexcept = default;
+
+  void Reserve(size_t n) { m_v.reserve(n); }
+  // The place of command `index`, made (all zero) when it has none.
+  CARRIEDMOVE& Take(int32_t index);
+  // The place of command `index`; null when it has none.
+  const CARRIEDMOVE* Find(int32_t index) const;
+
+ private:
+  // Where the place of command `index` is or would go.
+  size_t Where(int32_t index) const;
+  std::vector<CARRIEDMOVE> m_v;
 };
 
 // A movement state as an instance holds it, counted in the running stage's
@@ -91,9 +141,8 @@ class cCommandInstance {
   // The set-up state to write to, while the command's flow is built (made
   // for a command without one).
   MOVESTATE& SetUpMoving();
-  // The command's run has ended: the instance shares its set-up state again,
-  // unless its run's state keeps something a later run may read before
-  // writing it.
+  // The command's run has ended: its state goes, and the instance shares its
+  // set-up state again.
   void EndRun();
   // The set-up of `other`, an instance of the same record on the same
   // character: its duration and movement state, shared.
@@ -169,6 +218,7 @@ class cFlowInstance {
   int32_t m_nResumeAt = -1;     // a held step goes on from this command (kStepDone: only its end)
   int32_t m_nInstantFrom = -1;  // a held stage-start flow's instant work goes on from this command
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
+  cCarriedMoves m_Carried;          // what the runs of its charge commands leave to the next
   cExpansionShare m_Share;         // what its flow holds of the stage's expanded commands
 
   // The record's trigger (FLOWTRIGGER) and switch letter (0 none, 1..26).
@@ -213,6 +263,11 @@ class cFlowInstance {
   // held by that ticket, or paused or stopped for good meanwhile (it goes on
   // at its next step, if ever).
   int GoOn(int64_t ticket);
+  // What the runs of command `c` of this flow leave to each other, made
+  // (all zero) the first time it is asked for; null when the flow does not
+  // hold `c`. FindCarried only looks.
+  CARRIEDMOVE* Carried(const cCommandInstance& c);
+  const CARRIEDMOVE* FindCarried(const cCommandInstance& c) const;
 
  private:
   // What every start does: running from the first command, this frame's start noted.
@@ -226,4 +281,6 @@ class cFlowInstance {
   // The step's commands from `from` on, then its end; a get-item that
   // waits holds them. 1 when the last command has finished.
   int RunStepFrom(int from);
+  // The index of command `c` in the flow; -1 when the flow does not hold it.
+  int32_t IndexOf(const cCommandInstance& c) const;
 };

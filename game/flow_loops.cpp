@@ -46,6 +46,7 @@ int64_t CommandCopyBytes(const cEdCommand& command) {
   static_assert(sizeof(cCommandSlot) + sizeof(cCommandInstance) == kExpandedCommandBytes);
   int64_t n = kExpandedCommandBytes;
   if (command.m_nAnime != 0) n += sizeof(FLOWANIMEENTRY);
+  if (CarriesMove(command)) n += sizeof(CARRIEDMOVE);
   return n;
 }
 

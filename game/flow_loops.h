@@ -14,14 +14,16 @@ class cEdFlow;
 // What one more copy of a command costs once it stands in an expanded flow:
 // its place in the flow record's list and the instance the flow builds for
 // it (40 bytes on a 64-bit build, kExpandedCommandBytes), with the entry of
-// the command animation schedule it may come with. The record itself is
-// shared by all its copies and costs nothing more for each. Item lists are
-// counted alike.
+// the command animation schedule it may come with and the place where a
+// charge's run leaves its velocity to the next (CARRIEDMOVE). The record
+// itself is shared by all its copies and costs nothing more for each. Item
+// lists are counted alike.
 int64_t CommandCopyBytes(const cEdCommand& command);
 
 // What a movement state takes (a move's or a jump's), counted by itself
 // while it lives: the copies of a record share the first one's set-up
-// state, and a run's own lives while the run does (cCommandInstance::Moving).
+// state, and a run's own lives while the run does (cCommandInstance::Moving),
+// of every kind of move.
 int64_t MoveStateBytes();
 
 // CommandCopyBytes of every command of a list.

@@ -59,7 +59,7 @@ class JumpCommand {
     m_saved = ActionTable[ACTCMDTYPE_JUMP].pSetup;
     ActionTable[ACTCMDTYPE_JUMP].pSetup = [](cCharaBase& c, cCommandInstance& i) {
       const int8_t h = static_cast<int8_t>(i.Command()->m_vParams.At(2));
-      i.Moving().m_dSpeed = c.JumpSpeedForHeight(h);
+      i.SetUpMoving().m_dSpeed = c.JumpSpeedForHeight(h);
       i.m_nDuration = c.JumpTimeForHeight(h) * Stage.m_nStepsPerFrame * 6;
     };
     recorder.OnRun(ACTCMDTYPE_JUMP, [this](cCharaBase& c, cCommandInstance& i) {

@@ -382,40 +382,69 @@ TEST(FlowBuild, AnAnimationOfTimesNearTheIntLimitSaturatesItsSchedule) {
   EXPECT_EQ(chara.m_lAnimes.front().m_Anime.m_nTick, 1932735282);
 }
 
-// A move's movement state lives for its run: the copies of a LOOP share
-// the first one's set-up state, a run holds a state of its own while it
-// runs, and the stage's budget is what it was once the run ends, however
-// many copies have run; removing the flow gives back all it held. Here
-// LOOP 600 over one move of 6 steps a run.
+namespace {
+
+// A circle move of radius 2 half blocks turning once.
+CommandDef TurningCircle() {
+  CommandDef circle(ACTCMDTYPE_MOVE_CIRCLE);
+  circle.Speed(30, 0);
+  circle.Def().m_spMove->m_nHomingLag = 2;
+  circle.Def().m_spMove->m_nDistance = 360;
+  return circle;
+}
+
+}  // namespace
+
+// A move's movement state lives for its run, of every kind: the copies of
+// a LOOP share the first one's set-up state, a run holds a state of its own
+// while it runs, and the stage's budget is what it held after the build
+// however many copies have run (what a charge's run leaves to the next was
+// counted by the build); removing the flow gives back all it held. Here
+// LOOP 600 over one move, each copy run whole, with the hero to aim at.
 TEST(FlowBuild, AMovesRunHoldsAStateOfItsOwnOnlyWhileItRuns) {
   struct Case {
     const char* name;
     CommandDef move;
+    int flying;
+    int hero;  // the hero runs it (its jump), rather than a character
   } cases[] = {
-      {"straight", CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)},
-      {"ground turn-back", CommandDef(ACTCMDTYPE_MOVE_GROUND_TURN).Speed(30, 0)},
-      {"circle", CommandDef(ACTCMDTYPE_MOVE_CIRCLE).Speed(30, 0)},
-      {"off-screen", CommandDef(ACTCMDTYPE_MOVE_AVOID_OFFSCREEN).Speed(30, 0)},
+      {"straight", CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0), 0, 0},
+      {"ground turn-back", CommandDef(ACTCMDTYPE_MOVE_GROUND_TURN).Speed(30, 0), 0, 0},
+      {"circle", TurningCircle(), 1, 0},
+      {"charge", CommandDef(ACTCMDTYPE_MOVE_CHARGE).Speed(30, 0), 0, 0},
+      {"flying charge", CommandDef(ACTCMDTYPE_MOVE_CHARGE).Speed(30, 0), 1, 0},
+      {"homing", CommandDef(ACTCMDTYPE_MOVE_HOMING).Speed(30, 0), 1, 0},
+      {"off-screen", CommandDef(ACTCMDTYPE_MOVE_AVOID_OFFSCREEN).Speed(30, 0), 0, 0},
+      // Standing, below the run speed of parameter 3, it takes the height of
+      // parameter 4, not the set-up's of parameter 2.
+      {"hero's running jump", CommandDef(ACTCMDTYPE_JUMP).Param(0, 2).Param(1, 50).Param(2, 4).Param(4, 1), 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameWorld world;
-    MapBuilder({"........", "########"}).Build();
+    MapBuilder({"........", "........", "########"}).Build();
     BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
     CommandDef move = c.move;
-    cChara& chara = world.AddChara(CharaDef().Flow(FlowDef().Command(LoopDef(600, 1)).Command(move.UseTime(1))), {2, 0});
-    const int64_t built = FlowCopyBytes(chara.m_Def.m_vFlows[0]);
+    CharaDef def = CharaDef().Fly(c.flying ? FLYMODE_THROUGH : FLYMODE_WALK);
+    def.Flow(FlowDef().Command(LoopDef(600, 1)).Command(move.UseTime(1)));
+    cHero& hero = world.AddHero(c.hero ? def : CharaDef(), {6, 1});
+    cCharaBase& mover = c.hero ? static_cast<cCharaBase&>(hero) : world.AddChara(def, {2, 1});
+    world.UpdatePresence();
+    ASSERT_EQ(mover.m_vFlows.Size(), 1);
+    const int64_t built = FlowCopyBytes(mover.m_Def.m_vFlows[0]);
     const int64_t before = StageExpansionHeld();
     EXPECT_EQ(before, built + MoveStateBytes()) << "one state, shared by the 600 copies";
     int64_t most = before;
-    for (int step = 1; step <= 600 * 6; ++step) {
-      StepFlows(chara);
+    const int steps = 600 * std::max(1, mover.m_vFlows[0].m_vCommands[0].m_nDuration);
+    for (int step = 1; step <= steps; ++step) {
+      hero.m_bJumpThisStep = 0;
+      StepFlows(mover);
       most = std::max(most, StageExpansionHeld());
     }
-    EXPECT_EQ(chara.m_vFlows[0].m_vCommands.back().m_bDone, 1) << "all 600 ran";
+    EXPECT_EQ(mover.m_vFlows[0].m_vCommands.back().m_bDone, 1) << "all 600 ran";
     EXPECT_EQ(StageExpansionHeld(), before);
     EXPECT_LE(most, before + MoveStateBytes());
-    chara.RemoveFlowsById(0);
+    mover.RemoveFlowsById(0);
     EXPECT_EQ(StageExpansionHeld(), 0);
   }
 }

@@ -193,9 +193,10 @@ TEST(ExpandLoops, PastItsRoomALoopKeepsWholeRepetitions) {
 }
 
 // A copy of a command costs its place in the list and its instance, 40
-// bytes, and a schedule entry for an animation. The record, with all it
-// owns, is shared by the copies, and so is a move's or a jump's movement
-// state until a copy runs: that counts by itself, when it is made.
+// bytes, a schedule entry for an animation, and for a charge the place
+// where its runs leave their velocity to each other. The record, with all
+// it owns, is shared by the copies, and so is a move's or a jump's
+// movement state until a copy runs: that counts by itself, when it is made.
 TEST(ExpandLoops, ACopyCostsItsPlaceAndItsInstanceNotItsRecord) {
   const int64_t plain = CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT));
   EXPECT_EQ(plain, 40);
@@ -203,6 +204,9 @@ TEST(ExpandLoops, ACopyCostsItsPlaceAndItsInstanceNotItsRecord) {
   EXPECT_EQ(plain, kExpandedCommandBytes);
   EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_STRAIGHT).Speed(30, 0)), plain);
   EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_JUMP)), plain);
+  EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_CHARGE).Speed(30, 0)),
+            plain + static_cast<int64_t>(sizeof(CARRIEDMOVE)));
+  EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_MOVE_CHARGE)), plain) << "without a move it never moves";
   EXPECT_GT(MoveStateBytes(), static_cast<int64_t>(sizeof(MOVESTATE)));
   EXPECT_EQ(CommandCopyBytes(CommandDef(ACTCMDTYPE_WAIT).Anime(1)), plain + static_cast<int64_t>(sizeof(FLOWANIMEENTRY)));
   cEdCommand text = CommandDef(ACTCMDTYPE_RUN_CODE);

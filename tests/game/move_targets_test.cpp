@@ -70,8 +70,11 @@ TEST(ChargeMove, AimsOnceAtItsTargetAndKeepsThatLine) {
       MoveStep(c);
       x += aim.x;
       y += aim.y;
-      EXPECT_EQ(FlowCommand(c).Moving().m_dVx, aim.x);
-      EXPECT_EQ(FlowCommand(c).Moving().m_dVy, aim.y);
+      // What each step leaves to the next run, the run's velocity.
+      const CARRIEDMOVE* left = c.m_vFlows[0].FindCarried(FlowCommand(c));
+      ASSERT_NE(left, nullptr);
+      EXPECT_EQ(left->dVx, aim.x);
+      EXPECT_EQ(left->dVy, aim.y);
       MoveBy(hero, -5, -7);  // it charges where the target was
     }
     EXPECT_EQ(c.m_rcHit.dLeft, x) << "S " << level;
@@ -103,6 +106,69 @@ TEST(ChargeMove, ARunThatCouldNotAimGoesOnAlongTheLastRunsLine) {
   MoveStep(c);
   EXPECT_EQ(c.m_rcHit.dLeft, before.x + aim.x);
   EXPECT_EQ(c.m_rcHit.dTop, before.y + aim.y);
+}
+
+// Each copy of a LOOP's charge goes on along the line its own last run
+// aimed: in the second run of the flow the target is defeated on the first
+// step of each copy, and back for its other steps.
+TEST(ChargeMove, EachCopyGoesOnAlongTheLineItsOwnLastRunAimed) {
+  GameWorld world;
+  MapBuilder(std::vector<std::string>(12, std::string(20, '.'))).Build();
+  cHero& hero = world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_THROUGH), {5, 7});
+  CharaDef def = CharaDef().Fly(FLYMODE_THROUGH);
+  def.Flow(FlowDef(FLOWTRIGGER_NONE)
+               .Command(LoopDef(2, 1))
+               .Command(MoveCommand(ACTCMDTYPE_MOVE_CHARGE, MoveDef().Speed(30), 1)));
+  cChara& c = world.AddChara(def, {2, 3});
+  world.UpdatePresence();
+  std::vector<POINTD> aims;
+  StartFlow(c, 0);
+  for (int k = 0; k < 2; ++k) {
+    aims.push_back(Toward(CentreOf(c), CentreOf(hero), 3.0));
+    for (int s = 0; s < 6; ++s) MoveStep(c);
+    MoveBy(hero, 300, -150);  // the second copy aims elsewhere
+  }
+  ASSERT_EQ(c.m_vFlows[0].m_bRunning, 0) << "the first run is over";
+  ASSERT_NE(aims[0].x, aims[1].x);
+  StartFlow(c, 0);
+  for (int k = 0; k < 2; ++k) {
+    for (int s = 0; s < 6; ++s) {
+      SCOPED_TRACE("copy " + std::to_string(k) + " step " + std::to_string(s));
+      hero.m_bDefeated = s == 0;
+      const POINTD before = {c.m_rcHit.dLeft, c.m_rcHit.dTop};
+      MoveStep(c);
+      const POINTD moved = s == 0 ? POINTD{} : aims[k];
+      EXPECT_EQ(c.m_rcHit.dLeft, before.x + moved.x);
+      EXPECT_EQ(c.m_rcHit.dTop, before.y + moved.y);
+    }
+  }
+}
+
+// A run whose first step finds no target at all stands still; once a
+// target is back, the facing the last run's aim asked for turns the
+// character all the same.
+TEST(ChargeMove, ARunWithoutATargetTurnsAsTheLastRunsAimAsked) {
+  GameWorld world;
+  MapBuilder(std::vector<std::string>(12, std::string(20, '.'))).Build();
+  cHero& hero = world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_THROUGH), {9, 3});
+  cEdChara def = Mover(0, MoveCommand(ACTCMDTYPE_MOVE_CHARGE, MoveDef().Speed(30), 1));
+  def.m_bFixDirection = 0;
+  cChara& c = world.AddChara(def, {2, 3});
+  world.UpdatePresence();
+  StartFlow(c, 0);
+  for (int s = 0; s < 6; ++s) MoveStep(c);
+  ASSERT_EQ(c.m_nDirection, 1) << "it charged right";
+  c.m_nDirection = 0;
+  c.m_nTargetId = OBJECT_NONE;
+  StartFlow(c, 0);
+  const POINTD before = {c.m_rcHit.dLeft, c.m_rcHit.dTop};
+  MoveStep(c);
+  EXPECT_EQ(c.m_nDirection, 0) << "no target: no move, no turn";
+  c.SetTarget(hero);
+  MoveStep(c);
+  EXPECT_EQ(c.m_nDirection, 1);
+  EXPECT_EQ(c.m_rcHit.dLeft, before.x);
+  EXPECT_EQ(c.m_rcHit.dTop, before.y);
 }
 
 TEST(ChargeMove, AWalkerChargesAlongTheGroundAndAnAngleTurnsTheAim) {
@@ -163,8 +229,10 @@ TEST(ChargeMove, AnAimOfNoLengthIsTurnedFromStraightRight) {
     const double x = c.m_rcHit.dLeft, y = c.m_rcHit.dTop;
     StartFlow(c, 0);
     for (int s = 0; s < 6; ++s) MoveStep(c);
-    EXPECT_NEAR(FlowCommand(c).Moving().m_dVx, k.vx, 1e-12);
-    EXPECT_NEAR(FlowCommand(c).Moving().m_dVy, k.vy, 1e-12);
+    const CARRIEDMOVE* left = c.m_vFlows[0].FindCarried(FlowCommand(c));
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(left->dVx, k.vx, 1e-12);
+    EXPECT_NEAR(left->dVy, k.vy, 1e-12);
     EXPECT_NEAR(c.m_rcHit.dLeft, x + 6 * k.vx, 1e-9);
     EXPECT_NEAR(c.m_rcHit.dTop, y + 6 * k.vy, 1e-9);
   }
