@@ -47,7 +47,14 @@ void FlushSeBatch() {
   if (t_seBatch.vWaiting.empty()) return;
   std::vector<plat::Message> waiting;
   waiting.swap(t_seBatch.vWaiting);
-  plat::SendAll(waiting);
+  // A batch of one sound (a list that plays one) costs what a sound alone does.
+  if (waiting.size() == 1)
+    plat::Send(waiting[0].window, waiting[0].message, waiting[0].wParam, waiting[0].lParam);
+  else
+    plat::SendAll(waiting);
+  // Its room serves the next batch.
+  waiting.clear();
+  if (t_seBatch.vWaiting.empty()) t_seBatch.vWaiting.swap(waiting);
 }
 
 void PlayUserSe(int16_t number) {

@@ -58,9 +58,10 @@ void PlayUserSe(int16_t number);
 // lives on a thread, the sounds that thread plays (PlaySe) wait in it, in
 // order, and start when the outermost batch ends, all with one wait for the
 // main window instead of one each: a chain of flows that start each other
-// at once, each playing a sound, costs what its own work costs. Anything
-// that waits for another thread or shows a box first starts what waits
-// (FlushSeBatch), so that no sound comes late behind it.
+// at once, or an item list with the lists its get-items run, each playing
+// a sound, costs what its own work costs. Anything that waits for another
+// thread or shows a box first starts what waits (FlushSeBatch), so that no
+// sound comes late behind it.
 class cSeBatch {
  public:
   cSeBatch();

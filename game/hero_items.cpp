@@ -13,6 +13,9 @@ int cHero::RunItemCommands(cCommandList& commands) {
   // follow (a list run in its turn on the line never waits).
   if (WaitBehindGetItems(commands)) return STAGERESULT_NONE;
   cSceneStageData& stage = StageData();
+  // The list's sounds, and those of the lists its get-items run, start
+  // together at the end of the outermost.
+  cSeBatch sounds;
   // One that runs ahead of them (no room for its copy) runs whole.
   const bool mayWait = stage.m_GetItemWaits.Empty();
   stage.m_bItemMessage = 0;
@@ -50,6 +53,7 @@ int ApplyItemEffect(cItem* item, cHero& hero) {
     return STAGERESULT_NONE;
   if (item->m_Def.m_bPickupPopup)
     hero.ShowPickupPopup(item->m_Def.m_nGraphicKind, item->m_Def.m_nGraphic, item->m_Def.m_nGraphicFrame);
+  cSeBatch sounds;  // the pick-up sound goes with those of the list
   PlayUserSe(item->m_Def.m_nPickupSound);
   return hero.RunItemCommands(item->m_Def.m_vCommands);
 }

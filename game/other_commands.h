@@ -56,13 +56,15 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // log. A flow's own get-item that waits holds the flow there (ActGetItem):
 // nothing after it in the flow runs before it is given.
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command);
-// A nested get-item costs 13 µs of processor time a list for an editor's
-// [status, sound] (27 to 29 µs on the wall clock, the sound waiting for the
-// main window; 0.04 µs for [status] alone), measured by flow_change_bench
-// (NestedGetItems, Release, the machine's cores busy). Below one get-item,
-// 0.1 s of lists at that cost, as a chain of flow starts has
+// A nested get-item cost 13 µs of processor time a list for an editor's
+// [status, sound] (27 to 29 µs on the wall clock) while each list's sound
+// waited for the main window alone; the sounds of the lists below one
+// get-item now go together, and such a list costs 0.1 to 0.2 µs, as
+// [status] alone does (flow_change_bench, NestedGetItems, Release, the
+// machine's cores busy). The bound keeps the dearer figure: below one
+// get-item, 0.1 s of lists at that cost, as a chain of flow starts has
 // (FLOWOP_CHAIN_STARTS), but never fewer than 10,000: one get-item at the
-// bound takes some 0.13 s once. An item list that ends by itself nests no
+// bound takes some 2 ms once. An item list that ends by itself nests no
 // deeper than the palettes' items, each at most once; 64 levels hold any
 // an editor makes.
 constexpr int kNestedGetItemNs = 13000;

@@ -187,10 +187,7 @@ std::shared_ptr<Context> FindContext(uint32_t id) {
   return it == reg.threads.end() ? nullptr : it->second.lock();
 }
 
-void NotifyLocked(Context& context) {
-  context.cv.notify_all();
-  if (context.source && !context.wakePending.exchange(true)) context.source->wake();
-}
+void NotifyLocked(Context& context) { context.cv.notify_all(); }
 
 void ParkLocked(Context& context) {
   context.parked = true;
@@ -215,7 +212,19 @@ void SetEventSource(std::shared_ptr<EventSource> source) {
   auto context = CurrentContext();
   std::lock_guard<std::mutex> lock(context->mutex);
   context->source = std::move(source);
-  context->wakePending.store(false);
+}
+
+void SetEventPollMs(uint32_t ms) {
+  auto context = CurrentContext();
+  if (context->source) context->source->pollMs = ms;
+}
+
+void WakePump(uint32_t threadId) {
+  auto context = FindContext(threadId);
+  if (!context) return;
+  std::lock_guard<std::mutex> lock(context->mutex);
+  context->pumpDue = true;
+  context->cv.notify_all();
 }
 
 }  // namespace detail
@@ -362,8 +371,15 @@ bool WaitForMessage(uint32_t timeoutMs) {
   auto self = CurrentContext();
   const bool forever = timeoutMs == kInfinite;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+  bool pump = true;
   for (;;) {
-    if (self->source) self->source->pump();
+    if (pump && self->source) {
+      {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->pumpDue = false;
+      }
+      self->source->pump();
+    }
     std::unique_lock<std::mutex> lock(self->mutex);
     // What ran since the caller last looked may have ended its loop, and
     // nothing else may come to end this wait.
@@ -384,15 +400,11 @@ bool WaitForMessage(uint32_t timeoutMs) {
     if (!forever && now >= deadline) return false;
     ParkLocked(*self);
     if (self->source) {
-      // Cleared under the lock: a post after this point pushes a new wake.
-      self->wakePending.store(false);
-      auto source = self->source;
-      lock.unlock();
-      uint32_t ms = forever ? kInfinite
-                            : static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                        deadline - now).count() + 1);
-      source->wait(ms);
-      lock.lock();
+      // The window system's events are looked at again after a poll's time;
+      // a message wakes the wait at once and is served without a pump.
+      const Clock::time_point poll = now + std::chrono::milliseconds(self->source->pollMs);
+      if (!self->pumpDue) self->cv.wait_until(lock, forever || poll < deadline ? poll : deadline);
+      pump = self->pumpDue || Clock::now() >= poll;
     } else if (forever) {
       self->cv.wait(lock);
     } else {

@@ -25,12 +25,13 @@ struct SentRecord {
   intptr_t result = 0;
 };
 
-// Events of the window system, which the main thread waits on in place of
-// its condition variable.
+// Events of the window system, which the main thread pumps before it waits
+// and every pollMs while it waits. Only some video drivers can end a wait
+// from another thread, so the main thread waits on its own condition
+// variable, as every thread does, and a request wakes it on any of them.
 struct EventSource {
-  std::function<void()> pump;               // owner thread: events into messages
-  std::function<void(uint32_t ms)> wait;    // owner thread: until an event or a wake
-  std::function<void()> wake;               // any thread
+  std::function<void()> pump;  // owner thread: events into messages
+  uint32_t pollMs = 1;         // what SDL itself polls at where it cannot wait
 };
 
 struct Context {
@@ -48,7 +49,9 @@ struct Context {
   // Sent messages ran outside WaitForMessage since its last return (owner thread).
   bool servedSinceWait = false;
   std::shared_ptr<EventSource> source;
-  std::atomic<bool> wakePending{false};
+  // Something other than a message waits in the window system (a frame to
+  // show): the owner's wait goes back to its pump at once.
+  bool pumpDue = false;
 };
 
 // The calling thread's context, made on first use.
@@ -73,5 +76,10 @@ void PassGate();
 
 // The main thread installs its window-system events (null removes them).
 void SetEventSource(std::shared_ptr<EventSource> source);
+// The calling thread's event source looks at its events every `ms`.
+void SetEventPollMs(uint32_t ms);
+// Any thread: the thread `threadId` pumps its window-system events soon
+// (its wait, if it waits, goes back to its pump). Nothing when it is gone.
+void WakePump(uint32_t threadId);
 
 }  // namespace plat::detail

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,7 +35,6 @@ namespace {
 
 // Touched on the main thread only.
 bool g_started = false;
-Uint32 g_wakeEvent = 0;
 std::unordered_map<uint32_t, SDL_Window*> g_windows;       // by our handle
 std::unordered_map<Uint32, WindowHandle> g_bySdlId;         // by SDL's window id
 
@@ -135,7 +133,7 @@ void Translate(const SDL_Event& event) {
     TranslateKeyDown(event.key);
     return;
   }
-  if (event.type != SDL_WINDOWEVENT) return;  // the wake event carries nothing
+  if (event.type != SDL_WINDOWEVENT) return;
   auto it = g_bySdlId.find(event.window.windowID);
   if (it == g_bySdlId.end()) return;
   TranslateWindowEvent(it->second, event.window);
@@ -147,20 +145,11 @@ void PumpEvents() {
   PresenterPump();
 }
 
-void WaitEvents(uint32_t ms) {
-  SDL_Event event;
-  int got = ms == kInfinite ? SDL_WaitEvent(&event)
-                            : SDL_WaitEventTimeout(&event, ms > INT_MAX ? INT_MAX : static_cast<int>(ms));
-  if (got) Translate(event);
-}
-
-std::atomic<Uint32> g_wakeType{0};
+// The thread that pumps the window system's events; 0 while it is not started.
+std::atomic<uint32_t> g_pumpThread{0};
 
 void Wake() {
-  SDL_Event event;
-  SDL_zero(event);
-  event.type = g_wakeType.load();
-  if (event.type) SDL_PushEvent(&event);
+  if (const uint32_t thread = g_pumpThread.load()) detail::WakePump(thread);
 }
 
 constexpr const char* kWindowClass = "Tavrik";
@@ -205,19 +194,12 @@ bool StartWindowSystem() {
     detail::SetSystemDesktopBpp(bpp);
   }
   detail::ResetInputState();
-  g_wakeEvent = SDL_RegisterEvents(1);
-  if (g_wakeEvent == static_cast<Uint32>(-1)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  g_wakeType = g_wakeEvent;
   detail::StartInputDevices();
   auto source = std::make_shared<detail::EventSource>();
   source->pump = PumpEvents;
-  source->wait = WaitEvents;
-  source->wake = Wake;
   detail::SetEventSource(source);
   const uint32_t mainId = CurrentThreadId();
+  g_pumpThread = mainId;
   SetMainThreadCall([mainId](const std::function<void()>& call) { CallOnThread(mainId, call); });
   g_started = true;
   return true;
@@ -226,14 +208,18 @@ bool StartWindowSystem() {
 void StopWindowSystem() {
   if (!IsMainThread() || !g_started) return;
   SetMainThreadCall(nullptr);
-  detail::SetEventSource(nullptr);  // no thread wakes the event queue after this
-  g_wakeType = 0;
+  g_pumpThread = 0;
+  detail::SetEventSource(nullptr);
   while (!g_windows.empty()) DestroyAppWindow(WindowHandle{g_windows.begin()->first});
   detail::StopInputDevices();
   detail::StopWatchingScreenFocus();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
   g_started = false;
+}
+
+void SetEventPollInterval(uint32_t ms) {
+  if (IsMainThread() && g_started) detail::SetEventPollMs(ms);
 }
 
 WindowHandle CreateAppWindow(const WindowLayout& layout, WindowProc proc) {

@@ -31,6 +31,11 @@ bool StartWindowSystem();
 void SetWindowSystemEnvironment();
 // Main thread, after the last window is gone.
 void StopWindowSystem();
+// Tests, main thread, once the window system runs: how long the main
+// thread's waits go without looking at the window system's events (1 ms
+// from each start). Messages from other threads end a wait at once on
+// every video driver, whatever this is.
+void SetEventPollInterval(uint32_t ms);
 
 struct WindowLayout {
   int x = 0, y = 0;                         // outer position on the desktop

@@ -12,15 +12,17 @@
 # sample's first story stage and its showcase, the references, and every
 # stress stage (or the ones named, by file name with or without .stg4_000),
 # each in a fresh copy of that project, on SDL's dummy video and audio
-# drivers, under /usr/bin/time -v, with a script: the title, free play, the
-# stage file typed into the stage-file dialog, POLLS input polls of play
-# with no key held (default 120), then Escape.
+# drivers (VIDEO names another video driver, x11 under xvfb-run for one),
+# under /usr/bin/time -v, with a script: the title, free play, the stage
+# file typed into the stage-file dialog, POLLS input polls of play with no
+# key held (default 120), then Escape.
 #
 # The table has a row a stage, the references first:
 #   start    seconds from the launch to the stage's first played frame
 #            (its "stage play" trace line), the title and the dialog included
 #   20 polls seconds for the first 20 polls of play
 #   total    seconds from the launch to the end
+#   cpu      seconds of processor time (user and system) of the whole run
 #   peak MB  the largest resident set
 #   +s +MB   total and peak beyond the reference the stage was made from
 #   exit     the exit code; "killed" past LIMIT seconds (default 120),
@@ -53,6 +55,7 @@ if [ "${1:-}" = session ]; then
   shift
 fi
 jobs="${JOBS:-3}"
+video="${VIDEO:-dummy}"
 sample="$build/sample"
 runs="$build/runs"
 
@@ -74,13 +77,13 @@ cmake --build "$build" -j"$jobs" --target game mkproject mkstress >/dev/null ||
   fail "the build failed (cmake --build $build --target game mkproject mkstress shows why)"
 
 # game <folder> <script> <trace> [command...]: the game (under the command
-# given, if any) in <folder> with the script, on the dummy drivers; its exit
-# code, or the command's.
+# given, if any) in <folder> with the script, on the video driver chosen and
+# the dummy audio driver; its exit code, or the command's.
 game() {
   local folder="$1" script="$2" trace="$3"
   shift 3
   mkdir -p "$folder/.run" && chmod 700 "$folder/.run"
-  (cd "$folder" && XDG_RUNTIME_DIR="$folder/.run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  (cd "$folder" && XDG_RUNTIME_DIR="$folder/.run" SDL_VIDEODRIVER="$video" SDL_AUDIODRIVER=dummy \
      TAVRIK_EDITOR_SOCKET= TAVRIK_SCRIPT="$script" TAVRIK_TRACE="$trace" \
      exec "$@" "$build/game" </dev/null >"$folder/.run/stdout.txt" 2>"$folder/.run/stderr.txt")
 }
@@ -301,6 +304,8 @@ for i in "${!files[@]}"; do
   rss=$(time_field "Maximum resident set size (kbytes)" "$dir/time.txt")
   peak=$([ -n "$rss" ] && awk -v k="$rss" 'BEGIN { printf "%.0f", k / 1024 }' || echo "-")
   total=$(seconds "$began" "$ended")
+  cpu=$(awk -v u="$(time_field "User time (seconds)" "$dir/time.txt")" \
+    -v s="$(time_field "System time (seconds)" "$dir/time.txt")" 'BEGIN { if (u == "") print "-"; else printf "%.2f", u + s }')
   signal=$(sed -n 's/^Command terminated by signal \([0-9]*\).*/\1/p' "$dir/time.txt")
   if [ -n "$killed" ]; then
     status="killed"
@@ -315,8 +320,8 @@ for i in "${!files[@]}"; do
   more_s=$(awk -v a="${total_of[$base]:-}" -v b="$total" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+.2f", b - a }')
   more_mb=$(awk -v a="${peak_of[$base]:-}" -v b="$peak" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+d", b - a }')
   [ "$base" = "$file" ] && more_s="" more_mb=""
-  rows+=("$(printf '%-34s %7s %8s %7s %7s %7s %6s  %s' "$file" "$(seconds "$began" "$play")" \
-    "$(seconds "$play" "$polled")" "$total" "$peak" "$more_s" "$more_mb" "$status")")
+  rows+=("$(printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s' "$file" "$(seconds "$began" "$play")" \
+    "$(seconds "$play" "$polled")" "$total" "$cpu" "$peak" "$more_s" "$more_mb" "$status")")
   detail="$(report_lines "$dir/game/Report_Game.txt")"
   miss=$(grep -m1 "^script miss" "$trace")
   [ -n "$miss" ] && detail+=$'\n'"    trace: $miss"
@@ -324,7 +329,7 @@ for i in "${!files[@]}"; do
 done
 
 echo
-printf '%-34s %7s %8s %7s %7s %7s %6s  %s\n' stage start "20 polls" total "peak MB" "+s" "+MB" exit
+printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s\n' stage start "20 polls" total cpu "peak MB" "+s" "+MB" exit
 for i in "${!rows[@]}"; do
   echo "${rows[$i]}"
   [ -n "${details[$i]}" ] && echo "${details[$i]}"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -358,6 +359,34 @@ TEST_F(SoundRequests, SoundEffectsPlayBeforeTheRequesterGoesOn) {
   Request(WM_GAME_PLAYSE, 40, nullptr);
   EXPECT_EQ(plat::CloseRequestCount(), 1u);
   EXPECT_NE(m_dir.ReadFile("Report_Game.txt").find("err V[40] ( 20 , "), std::string::npos);
+}
+
+// The main thread looks at the window system's events between waits of its
+// own, which a request ends at once on any video driver (these tests run
+// on the headless one). Were a request served only at the next look, the
+// twenty sounds below, each asked once the pump is back in its wait, would
+// wait some five seconds in all with the looks a quarter second apart.
+TEST_F(SoundRequests, ARequestWakesTheMainThreadsWaitAtOnce) {
+  plat::SetEventPollInterval(250);
+  constexpr int kSounds = 20;
+  const uint32_t mainThread = plat::CurrentThreadId();
+  std::atomic<int64_t> waitedUs{0};
+  plat::Thread requester;
+  ASSERT_TRUE(requester.Start([&] {
+    for (int i = 0; i < kSounds; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto asked = std::chrono::steady_clock::now();
+      PlaySe(4);
+      waitedUs += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked)
+                      .count();
+    }
+    plat::PostToThread(mainThread, WM_QUIT, 0, 0);
+    return 0u;
+  }));
+  RunMessagePump();
+  ASSERT_TRUE(requester.Join(kInfinite));
+  EXPECT_LT(waitedUs.load(), 1'000'000) << "the sounds waited for the pump's looks at the window system";
+  EXPECT_EQ(Playing(), std::vector<int>{4});
 }
 
 namespace {

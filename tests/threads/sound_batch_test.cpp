@@ -1,18 +1,51 @@
-// The sounds a game thread plays within a batch (a chain of flow starts):
-// they wait for the batch's end and then reach the main window in order,
-// all with one wait.
+// The sounds a game thread plays within a batch (a chain of flow starts, an
+// item list): they wait for the batch's end and then reach the main window
+// in order, all with one wait.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <initializer_list>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/window_messages.h"
+#include "game/characters.h"
+#include "game/item_effect.h"
+#include "game/other_commands.h"
 #include "platform/messages.h"
 #include "platform/thread.h"
+#include "records/command_types.h"
+#include "records/command_vocab.h"
+#include "records/common_palette.h"
+#include "support/builders.h"
+#include "support/game_world.h"
+#include "support/map_builder.h"
 #include "threads/wait_until.h"
 
 using testsupport::WaitUntil;
+
+namespace {
+
+cEdCommand ItemCommandOf(int type, std::initializer_list<int32_t> params) {
+  cEdCommand command;
+  command.m_bItemCommand = 1;
+  command.m_nType = static_cast<int8_t>(type);
+  command.m_vParams.assign(CommandParamCount(1, type), 0);
+  int i = 0;
+  for (int32_t p : params) command.m_vParams[i++] = p;
+  return command;
+}
+
+// Plays project sound n, wherever the hero stands.
+cEdCommand ListSound(int n) {
+  cEdCommand command = ItemCommandOf(ITEMCMDTYPE_PLAY_SE, {n});
+  command.m_bSeOnScreenOnly = 0;
+  return command;
+}
+
+}  // namespace
 
 TEST(SoundBatches, TheSoundsOfABatchReachTheMainWindowInOrderAtItsEndWithOneWait) {
   std::mutex mutex;
@@ -68,4 +101,53 @@ TEST(SoundBatches, TheSoundsOfABatchReachTheMainWindowInOrderAtItsEndWithOneWait
   EXPECT_EQ(played, expected);
   hWndMain = previous;
   plat::DestroyMessageWindow(window);
+}
+
+// The sounds of an item list, those of the lists its get-items run and a
+// touched item's pick-up sound wait for the end of the outermost list and
+// then reach the main window in order, together: once the game thread
+// waits for the main window, one pump plays them all.
+TEST(SoundBatches, AnItemListsSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(cHero&)> run;
+    std::vector<std::string> sounds;  // bank slots
+  } cases[] = {
+      {"a get-item", [](cHero& hero) { CmdGetItem(hero, ItemCommandOf(ITEMCMDTYPE_GET_ITEM, {0, 2})); },
+       {"17", "18", "19", "20"}},
+      {"a touched item",
+       [](cHero& hero) {
+         cEdItem def = CommonPalette.m_vPaletteItem[2];
+         def.m_nGraphic = 1;
+         def.m_nPickupSound = 5;
+         cItem item;
+         item.Init(7, def, 0);
+         item.m_bPresent = 1;
+         ApplyItemEffect(&item, hero);
+       },
+       {"21", "17", "18", "19", "20"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::GameWorld world;
+    testsupport::MapBuilder(std::vector<std::string>(15, std::string(40, '.'))).Build();
+    cHero& hero = world.AddHero(testsupport::CharaDef().PlayerOperated().Hp(10), {5, 5});
+    CommonPalette.m_vPaletteItem.resize(3);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {ListSound(2), ListSound(3)};
+    CommonPalette.m_vPaletteItem[2].m_vCommands = {ListSound(1), ItemCommandOf(ITEMCMDTYPE_GET_ITEM, {0, 1}),
+                                                   ListSound(4)};
+    world.events.Clear();
+    plat::Thread game;
+    ASSERT_TRUE(game.Start([&] {
+      c.run(hero);
+      return 0u;
+    }));
+    // Held where it waits for the main window, then let go: it waits on.
+    ASSERT_TRUE(game.Suspend(5000));
+    game.Resume();
+    plat::WaitForMessage(0);
+    EXPECT_EQ(world.events.Texts(testsupport::EventKind::Sound), c.sounds);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return game.Join(0); }));
+    EXPECT_EQ(world.events.Texts(testsupport::EventKind::Sound), c.sounds);
+  }
 }

@@ -129,6 +129,7 @@ const STRESSCASE kCases[] = {
     {"s01-self-feeding-add.stg4_000", {2 + 10, 3 + 1, 1 + 20, "", "feeds itself x14"}},
     {"s01-self-feeding-replace.stg4_000", {2 + 10, 3 + 1, 1 + 20, "10000/2 x2", "feeds itself x14"}},
     {"s01-1300-getitems-clear.stg4_000", {2 + 1, 3, 1 + 1, "1300/1 x1", "counts x1"}},
+    {"s01-5000-getitems-a-frame.stg4_000", {2 + 1, 3, 1 + 1, "5000/1 x1", "counts x1"}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
     {"c01-loop-max-front.stg4_000", {2, 3, 1, "2147483647/1 x4", ""}},
 };

@@ -180,22 +180,40 @@ bool FeedingAdd(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_ADD, {})
 
 bool FeedingReplace(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_REPLACE, {LoopCommand(10000, 2)}); }
 
+// An item of the stage's palette that adds 1 to stage variable 0 and plays
+// a sound; its index there.
+int CountingItem(cEdStage& stage) {
+  cEdCommand sound = ItemCommand(ITEMCMDTYPE_PLAY_SE, {kSound});
+  sound.m_bSeOnScreenOnly = 0;
+  return AddStageItem(
+      stage, "counts",
+      {ItemCommand(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}),
+       sound});
+}
+
 // A character on screen whose flow gets, all at once, 1,300 times an item
 // that adds 1 to stage variable 0 and plays a sound, then clears the stage.
 bool GetItemsThenClear(cEdStage& stage) {
   const cEdChara* model = FirstOtherChara(stage);
   if (!model) return false;
   const cEdChara clerk = *model;
-  cEdCommand sound = ItemCommand(ITEMCMDTYPE_PLAY_SE, {kSound});
-  sound.m_bSeOnScreenOnly = 0;
-  const int item = AddStageItem(
-      stage, "counts",
-      {ItemCommand(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}),
-       sound});
+  const int item = CountingItem(stage);
   PlaceCopy(
       stage, clerk, kWalkerX,
       {MakeFlow(FLOWTRIGGER_ALWAYS, 0,
                 {LoopCommand(1300, 1), GetStageItem(item, true), ActionCommand(ACTCMDTYPE_STAGE_CLEAR, {}, true)})});
+  return true;
+}
+
+// The same item got 5,000 times a frame, by a character's flow that waits a
+// frame between its rounds.
+bool GetItemsEveryFrame(cEdStage& stage) {
+  const cEdChara* model = FirstOtherChara(stage);
+  if (!model) return false;
+  const cEdChara clerk = *model;
+  const int item = CountingItem(stage);
+  PlaceCopy(stage, clerk, kWalkerX,
+            {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(5000, 1), GetStageItem(item, true), Wait()})});
   return true;
 }
 
@@ -231,6 +249,10 @@ const VARIANT kVariants[] = {
     {"s01-1300-getitems-clear.stg4_000", BASE_STORY,
      "a character's flow: LOOP 1,300 over a no-wait get-item [stage variable + 1, sound], then a no-wait clear",
      GetItemsThenClear},
+    {"s01-5000-getitems-a-frame.stg4_000", BASE_STORY,
+     "a character's flow: LOOP 5,000 over a no-wait get-item [stage variable + 1, sound], then a wait; again each "
+     "frame",
+     GetItemsEveryFrame},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
