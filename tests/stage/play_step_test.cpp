@@ -80,6 +80,24 @@ class PlayStep : public ::testing::Test {
     return calls;
   }
   std::vector<std::string> Sounds() { return world.events.Texts(EventKind::Sound); }
+  // A fresh stage in play on a floor, whose common palette's item 1 plays
+  // project sound 5 (slot 21): that item's command.
+  cEdCommand FreshStageWithSoundingItem() {
+    CharaList.clear();
+    ItemList.clear();
+    for (auto& group : scene.m_CharaGroups) group.clear();
+    scene.m_nPhase = STAGESTATE_PLAY;
+    scene.m_nFrameCount = 0;
+    scene.m_nCommandResult = STAGERESULT_NONE;
+    Build({"..........", "..........", "##########"});
+    cEdCommand sound;
+    sound.m_bItemCommand = 1;
+    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+    sound.m_vParams = {5};
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    return sound;
+  }
   bool Drawn(const std::vector<std::string>& calls) {
     for (const std::string& c : calls)
       if (c == "Draw") return true;
@@ -425,20 +443,8 @@ TEST_F(PlayStep, AFlowWhoseGetItemsWaitRunsOnOnlyOnceTheyAreGiven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CharaList.clear();
-    ItemList.clear();
-    for (auto& group : scene.m_CharaGroups) group.clear();
-    scene.m_nPhase = STAGESTATE_PLAY;
-    scene.m_nFrameCount = 0;
-    scene.m_nCommandResult = STAGERESULT_NONE;
-    Build({"..........", "..........", "##########"});
     // Item 1 plays project sound 5; the touched item sound 6.
-    cEdCommand sound;
-    sound.m_bItemCommand = 1;
-    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
-    sound.m_vParams = {5};
-    CommonPalette.m_vPaletteItem.resize(2);
-    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    cEdCommand sound = FreshStageWithSoundingItem();
     FlowDef flow;
     flow.Command(LoopDef(c.gets, 1)).Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait());
     if (c.after == CLEAR) flow.Command(CommandDef(ACTCMDTYPE_STAGE_CLEAR).NoWait());
@@ -539,19 +545,7 @@ TEST_F(PlayStep, TheStagesEndWaitsUntilEveryGetItemOfItsFrameIsGiven) {
   const int gets = 1300;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CharaList.clear();
-    ItemList.clear();
-    for (auto& group : scene.m_CharaGroups) group.clear();
-    scene.m_nPhase = STAGESTATE_PLAY;
-    scene.m_nFrameCount = 0;
-    scene.m_nCommandResult = STAGERESULT_NONE;
-    Build({"..........", "..........", "##########"});
-    cEdCommand sound;
-    sound.m_bItemCommand = 1;
-    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
-    sound.m_vParams = {5};
-    CommonPalette.m_vPaletteItem.resize(2);
-    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    FreshStageWithSoundingItem();
     std::vector<CommandDef> end;
     if (c.byChara) end.push_back(CommandDef(ACTCMDTYPE_SET_TARGET).Param(0, 0).NoWait());
     end.push_back(c.defeat ? HpToZero(c.byChara ? SUBJECT_TARGET : SUBJECT_SELF)
@@ -600,18 +594,7 @@ TEST_F(PlayStep, AnOperationOnAHeldFlowTakesEffectOnceItHasGoneOn) {
   const int gets = 1300;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CharaList.clear();
-    for (auto& group : scene.m_CharaGroups) group.clear();
-    scene.m_nPhase = STAGESTATE_PLAY;
-    scene.m_nFrameCount = 0;
-    scene.m_nCommandResult = STAGERESULT_NONE;
-    Build({"..........", "..........", "##########"});
-    cEdCommand sound;
-    sound.m_bItemCommand = 1;
-    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
-    sound.m_vParams = {5};
-    CommonPalette.m_vPaletteItem.resize(2);
-    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    FreshStageWithSoundingItem();
     FlowDef a = GettingFlow(gets, {CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait()}).Id(1);
     FlowDef b;
     b.Command(CommandDef(ACTCMDTYPE_FLOW_OPERATION).Param(0, c.op).Param(1, FLOWOPTARGET_BY_ID).Param(2, 1).NoWait())
