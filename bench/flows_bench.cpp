@@ -205,11 +205,12 @@ cEdFlow LoopFlow(int loops, int times, int range, int move) {
 // Characters set up with flows that expand: as a stage's set-up builds them,
 // within the stage's budget of expanded commands. The stages of the LOOP
 // issue: the showcase's 24 flows (6 characters of 4) each with LOOP
-// 2,147,483,647 at its front, or 8 nested LOOP 1,000; a story stage's 2
-// characters with 30 extra flows of LOOP 2,147,483,647 each (the first
-// three fill the stage's whole budget); and an editor's LOOP 10,000 over 7
-// on one character, and on 60, over waits, over moves and over charges
-// (which keep a place for what a run leaves to the next). Each prints the
+// 2,147,483,647 at its front, 8 nested LOOP 1,000, or 2, 4 or 8 nested LOOP
+// 2,147,483,647; a story stage's 2 characters with 30 extra flows of LOOP
+// 2,147,483,647 each (the first three fill the stage's whole budget); and
+// an editor's LOOP 10,000 over 7 on one character, and on 60, over waits,
+// over moves and over charges (which keep a place for what a run leaves to
+// the next). Each prints the
 // time (beside the 3 seconds a stage may take more to start), the heap the
 // flows took (beside the 600 MB it may take more), the heap one built
 // command took (beside the 100 bytes it should stay well under), what the
@@ -225,6 +226,9 @@ struct StageCase {
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
     {"the showcase, 8 nested LOOP 1,000 in its 24 flows", 6, 4, 8, 1000, 2},
+    {"the showcase, 2 nested LOOP 2,147,483,647 in its 24 flows", 6, 4, 2, INT32_MAX, 2},
+    {"the showcase, 4 nested LOOP 2,147,483,647 in its 24 flows", 6, 4, 4, INT32_MAX, 2},
+    {"the showcase, 8 nested LOOP 2,147,483,647 in its 24 flows", 6, 4, 8, INT32_MAX, 2},
     {"a story stage, 30 extra LOOP 2,147,483,647 flows a character", 2, 30, 1, INT32_MAX, 1},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},

@@ -1,8 +1,9 @@
 // LOOP expansion on command indices: what is still to look at is kept as
-// positions into the original list (a stack whose top is the next command),
-// with running sums of their bytes and LOOPs beside it, so that a pass
-// costs what it copies, and a range without LOOPs goes out at once as often
-// as it is repeated. The expanded list shares the original's records.
+// runs over positions into the original list, with running sums of their
+// bytes and LOOPs beside them, so that a LOOP repeats its range as one run
+// however often, a pass costs what it takes up, and a range without LOOPs
+// goes out as often as it is repeated in one go. The expanded list shares
+// the original's records.
 #include "game/flow_loops.h"
 
 #include <algorithm>
@@ -126,8 +127,16 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
     return;
   }
   m_Out.nBytes = 0;
-  Reserve(m_Rest, n);
-  for (size_t i = n; i > 0; --i) Push(static_cast<int32_t>(i - 1));
+  m_vPoolAt.reserve(n);
+  m_vPoolBytes.reserve(n + 1);
+  m_vPoolLoops.reserve(n + 1);
+  m_vPoolBytes.push_back(0);
+  m_vPoolLoops.push_back(0);
+  for (size_t i = 0; i < n; ++i) AddToPool(static_cast<int32_t>(i));
+  RUN all;
+  all.nTo = n;
+  all.nLeft = static_cast<int64_t>(n);
+  PushRun(all);
 }
 
 void cLoopExpansion::Reserve(size_t n, int bMapNow) {
@@ -138,46 +147,102 @@ void cLoopExpansion::Reserve(size_t n, int bMapNow) {
     m_Expanded.reserve(n);
 }
 
-void cLoopExpansion::Push(int32_t at) {
-  PENDING& r = m_Rest;
-  r.vBytes.push_back((r.vBytes.empty() ? 0 : r.vBytes.back()) + m_vBytes[static_cast<size_t>(at)]);
-  r.vLoops.push_back((r.vLoops.empty() ? 0 : r.vLoops.back()) + m_vLoop[static_cast<size_t>(at)]);
-  r.vAt.push_back(at);
+void cLoopExpansion::AddToPool(int32_t at) {
+  const size_t i = static_cast<size_t>(at);
+  m_vPoolBytes.push_back(m_vPoolBytes.back() + m_vBytes[i]);
+  m_vPoolLoops.push_back(m_vPoolLoops.back() + m_vLoop[i]);
+  m_vPoolAt.push_back(at);
 }
 
-void cLoopExpansion::Pop() {
-  m_Rest.vAt.pop_back();
-  m_Rest.vBytes.pop_back();
-  m_Rest.vLoops.pop_back();
+void cLoopExpansion::PushRun(const RUN& run) {
+  m_vRuns.push_back(run);
+  m_nPending += run.nLeft;
 }
 
-// Room for n entries, growing by at least half again, so that passes that
-// each add a little do not copy the stack each time.
-void cLoopExpansion::Reserve(PENDING& rest, size_t n) {
-  if (n <= rest.vAt.capacity()) return;
-  n = std::max(n, rest.vAt.capacity() + rest.vAt.capacity() / 2);
-  rest.vAt.reserve(n);
-  rest.vBytes.reserve(n);
-  rest.vLoops.reserve(n);
+// The top run, done or skipped; the pool ends before a slice gathered for it.
+void cLoopExpansion::DropRun() {
+  const RUN& run = m_vRuns.back();
+  if (run.bOwns) {
+    m_vPoolAt.resize(run.nFrom);
+    m_vPoolBytes.resize(run.nFrom + 1);
+    m_vPoolLoops.resize(run.nFrom + 1);
+  }
+  m_vRuns.pop_back();
+}
+
+// The next command's position, taken off the top run.
+int32_t cLoopExpansion::TakeNext() {
+  RUN& run = m_vRuns.back();
+  const int32_t at = m_vPoolAt[run.nAt];
+  if (++run.nAt == run.nTo) run.nAt = run.nFrom;
+  --m_nPending;
+  if (--run.nLeft == 0) DropRun();
+  return at;
+}
+
+// The next n commands taken off as they stand, a run at a time.
+void cLoopExpansion::Skip(int64_t n) {
+  while (n > 0) {
+    RUN& run = m_vRuns.back();
+    if (n >= run.nLeft) {
+      n -= run.nLeft;
+      m_nPending -= run.nLeft;
+      DropRun();
+      continue;
+    }
+    const size_t length = run.nTo - run.nFrom;
+    run.nAt = run.nFrom + (run.nAt - run.nFrom + static_cast<size_t>(n)) % length;
+    run.nLeft -= n;
+    m_nPending -= n;
+    n = 0;
+  }
+}
+
+// The bytes and LOOPs of the next n commands, a run at a time: what is
+// left of its slice's round, its whole rounds, and the start of a last one.
+void cLoopExpansion::Span(int64_t n, int64_t& bytes, int64_t& loops) const {
+  bytes = 0;
+  loops = 0;
+  auto add = [&](size_t from, size_t to, int64_t times) {
+    bytes += times * (m_vPoolBytes[to] - m_vPoolBytes[from]);
+    loops += times * (m_vPoolLoops[to] - m_vPoolLoops[from]);
+  };
+  for (size_t r = m_vRuns.size(); n > 0 && r > 0;) {
+    const RUN& run = m_vRuns[--r];
+    int64_t k = std::min(n, run.nLeft);
+    n -= k;
+    const int64_t first = std::min(k, static_cast<int64_t>(run.nTo - run.nAt));
+    add(run.nAt, run.nAt + static_cast<size_t>(first), 1);
+    k -= first;
+    if (k == 0) continue;
+    const int64_t length = static_cast<int64_t>(run.nTo - run.nFrom);
+    add(run.nFrom, run.nTo, k / length);
+    add(run.nFrom, run.nFrom + static_cast<size_t>(k % length), 1);
+  }
 }
 
 // The LOOP just taken off the top: sets up its repetitions. 0, or 1 when
 // the list is refused (bWhole).
 int cLoopExpansion::OnLoop(const cEdCommand& c) {
-  PENDING& rest = m_Rest;
   // The range is the commands after the LOOP, cut at the end.
-  const int64_t after = static_cast<int64_t>(rest.vAt.size());
   const int64_t times = c.m_vParams.At(0);
   int64_t h = c.m_vParams.At(1);
-  if (h >= after) h = after;
+  if (h >= m_nPending) h = m_nPending;
   int64_t copies = h > 0 && times > 1 ? times - 1 : 0;
   if (copies == 0) return 0;
-  const size_t to = rest.vAt.size();
-  const size_t from = to - static_cast<size_t>(h);
-  const int64_t rangeBytes = rest.vBytes[to - 1] - (from > 0 ? rest.vBytes[from - 1] : 0);
-  // Whole repetitions only, as many as the room left holds.
-  const int64_t fitBytes = std::max<int64_t>(0, (m_Room.nBytes - m_nMadeBytes) / rangeBytes);
+  // Whole repetitions only, as many as the room left holds. Once the room
+  // cannot hold one more copy of the range at the least a command costs
+  // and the first cut is known, the range need not be summed (a walk over
+  // the runs it lies in): none fits.
+  const int64_t bytesLeft = m_Room.nBytes - m_nMadeBytes;
   const int64_t fitCommands = std::max<int64_t>(0, (m_Room.nCommands - m_nMadeCommands) / h);
+  int64_t rangeBytes = 0;
+  int64_t loops = -1;  // not summed
+  int64_t fitBytes = 0;
+  if (m_nCut == EXPANSIONCUT_NONE || (fitCommands > 0 && bytesLeft / kExpandedCommandBytes >= h)) {
+    Span(h, rangeBytes, loops);
+    fitBytes = std::max<int64_t>(0, bytesLeft / rangeBytes);
+  }
   if (std::min(fitBytes, fitCommands) < copies) {
     const int cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
     if (m_nCut == EXPANSIONCUT_NONE) m_nCut = cut;
@@ -189,27 +254,83 @@ int cLoopExpansion::OnLoop(const cEdCommand& c) {
   }
   m_nMadeBytes += copies * rangeBytes;
   m_nMadeCommands += copies * h;
-  m_nFrom = from;
-  m_nTo = to;
-  m_nNext = 0;
-  const int32_t loops = rest.vLoops[to - 1] - (from > 0 ? rest.vLoops[from - 1] : 0);
-  // A range without LOOPs is final as it stands: it goes out as often as it
-  // is repeated (counted at once). Else its copies are kept to look at.
-  m_bOut = loops == 0;
-  if (m_bOut && m_bCount) {
+  // A range without LOOPs is final as it stands: a count takes it with its
+  // repetitions at once.
+  if (m_bCount && loops == 0) {
     m_Out.nCommands += (copies + 1) * h;
     m_Out.nBytes += (copies + 1) * rangeBytes;
-    for (int64_t i = 0; i < h; ++i) Pop();
+    Skip(h);
     return 0;
   }
-  if (m_bOut) {
-    m_nLeft = (copies + 1) * h;
-    MakeRoom(m_Expanded, static_cast<size_t>(m_nLeft));
-  } else {
-    m_nLeft = copies * h;
-    Reserve(rest, to + static_cast<size_t>(m_nLeft));
+  if (copies == 0) return 0;
+  // The repetitions go before the range itself: a run over the range where
+  // it lies in the top run's slice, or is whole rounds of it from its next
+  // entry; else over the range gathered first.
+  const RUN& top = m_vRuns.back();
+  const int64_t length = static_cast<int64_t>(top.nTo - top.nFrom);
+  const int64_t round = static_cast<int64_t>(top.nTo - top.nAt);
+  if (h <= top.nLeft && (h <= round || h % length == 0)) {
+    RUN run;
+    run.nFrom = h <= round ? top.nAt : top.nFrom;
+    run.nTo = h <= round ? top.nAt + static_cast<size_t>(h) : top.nTo;
+    run.nAt = top.nAt;
+    run.nLeft = copies * h;
+    run.bPlain = loops == 0;
+    PushRun(run);
+    return 0;
   }
+  GATHER& g = m_Gather;
+  g.nRun = m_vRuns.size() - 1;
+  g.nAt = top.nAt;
+  g.nInRun = top.nLeft;
+  g.nLeft = h;
+  g.nFrom = m_vPoolAt.size();
+  g.nCopies = copies;
+  g.bPlain = loops == 0;
   return 0;
+}
+
+// Gathers what is left of the range under way; once whole, its
+// repetitions' run goes on top.
+void cLoopExpansion::GatherSome(int64_t& done, int64_t until) {
+  GATHER& g = m_Gather;
+  for (; g.nLeft > 0 && done < until; ++done) {
+    const RUN& run = m_vRuns[g.nRun];
+    AddToPool(m_vPoolAt[g.nAt]);
+    if (++g.nAt == run.nTo) g.nAt = run.nFrom;
+    if (--g.nLeft > 0 && --g.nInRun == 0) {
+      --g.nRun;
+      g.nAt = m_vRuns[g.nRun].nAt;
+      g.nInRun = m_vRuns[g.nRun].nLeft;
+    }
+  }
+  if (g.nLeft > 0) return;
+  RUN copies;
+  copies.nFrom = g.nFrom;
+  copies.nTo = m_vPoolAt.size();
+  copies.nAt = g.nFrom;
+  copies.nLeft = g.nCopies * static_cast<int64_t>(copies.nTo - copies.nFrom);
+  copies.bOwns = 1;
+  copies.bPlain = g.bPlain;
+  PushRun(copies);
+}
+
+// The top run, which holds no LOOP, put out as far as `until` allows.
+void cLoopExpansion::PutOutPlain(int64_t& done, int64_t until) {
+  RUN& run = m_vRuns.back();
+  const int64_t n = std::min(run.nLeft, until - done);
+  MakeRoom(m_Expanded, static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
+    const size_t at = static_cast<size_t>(m_vPoolAt[run.nAt]);
+    m_Expanded.push_back(m_Source.Slot(at));
+    m_Out.nBytes += m_vBytes[at];
+    if (++run.nAt == run.nTo) run.nAt = run.nFrom;
+  }
+  done += n;
+  m_Out.nCommands += n;
+  m_nPending -= n;
+  run.nLeft -= n;
+  if (run.nLeft == 0) DropRun();
 }
 
 int cLoopExpansion::Run(int64_t work) {
@@ -224,35 +345,17 @@ int cLoopExpansion::Run(int64_t work) {
       }
     }
     if (done >= work) break;
-    if (m_nLeft > 0) {
-      // The LOOP's repetitions, from where the last call stopped (or looked
-      // at a close).
-      const size_t h = m_nTo - m_nFrom;
-      const int64_t until = std::min(work, look);
-      for (; m_nLeft > 0 && done < until; --m_nLeft) {
-        const size_t k = m_nNext;
-        if (++m_nNext == h) m_nNext = 0;
-        if (m_bOut) {
-          const int32_t at = m_Rest.vAt[m_nTo - 1 - k];
-          m_Expanded.push_back(m_Source.Slot(static_cast<size_t>(at)));
-          ++done;
-          ++m_Out.nCommands;
-          m_Out.nBytes += m_vBytes[static_cast<size_t>(at)];
-        } else {
-          const int32_t at = m_Rest.vAt[m_nFrom + k];
-          Push(at);
-          ++done;
-        }
-      }
-      if (m_nLeft == 0 && m_bOut)
-        for (size_t i = 0; i < h; ++i) Pop();
+    if (m_Gather.nLeft > 0) {
+      GatherSome(done, std::min(work, look));
       continue;
     }
-    if (m_Rest.vAt.empty()) break;
-    const int32_t top = m_Rest.vAt.back();
-    const size_t at = static_cast<size_t>(top);
+    if (m_vRuns.empty()) break;
+    if (m_vRuns.back().bPlain && !m_bCount) {
+      PutOutPlain(done, std::min(work, look));
+      continue;
+    }
+    const size_t at = static_cast<size_t>(TakeNext());
     ++done;
-    Pop();
     if (!m_vLoop[at]) {
       if (!m_bCount) {
         MakeRoom(m_Expanded, 1);

@@ -71,10 +71,10 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 // ExpandLoops taken up in steps, for a list too long to expand within one
 // frame: the same expansion, made as far as each call's work allows, going
 // on where the last call stopped. Work is counted in commands, of every
-// kind alike: the copies a call puts out and the positions it keeps to
-// look at. bCount: nothing is put out, only counted (a range
-// without LOOPs at once), which gives the size of the list the expansion
-// with the same room makes, its cut included, for less work.
+// kind alike: those a call takes up or puts out, and the places of a range
+// it gathers. bCount: nothing is put out, only counted (a range without
+// LOOPs at once), which gives the size of the list the expansion with the
+// same room makes, its cut included, for less work.
 class cLoopExpansion {
  public:
   cLoopExpansion() = default;
@@ -83,7 +83,7 @@ class cLoopExpansion {
   cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
   // Goes on for about `work` commands more; 1 once done (or, bWhole, refused).
   int Run(int64_t work);
-  int Done() const { return m_bRefused || (m_Rest.vAt.empty() && m_nLeft == 0); }
+  int Done() const { return m_bRefused || m_vRuns.empty(); }
   // bWhole: the list did not fit in the room and was not expanded.
   int Refused() const { return m_bRefused; }
   // The EXPANSIONCUT of the first LOOP cut (or, refused, that would be).
@@ -105,23 +105,52 @@ class cLoopExpansion {
   cCommandList& Source() { return m_Source; }
 
  private:
-  // The positions still to look at, the next one last, with the bytes and
-  // the LOOPs of everything up to each.
-  struct PENDING {
-    std::vector<int32_t> vAt;
-    std::vector<int64_t> vBytes;
-    std::vector<int32_t> vLoops;
+  // What is still to look at is a stack of runs, the next command at the
+  // top. A run goes round its slice of the pool, from its next entry, for
+  // the entries it has left: a LOOP's repetitions are one run over its
+  // range, however many. The pool holds positions in the source with the
+  // bytes and LOOPs of all before each: the source's own first, then each
+  // range that lay over more than one slice, gathered once for its run; the
+  // pool ends before it again once that run is done.
+  struct RUN {
+    size_t nFrom = 0;  // its slice of the pool
+    size_t nTo = 0;
+    size_t nAt = 0;     // its next entry
+    int64_t nLeft = 0;  // the entries still to come
+    int bOwns = 0;      // its slice was gathered for it
+    int bPlain = 0;     // no LOOP in its slice
   };
-  void Push(int32_t at);
-  void Pop();
-  void Reserve(PENDING& rest, size_t n);
+  // A range being gathered at the end of the pool, the runs walked from the
+  // top down, for the run of a LOOP's repetitions.
+  struct GATHER {
+    size_t nRun = 0;      // the run the walk is in
+    size_t nAt = 0;       // its entry the walk is at
+    int64_t nInRun = 0;   // the entries of that run still to walk
+    int64_t nLeft = 0;    // the entries still to gather
+    size_t nFrom = 0;     // where the range begins in the pool
+    int64_t nCopies = 0;  // the repetitions it makes
+    int bPlain = 0;
+  };
+  void AddToPool(int32_t at);
+  void PushRun(const RUN& run);
+  void DropRun();
+  int32_t TakeNext();
+  void Skip(int64_t n);
+  void Span(int64_t n, int64_t& bytes, int64_t& loops) const;
   int OnLoop(const cEdCommand& loop);
+  void GatherSome(int64_t& done, int64_t until);
+  void PutOutPlain(int64_t& done, int64_t until);
 
   cCommandList m_Source;
   std::vector<int64_t> m_vBytes;  // CommandCopyBytes of each source command
   std::vector<uint8_t> m_vLoop;   // each source command is a LOOP
   cCommandList m_Expanded;
-  PENDING m_Rest;
+  std::vector<int32_t> m_vPoolAt;
+  std::vector<int64_t> m_vPoolBytes;  // before each entry, and after the last
+  std::vector<int64_t> m_vPoolLoops;
+  std::vector<RUN> m_vRuns;
+  int64_t m_nPending = 0;  // the entries of every run
+  GATHER m_Gather;
   EXPANSIONSIZE m_Room;
   int64_t m_nMadeBytes = 0;  // the copies inserted so far, as the room counts them
   int64_t m_nMadeCommands = 0;
@@ -132,11 +161,4 @@ class cLoopExpansion {
   int m_bWhole = 0;
   int m_bRefused = 0;
   int m_bStopWhenClosing = 0;
-  // The repetitions of the LOOP under way: entries m_nFrom .. m_nTo - 1 of
-  // the positions, m_nLeft more of them to put out (m_bOut) or to keep.
-  size_t m_nFrom = 0;
-  size_t m_nTo = 0;
-  int64_t m_nLeft = 0;
-  size_t m_nNext = 0;  // the entry of the range the next one is
-  int m_bOut = 0;
 };

@@ -2,7 +2,8 @@
 // steps (saturated), the command-animation schedule and its start, flows
 // inserted and appended at run time with their key latch, the report of a
 // flow cut at the LOOP cap, and the pointers into the definition copy after
-// insertion, removal and copy.
+// insertion, removal and copy; a flow built over frames, a call's work at
+// a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include <string>
 #include <tuple>
 
+#include "game/carried_flow_build.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
+#include "game/flow_loops.h"
 #include "game/stage_data.h"
 #include "records/database.h"
 #include "records/stage.h"
@@ -285,6 +288,56 @@ TEST(FlowBuild, FlowsPastTheStagesBudgetKeepWholeRepetitionsAndTheFirstIsNamed) 
                            std::to_string(hero.m_nId) + " \"Bat\" flow 1 (ID C): LOOPs cut";
   EXPECT_NE(report.find(name), std::string::npos) << report;
   EXPECT_EQ(report.find("ExpandLoops"), report.rfind("ExpandLoops")) << "once";
+}
+
+// A flow a change carries, built over frames, does no more in a call than
+// the work it is given, nested LOOPs that never end as written included,
+// and ends with the flow built in one go with the same room: the same
+// commands, an instance for each, and the bytes they cost.
+TEST(FlowBuild, AFlowBuiltOverFramesDoesNoMoreInACallThanItsWork) {
+  GameWorld world;
+  MapBuilder({"...."}).Build();
+  cChara& chara = world.AddChara(CharaDef(), {1, 0});
+  BeginStageExpansion("data\\stg4\\x91-1.stg4_000");
+  auto loops = [](std::initializer_list<std::pair<int, int>> each, int waits) {
+    FlowDef flow(FLOWTRIGGER_NONE);
+    for (const auto& [times, range] : each) flow.Command(LoopDef(times, range));
+    for (int i = 1; i <= waits; ++i) flow.Command(CommandDef().UseTime(i));
+    const cEdFlow made = flow;
+    return made;
+  };
+  struct Case {
+    const char* name;
+    cEdFlow flow;
+    int64_t stageLeft;
+  } cases[] = {
+      {"LOOP 100 over a LOOP 30 and two", loops({{100, 3}, {30, 1}}, 3), STAGE_EXPANSION_BYTES},
+      {"LOOP 50 over a LOOP 3 whose range holds its next copy, for ever", loops({{50, 2}, {3, 3}}, 3), 40000},
+      {"2 nested LOOP 2^31-1", loops({{INT32_MAX, 3}, {INT32_MAX, 2}}, 2), 40000},
+      {"8 nested LOOP 2^31-1",
+       loops({{INT32_MAX, 9}, {INT32_MAX, 8}, {INT32_MAX, 7}, {INT32_MAX, 6}, {INT32_MAX, 5}, {INT32_MAX, 4},
+              {INT32_MAX, 3}, {INT32_MAX, 2}},
+             2),
+       40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cCommandList once = c.flow.m_vCommands;
+    EXPANSIONSIZE room;
+    room.nBytes = c.stageLeft - FlowPartBytes(c.flow) - PlainSize(c.flow.m_vCommands).nBytes;
+    ExpandLoops(once, room);
+    for (int64_t work : {1, 37, 1000}) {
+      cCarriedFlowBuild build(c.flow, 0, c.stageLeft);
+      int calls = 0;
+      for (; !build.Done() && calls < 1000000; ++calls) ASSERT_LE(build.Run(chara, work), work) << calls;
+      EXPECT_GE(calls, static_cast<int>(static_cast<int64_t>(once.size()) / work)) << work;
+      const cCommandList& built = build.Flow().m_vCommands;
+      ASSERT_EQ(built.size(), once.size()) << work;
+      for (size_t i = 0; i < once.size(); ++i) ASSERT_EQ(built[i].m_nUseTime, once[i].m_nUseTime) << i;
+      EXPECT_EQ(build.Instance().m_vCommands.size(), once.size());
+      EXPECT_EQ(build.Bytes(), FlowPartBytes(c.flow) + ListCopyBytes(once));
+    }
+  }
 }
 
 TEST(FlowBuild, RemovalByPositionByIdAndByIdZero) {

@@ -1,13 +1,17 @@
 // LOOP expansion: the result of the first-LOOP-first rule for counts,
 // ranges, nesting and overlap, item lists, copies that share their records,
 // an editor's LOOP in full, the room that ends a list that would grow for
-// ever, and what a copy of a command costs.
+// ever, and what a copy of a command costs; nested LOOPs and lists drawn at
+// random against the rule carried out copy by copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/flow_instance.h"
 #include "game/flow_loops.h"
@@ -19,7 +23,9 @@ using namespace testsupport;
 
 namespace {
 
-// "A B L(3,2) C": letters are WAITs told apart by their use time, L(t,r) LOOPs.
+// "A B L(3,2) C": letters are WAITs told apart by their use time, small
+// letters naming an animation (a copy costs its schedule entry more),
+// L(t,r) LOOPs.
 cCommandList Parse(const std::string& text) {
   cCommandList list;
   std::istringstream in(text);
@@ -28,21 +34,23 @@ cCommandList Parse(const std::string& text) {
     int times = 0, range = 0;
     if (std::sscanf(token.c_str(), "L(%d,%d)", &times, &range) == 2)
       list.push_back(LoopDef(times, range));
+    else if (token[0] >= 'a')
+      list.push_back(CommandDef(ACTCMDTYPE_WAIT).UseTime(token[0] - 'a' + 1).Anime(1));
     else
       list.push_back(CommandDef(ACTCMDTYPE_WAIT).UseTime(token[0] - 'A' + 1));
   }
   return list;
 }
 
+std::string TokenOf(const cEdCommand& c) {
+  if (c.m_nType == ACTCMDTYPE_LOOP)
+    return "L(" + std::to_string(c.m_vParams[0]) + "," + std::to_string(c.m_vParams[1]) + ")";
+  return std::string(1, static_cast<char>((c.m_nAnime ? 'a' : 'A') + c.m_nUseTime - 1));
+}
+
 std::string Show(const cCommandList& list) {
   std::string text;
-  for (const cEdCommand& c : list) {
-    if (!text.empty()) text += ' ';
-    if (c.m_nType == ACTCMDTYPE_LOOP)
-      text += "L(" + std::to_string(c.m_vParams[0]) + "," + std::to_string(c.m_vParams[1]) + ")";
-    else
-      text += static_cast<char>('A' + c.m_nUseTime - 1);
-  }
+  for (const cEdCommand& c : list) text += (text.empty() ? "" : " ") + TokenOf(c);
   return text;
 }
 
@@ -57,6 +65,81 @@ std::string ReportLog() {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// What the rule as written makes of a list: the first LOOP's range copied
+// and inserted after it (times − 1), the LOOP deleted, until none is left;
+// once the copies inserted so far would pass the room, as many whole
+// repetitions as still fit. Copy by copy, as slow as it is plain.
+struct RULEMADE {
+  std::string text;
+  int cut = EXPANSIONCUT_NONE;
+};
+
+RULEMADE ByTheRule(const std::string& in, EXPANSIONSIZE room) {
+  const cCommandList parsed = Parse(in);
+  std::vector<const cEdCommand*> list;
+  for (const cEdCommand& c : parsed) list.push_back(&c);
+  int64_t madeBytes = 0;
+  int64_t madeCommands = 0;
+  RULEMADE made;
+  for (;;) {
+    const auto loop =
+        std::find_if(list.begin(), list.end(), [](const cEdCommand* c) { return c->m_nType == ACTCMDTYPE_LOOP; });
+    if (loop == list.end()) break;
+    const int64_t j = loop - list.begin();
+    const int64_t size = static_cast<int64_t>(list.size());
+    int64_t h = (*loop)->m_vParams[1];
+    if (j + h >= size) h = size - j - 1;
+    int64_t copies = h > 0 && (*loop)->m_vParams[0] > 1 ? (*loop)->m_vParams[0] - 1 : 0;
+    if (copies > 0) {
+      const std::vector<const cEdCommand*> range(loop + 1, loop + 1 + h);
+      int64_t bytes = 0;
+      for (const cEdCommand* c : range) bytes += CommandCopyBytes(*c);
+      const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / bytes);
+      const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
+      if (std::min(fitBytes, fitCommands) < copies) {
+        if (made.cut == EXPANSIONCUT_NONE)
+          made.cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
+        copies = std::min(fitBytes, fitCommands);
+      }
+      madeBytes += copies * bytes;
+      madeCommands += copies * h;
+      std::vector<const cEdCommand*> inserted;
+      for (int64_t i = 0; i < copies; ++i) inserted.insert(inserted.end(), range.begin(), range.end());
+      list.insert(list.begin() + j + 1, inserted.begin(), inserted.end());
+    }
+    list.erase(list.begin() + j);
+  }
+  for (const cEdCommand* c : list) made.text += (made.text.empty() ? "" : " ") + TokenOf(*c);
+  return made;
+}
+
+// The expansion of `in` in one go, and counted and expanded in steps of
+// a little work, makes what the rule makes, with its cut; no step does
+// more work than it was given.
+void ExpectAsTheRule(const std::string& in, EXPANSIONSIZE room) {
+  SCOPED_TRACE(in);
+  const RULEMADE rule = ByTheRule(in, room);
+  cCommandList once = Parse(in);
+  EXPECT_EQ(ExpandLoops(once, room), rule.cut);
+  EXPECT_EQ(Show(once), rule.text);
+  for (int64_t step : {1, 7}) {
+    cLoopExpansion count(Parse(in), room, 1);
+    cLoopExpansion steps(Parse(in), room);
+    for (cLoopExpansion* e : {&count, &steps}) {
+      for (int calls = 0; !e->Done(); ++calls) {
+        ASSERT_LT(calls, 1000000);
+        const int64_t before = e->Work();
+        e->Run(step);
+        ASSERT_LE(e->Work() - before, step);
+      }
+      EXPECT_EQ(e->Cut(), rule.cut);
+      EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
+      EXPECT_EQ(e->Made().nBytes, ListCopyBytes(once));
+    }
+    EXPECT_EQ(Show(steps.Result()), rule.text) << "steps of " << step;
+  }
 }
 
 }  // namespace
@@ -274,5 +357,72 @@ TEST(ExpandLoops, TakenUpInStepsItMakesWhatOneGoMakesAndCountsItFirst) {
       EXPECT_EQ(Show(steps.Result()), Show(once)) << "steps of " << step;
       EXPECT_LE(count.Work(), steps.Work()) << "a count does no more than the expansion";
     }
+  }
+}
+
+// Nested LOOPs expand as the rule writes them: an inner LOOP multiplied by
+// the outer counts, an inner range that reaches into the outer range's next
+// repetition, or over whole repetitions of it, or past it into what follows;
+// LOOPs that never end as written, nested 2, 4 and 8 deep over the whole
+// flow as an author puts them in front of it, cut where the room ends, by
+// bytes (commands naming an animation cost more) or by number.
+TEST(ExpandLoops, NestedLoopsExpandAsTheRuleWritesThem) {
+  GameWorld world;
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  const std::string endless = "L(2147483647,";
+  struct Case {
+    std::string in;
+    EXPANSIONSIZE room;
+  } cases[] = {
+      {"L(2,3) A L(3,1) B C", {}},
+      {"L(3,4) L(2,3) L(2,2) A B C", {}},
+      {"L(3,3) A L(2,2) L(2,1) B C D", {}},  // into the next LOOP's copy
+      {"L(2,3) A L(2,2) B C D", {}},         // into the outer range's next repetition
+      // An inner range that holds the next copy of its LOOP never ends as
+      // written: into the outer range's next repetition, over two whole
+      // repetitions of it, over one and a part, past it into what follows.
+      {"L(3,2) L(2,3) A B C", {400 * copy, INT64_MAX}},
+      {"L(4,2) L(2,4) A B", {400 * copy, INT64_MAX}},
+      {"L(4,3) L(3,2) A L(2,4) B C", {400 * copy, INT64_MAX}},
+      {"L(2,2) L(3,5) A B C D", {INT64_MAX, 400}},
+      {endless + "3) " + endless + "2) A B", {300 * copy, INT64_MAX}},
+      {endless + "3) " + endless + "2) A B", {INT64_MAX, 301}},
+      {endless + "4) " + endless + "3) " + endless + "2) " + endless + "1) A", {1000 * copy + 3, INT64_MAX}},
+      {endless + "9) " + endless + "8) " + endless + "7) " + endless + "6) " + endless + "5) " + endless + "4) " +
+           endless + "3) " + endless + "2) A B",
+       {2000 * copy, INT64_MAX}},
+      {endless + "3) a " + endless + "1) B C", {500 * copy + 7, INT64_MAX}},
+      {"L(3,9) " + endless + "2) A B C", {200 * copy, INT64_MAX}},
+      {"L(2,2) A L(2,2) B C", {400 * copy, INT64_MAX}},
+      {"A L(2,5) L(2,5)", {64 * copy, INT64_MAX}},
+  };
+  for (const Case& c : cases) ExpectAsTheRule(c.in, c.room);
+}
+
+// Any list expands as the rule writes it: lists drawn with a fixed seed,
+// LOOPs of every count and range among commands of two costs, with rooms
+// from none to a few hundred copies.
+TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
+  GameWorld world;
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  const int timesOf[] = {0, 1, 2, 3, 4, INT32_MAX};
+  const int rangeOf[] = {-1, 0, 1, 2, 3, 4, 6, 20};
+  const char* plainOf[] = {"A", "B", "C", "D", "a", "b"};
+  const int64_t bytesOf[] = {-5, 0, 7 * copy, 100 * copy + 13, 300 * copy};
+  const int64_t commandsOf[] = {INT64_MAX, INT64_MAX, 0, 5, 37, 250};
+  std::mt19937 draw(1234);
+  auto pick = [&](const auto& of) { return of[draw() % std::size(of)]; };
+  for (int n = 0; n < 2000; ++n) {
+    std::string in;
+    const int length = 1 + static_cast<int>(draw() % 9);
+    for (int i = 0; i < length; ++i) {
+      if (!in.empty()) in += ' ';
+      if (draw() % 5 < 2)
+        in += "L(" + std::to_string(pick(timesOf)) + "," + std::to_string(pick(rangeOf)) + ")";
+      else
+        in += pick(plainOf);
+    }
+    ExpectAsTheRule(in, {pick(bytesOf), pick(commandsOf)});
+    if (HasFatalFailure()) return;
   }
 }

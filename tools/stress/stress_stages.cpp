@@ -43,7 +43,7 @@ cEdFlow LoopOver(int trigger, int32_t times, int count, const cEdCommand& comman
   return f;
 }
 
-// ---- showcase: LOOPs in the flows it has ----
+// ---- LOOPs in the flows a stage has ----
 
 // `loops` LOOPs of `times` at the front of every flow, each over all that
 // follows it.
@@ -78,6 +78,22 @@ bool EndlessInFront(cEdStage& stage) {
 bool NestedInFront(cEdStage& stage) {
   LoopsInFront(stage, 8, 1000);
   return true;
+}
+
+// D nested LOOPs that never end as written: each stage takes the whole budget.
+template <int D>
+bool EndlessNestedInFront(cEdStage& stage) {
+  LoopsInFront(stage, D, kEndless);
+  return true;
+}
+
+// The same on the story stage, whose characters take their flows from the
+// common palette, which a stage does not hold: placed, they hold them as
+// their own first.
+template <int D>
+bool EndlessNestedInOwnFlows(cEdStage& stage) {
+  for (cEdChara& placed : stage.m_vPlacedChara) OwnFlows(placed);
+  return EndlessNestedInFront<D>(stage);
 }
 
 // ---- challenge stage 1: LOOPs in the flows its characters inherit ----
@@ -229,6 +245,20 @@ const VARIANT kVariants[] = {
      "LOOP 100,000 before each shot command and over each flow that holds one", ShotLoops},
     {"x01-loop-max-front.stg4_000", BASE_SHOWCASE, "LOOP 2,147,483,647 in front of every flow", EndlessInFront},
     {"x01-loop-8-nested.stg4_000", BASE_SHOWCASE, "8 nested LOOP 1,000 in front of every flow", NestedInFront},
+    {"x01-loop-max-2-nested.stg4_000", BASE_SHOWCASE, "2 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInFront<2>},
+    {"x01-loop-max-4-nested.stg4_000", BASE_SHOWCASE, "4 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInFront<4>},
+    {"x01-loop-max-8-nested.stg4_000", BASE_SHOWCASE, "8 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInFront<8>},
+    {"s01-loop-max-front.stg4_000", BASE_STORY, "LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInOwnFlows<1>},
+    {"s01-loop-max-2-nested.stg4_000", BASE_STORY, "2 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInOwnFlows<2>},
+    {"s01-loop-max-4-nested.stg4_000", BASE_STORY, "4 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInOwnFlows<4>},
+    {"s01-loop-max-8-nested.stg4_000", BASE_STORY, "8 nested LOOP 2,147,483,647 in front of every flow",
+     EndlessNestedInOwnFlows<8>},
     {"s01-64-start-chains.stg4_000", BASE_STORY,
      "each placed character: 64 stage-start flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS], "
      "all no-wait, IDs 1..26 in turn",
