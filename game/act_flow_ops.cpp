@@ -153,7 +153,5 @@ void ApplyFlowOperation(cCharaBase& chara, cFlowInstance& flow, int op) {
   cSceneStageData& stage = StageData();
   stage.m_lpCurChara = &chara;
   Apply(chara, flow, op);
-  stage.m_lpCurChara = nullptr;
-  stage.m_lpCurFlow = nullptr;
-  stage.m_lpCurCommand = nullptr;
+  stage.ClearCurrent();
 }

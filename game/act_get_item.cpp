@@ -1,7 +1,6 @@
 // The get-item command (action type 25, item type 10): the hero takes an
 // item of a palette as if it had picked it up, without the item itself.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,24 +101,6 @@ void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, int palette, int
                  Asker(chara).c_str(), static_cast<long long>(ExpansionLimits.nStageBytes));
 }
 
-bool Holds(const cFlowInstance& flow, const cCommandInstance* instance) {
-  const cVector<cCommandInstance>& commands = flow.m_vCommands;
-  const std::less<const cCommandInstance*> before;
-  return !commands.empty() && !before(instance, &commands[0]) && !before(&commands[commands.Size() - 1], instance);
-}
-
-// The flow of `chara` that holds `instance`: the stage's current flow, but
-// for one that flow started before; null for none.
-cFlowInstance* FlowOf(cCharaBase& chara, const cCommandInstance* instance) {
-  if (!instance) return nullptr;
-  cSceneStageData& stage = StageData();
-  if (stage.m_lpCurChara == &chara && stage.m_lpCurFlow && Holds(*stage.m_lpCurFlow, instance))
-    return stage.m_lpCurFlow;
-  for (cFlowInstance& flow : chara.m_vFlows)
-    if (Holds(flow, instance)) return &flow;
-  return nullptr;
-}
-
 // `instance`: the flow command whose get-item this is (null for an item
 // list's); its flow is held while it waits.
 int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance* instance) {
@@ -133,7 +114,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
     // Past the frame's share, or behind what waits ahead of it, it waits
     // too; one begun runs whole, with the get-items of its list.
     if (waits.Ahead() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
-      WaitForLaterFrame(chara, waits, palette, index, FlowOf(chara, instance));
+      WaitForLaterFrame(chara, waits, palette, index, instance ? chara.FlowHolding(*instance) : nullptr);
       return 0;
     }
   } else if (Cut(waits, palette, index)) {

@@ -11,7 +11,6 @@
 #include "game/chara_base.h"
 #include "game/flow_instance.h"
 #include "game/move_math.h"
-#include "game/stage_data.h"
 #include "records/anime_step.h"
 #include "records/stage.h"
 
@@ -108,12 +107,8 @@ void StepCharge(cCharaBase& chara, cCommandInstance& instance, const cEdMove& mo
 // Where the runs of `instance` leave their velocity to each other: in the
 // flow of `chara` that holds it (the running flow, as a rule).
 CARRIEDMOVE* CarriedOf(cCharaBase& chara, const cCommandInstance& instance) {
-  const cSceneStageData& stage = StageData();
-  if (stage.m_lpCurChara == &chara && stage.m_lpCurFlow)
-    if (CARRIEDMOVE* carried = stage.m_lpCurFlow->Carried(instance)) return carried;
-  for (cFlowInstance& flow : chara.m_vFlows)
-    if (CARRIEDMOVE* carried = flow.Carried(instance)) return carried;
-  return nullptr;
+  cFlowInstance* flow = chara.FlowHolding(instance);
+  return flow ? flow->Carried(instance) : nullptr;
 }
 
 // The homing move's aim at (x, y): on the axes the move allows for a

@@ -192,6 +192,10 @@ class cCharaBase : public cGameObject {
   // What a report line calls flow k of `flows`: the character (its id and
   // name), `what` and k, and the flow's ID letter.
   std::string FlowOwner(const cEdFlow& flow, int k, const char* what) const;
+  // The flow whose command `instance` is: the stage's current flow when it
+  // is this character's and holds it, else the one of its flows that does;
+  // null for none.
+  cFlowInstance* FlowHolding(const cCommandInstance& instance);
   // Builds copies of the flows of `carried` from flow `first` on, their
   // LOOPs expanded, at position `at` (-1 at the end; moved on past each flow
   // built), as far as the stage's budget and, with bDefer, this character's

@@ -206,7 +206,7 @@ void cFlowInstance::RunInstantWork(int from) {
       DebugBoxPrintf("\x8E\x67\x97\x70\x8E\x9E\x8A\xD4\x30\x82\xC8\x82\xCC\x82\xC5\x81\x41\x82\xB1\x82\xB1\x82"
                      "\xC9\x82\xAD\x82\xE9\x82\xB1\x82\xC6\x82\xCD\x82\xA0\x82\xE8\x93\xBE\x82\xC8\x82\xA2\x82"
                      "\xCD\x82\xB8\x81\x49");
-    if (Held()) {
+    if (HeldByGetItem()) {
       // Running, so that no trigger starts it again meanwhile; the line goes on with it.
       m_nInstantFrom = i + 1;
       ChargeFlowChain(i + 1 - from);
@@ -305,21 +305,21 @@ int cFlowInstance::RunStepFrom(int from) {
         if (c.Run()) {
           c.m_bDone = 1;
           // Held at its last command, it ends once given.
-          if (i == last && !Held()) return 1;
+          if (i == last && !HeldByGetItem()) return 1;
         }
         if (i == m_nCurrent) m_nCurrent = i + 1;  // the next command starts in this same step
-        if (m_bAbort) return Held() ? held(i + 1) : 0;
+        if (m_bAbort) return HeldByGetItem() ? held(i + 1) : 0;
         continue;
       }
       if (!c.Run()) {
-        if (m_bAbort) return Held() ? held(i + 1) : 0;
+        if (m_bAbort) return HeldByGetItem() ? held(i + 1) : 0;
         continue;
       }
       c.m_bDone = 1;
       if (IsKeyWaitMessage(c)) m_bMessageChain = 1;
-      if (i == last && !Held()) return 1;
+      if (i == last && !HeldByGetItem()) return 1;
       ++m_nCurrent;  // the next command starts in the next step
-      if (Held()) return held(kStepDone);
+      if (HeldByGetItem()) return held(kStepDone);
       break;
     }
   }

@@ -215,6 +215,9 @@ class cFlowInstance {
   // held, none of its commands runs, until the line has given it and the
   // flow has gone on from where it was held.
   int64_t m_nGetItemTicket = -1;
+  // Flow operations on it wait on the line (asked while it was held): it
+  // stays held, neither stepping nor firing, until they are made.
+  int32_t m_nOpsWaiting = 0;
   int32_t m_nResumeAt = -1;     // a held step goes on from this command (kStepDone: only its end)
   int32_t m_nInstantFrom = -1;  // a held stage-start flow's instant work goes on from this command
   cVector<ARRANGEOP> m_lArranges;  // pending arrange operations, in order
@@ -253,7 +256,9 @@ class cFlowInstance {
   // Holds the flow at its running command until the get-item of `ticket`
   // is given; the command counts as done, and the flow returns at once.
   void HoldForGetItem(int64_t ticket);
-  bool Held() const { return m_nGetItemTicket >= 0; }
+  bool HeldByGetItem() const { return m_nGetItemTicket >= 0; }
+  // Held by a get-item or by operations that wait on the line.
+  bool Held() const { return HeldByGetItem() || m_nOpsWaiting > 0; }
   // By the line that has given the get-item of `ticket`, with `chara` the
   // stage's current character: the flow, when that get-item still holds it,
   // goes on as far as the step it was held in would have gone (a
@@ -268,6 +273,8 @@ class cFlowInstance {
   // hold `c`. FindCarried only looks.
   CARRIEDMOVE* Carried(const cCommandInstance& c);
   const CARRIEDMOVE* FindCarried(const cCommandInstance& c) const;
+  // The index of command `c` in the flow; -1 when the flow does not hold it.
+  int32_t IndexOf(const cCommandInstance& c) const;
 
  private:
   // What every start does: running from the first command, this frame's start noted.
@@ -281,6 +288,4 @@ class cFlowInstance {
   // The step's commands from `from` on, then its end; a get-item that
   // waits holds them. 1 when the last command has finished.
   int RunStepFrom(int from);
-  // The index of command `c` in the flow; -1 when the flow does not hold it.
-  int32_t IndexOf(const cCommandInstance& c) const;
 };

@@ -15,12 +15,6 @@ int (*FlowConditionGate)(cFlowInstance& flow, cCharaBase& chara) = CheckFlowCond
 
 namespace {
 
-void ClearCurrent(cSceneStageData& stage) {
-  stage.m_lpCurChara = nullptr;
-  stage.m_lpCurFlow = nullptr;
-  stage.m_lpCurCommand = nullptr;
-}
-
 // The input record of a character's player: player-operated characters
 // read their own (player 1 when the number has no record), the others
 // player 1's.
@@ -29,6 +23,15 @@ const cInput& InputOf(const cCharaBase& chara) {
 }
 
 }  // namespace
+
+cFlowInstance* cCharaBase::FlowHolding(const cCommandInstance& instance) {
+  cSceneStageData& stage = StageData();
+  if (stage.m_lpCurChara == this && stage.m_lpCurFlow && stage.m_lpCurFlow->IndexOf(instance) >= 0)
+    return stage.m_lpCurFlow;
+  for (cFlowInstance& flow : m_vFlows)
+    if (flow.IndexOf(instance) >= 0) return &flow;
+  return nullptr;
+}
 
 void cCharaBase::ResetStepTriggers() {
   for (cFlowInstance& flow : m_vFlows) {
@@ -48,7 +51,8 @@ void cCharaBase::FireTrigger(int trigger) {
     // Once per frame, whatever the tests below give, also with several logic steps a frame.
     if (flow.m_bChecked) continue;
     flow.m_bChecked = 1;
-    if (flow.m_bRunning || flow.m_bPaused || flow.m_bStopped || flow.m_bStarted) continue;
+    // A held flow waits for what the line holds for it first.
+    if (flow.m_bRunning || flow.m_bPaused || flow.m_bStopped || flow.m_bStarted || flow.Held()) continue;
     const int letter = flow.SwitchLetter();
     if (trigger == FLOWTRIGGER_ALWAYS && letter != 0 &&
         (m_vSwitchTaken.At(letter) || m_vSwitchStarted.At(letter)))
@@ -59,7 +63,7 @@ void cCharaBase::FireTrigger(int trigger) {
     started.m_nHeldDir = GetHeldDirection(InputOf(*this));
     started.Start();
   }
-  ClearCurrent(stage);
+  stage.ClearCurrent();
 }
 
 void cCharaBase::StartScheduledAnimes() {
@@ -110,11 +114,11 @@ int cCharaBase::RunFlows(int bDeathPass) {
     // current character and flow are cleared all the same, for nothing may
     // read them once the pass is over.
     if (m_bVanished || (!bDeathPass && trigger != FLOWTRIGGER_DEATH && m_nHp <= 0)) {
-      ClearCurrent(StageData());
+      StageData().ClearCurrent();
       return 1;
     }
   }
-  ClearCurrent(StageData());
+  StageData().ClearCurrent();
   FinishFlowPass();
   return 0;
 }

@@ -5,8 +5,9 @@
 // held once its get-item is given), the lists of items touched behind them,
 // and the flow operations on a held flow, which take effect only once that
 // flow has gone on. The stage's end waits until the line is empty. The
-// stage's data holds it; the get-item command and the frame's turn of the
-// line (waiting_line.cpp) fill and run it, on the game thread.
+// stage's data holds it; the get-item command (act_get_item.cpp, which also
+// runs the frame's turns of the line) and the flows it holds
+// (waiting_flows.cpp) fill it, on the game thread.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -78,8 +78,14 @@ class cSceneStageData {
   cCharaBase* m_lpCurChara = nullptr;          // executing character, flow and command
   cFlowInstance* m_lpCurFlow = nullptr;
   cCommandInstance* m_lpCurCommand = nullptr;
+  // No character, flow or command executes any more.
+  void ClearCurrent() {
+    m_lpCurChara = nullptr;
+    m_lpCurFlow = nullptr;
+    m_lpCurCommand = nullptr;
+  }
   int32_t m_bItemMessage = 0;
-  cGetItemWaits m_GetItemWaits;  // get-items past a frame's share, for the frames that follow
+  cGetItemWaits m_GetItemWaits;  // the line of what waits for later frames (get-items past a frame's share)
   int32_t m_bChainCutReported = 0;  // a chain of flow starts cut in this start of the stage is in the report log
   int32_t m_nPlayers = 0;      // hero objects: 1
   int32_t m_nStepInFrame = 0;  // 1-based logic step of the running frame

@@ -19,16 +19,6 @@ cFlowInstance* FindWaitingFlow(cCharaBase& chara, const cGetItemWaits::FLOWREF& 
   return nullptr;
 }
 
-int FlowPosition(const cCharaBase& chara, const cFlowInstance& flow) {
-  return static_cast<int>(&flow - chara.m_vFlows.data());
-}
-
-void ClearCurrentFlow(cSceneStageData& stage) {
-  stage.m_lpCurChara = nullptr;
-  stage.m_lpCurFlow = nullptr;
-  stage.m_lpCurCommand = nullptr;
-}
-
 // What the flow pass does once a flow's step is over: the end of the pass,
 // and a character its flows left vanished or without HP is for the defeat check.
 void EndWaitingWork(cCharaBase& chara) {
@@ -45,26 +35,27 @@ void GoOnHeldFlow(const cGetItemWaits::FLOWREF& ref, int64_t ticket) {
   if (!flow || flow->m_nGetItemTicket != ticket) return;
   cSceneStageData& stage = StageData();
   stage.m_lpCurChara = chara;
-  const int serial = flow->m_nSerial;
-  const int at = FlowPosition(*chara, *flow);
+  const cGetItemWaits::FLOWREF again{ref.nChara, flow->m_nSerial, flow->m_nIndex};
   const int result = flow->GoOn(ticket);
   // Its commands may have moved the flows: look it up again.
   if (result == 1) {
-    cFlowInstance* done = FindWaitingFlow(*chara, {ref.nChara, serial, at});
+    cFlowInstance* done = FindWaitingFlow(*chara, again);
     if (done) done->Stop(*chara);
   }
-  ClearCurrentFlow(stage);
+  stage.ClearCurrent();
   if (result >= 0) EndWaitingWork(*chara);
 }
 
-int WaitBehindHeldFlow(cCharaBase& chara, const cFlowInstance& flow, int op) {
+int WaitBehindHeldFlow(cCharaBase& chara, cFlowInstance& flow, int op) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (!flow.Held() || waits.InTurn()) return 0;
   cGetItemWaits::ASKED asked;
   asked.nKind = cGetItemWaits::WAIT_FLOW_OP;
   asked.nOp = op;
-  asked.flow = {chara.m_nId, flow.m_nSerial, FlowPosition(chara, flow)};
-  return waits.Push(std::move(asked)) >= 0;
+  asked.flow = {chara.m_nId, flow.m_nSerial, flow.m_nIndex};
+  if (waits.Push(std::move(asked)) < 0) return 0;
+  ++flow.m_nOpsWaiting;
+  return 1;
 }
 
 void ApplyWaitingFlowOperation(const cGetItemWaits::FLOWREF& ref, int op) {
@@ -72,6 +63,7 @@ void ApplyWaitingFlowOperation(const cGetItemWaits::FLOWREF& ref, int op) {
   if (!chara || chara->m_bDefeated) return;
   cFlowInstance* flow = FindWaitingFlow(*chara, ref);
   if (!flow) return;
+  if (flow->m_nOpsWaiting > 0) --flow->m_nOpsWaiting;
   ApplyFlowOperation(*chara, *flow, op);
   EndWaitingWork(*chara);
 }

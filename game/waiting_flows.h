@@ -16,11 +16,13 @@ class cFlowInstance;
 // gone, or a flow no longer held by that ticket: nothing). A character its
 // flow leaves vanished or without HP is seen by the stage's defeat check.
 void GoOnHeldFlow(const cGetItemWaits::FLOWREF& flow, int64_t ticket);
-// Flow operation `op` on `flow` of `chara` waits on the line while the flow
-// is held there behind a get-item, unless a turn of the line asks it (what
-// a turn does comes before all that waits): 1 when it waits. Without room
-// in the stage's budget it is made at once instead.
-int WaitBehindHeldFlow(cCharaBase& chara, const cFlowInstance& flow, int op);
+// Flow operation `op` on `flow` of `chara` waits at the end of the line
+// while the flow is held there, behind a get-item or operations that wait
+// already, and holds the flow until it is made, so that the flow's next
+// step or start comes after it; unless a turn of the line asks it (what a
+// turn does comes before all that waits). 1 when it waits. Without room in
+// the stage's budget it is made at once instead.
+int WaitBehindHeldFlow(cCharaBase& chara, cFlowInstance& flow, int op);
 // A flow operation that waited, in its turn: made on its flow, when the
 // character and the flow are still there, and the flow pass's end follows.
 void ApplyWaitingFlowOperation(const cGetItemWaits::FLOWREF& flow, int op);

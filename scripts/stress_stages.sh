@@ -288,9 +288,8 @@ for i in "${!files[@]}"; do
     [ -z "$play" ] && grep -q "^stage play" "$trace" && play=$EPOCHREALTIME
     [ -z "$polled" ] && grep -q "^shown polls20" "$trace" && polled=$EPOCHREALTIME
     if [ -z "$killed" ] && awk -v a="$began" -v b="$EPOCHREALTIME" -v l="$limit" 'BEGIN { exit !(b - a > l) }'; then
-      for pid in $(descendants "$timer"); do
-        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$build/game" ] && kill -KILL "$pid" 2>/dev/null
-      done
+      pid=$(game_pid "$timer")
+      [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
       killed=1
     fi
     sleep 0.02

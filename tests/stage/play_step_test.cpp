@@ -111,6 +111,18 @@ class PlayStep : public ::testing::Test {
 
 std::string T(const cCharaBase& c) { return "T" + std::to_string(c.m_nId); }
 
+// `texts` as runs of equal texts: "21 x1300, 23 x1, ...".
+std::string Runs(const std::vector<std::string>& texts) {
+  std::string out;
+  for (size_t i = 0; i < texts.size();) {
+    size_t j = i;
+    while (j < texts.size() && texts[j] == texts[i]) ++j;
+    out += (out.empty() ? "" : ", ") + texts[i] + " x" + std::to_string(j - i);
+    i = j;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST_F(PlayStep, EachLogicStepRunsItsPartsInTheirOrderAndTheFrameDrawsOnce) {
@@ -614,6 +626,48 @@ TEST_F(PlayStep, AnOperationOnAHeldFlowTakesEffectOnceItHasGoneOn) {
     EXPECT_EQ(sounds, expected);
     EXPECT_TRUE(scene.m_GetItemWaits.Empty());
   }
+}
+
+// An operation that waits for a held flow keeps that flow held until it is
+// made, though the frame's share runs out between the flow going on and the
+// operation's turn: the flow's next run never comes before it. A (item 1)
+// gets 1,300 items and plays sound 7, then ends; C (item 2) gets 2,500 and
+// waits; B ends A once. Play gives A's run, C's, then A's second run (A
+// starts again each frame).
+TEST_F(PlayStep, AnOperationThatWaitsIsNotOvertakenByTheHeldFlowsNextRun) {
+  FreshStageWithSoundingItem();
+  cEdCommand other = CommonPalette.m_vPaletteItem[1].m_vCommands[0];
+  other.m_vParams = {6};
+  CommonPalette.m_vPaletteItem.resize(3);
+  CommonPalette.m_vPaletteItem[2].m_vCommands = {other};
+  FlowDef a;
+  a.Id(1)
+      .Command(LoopDef(1300, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait());
+  FlowDef c;
+  c.Command(LoopDef(2500, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 2).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  FlowDef b;
+  b.Command(CommandDef(ACTCMDTYPE_FLOW_OPERATION).Param(0, FLOWOP_END).Param(1, FLOWOPTARGET_BY_ID).Param(2, 1).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  world.AddHero(CharaDef().PlayerOperated().Flow(a.Def()).Flow(c.Def()).Flow(b.Def()), {1, 1});
+  std::vector<std::string> sounds;
+  for (int frame = 0; frame < 10; ++frame) {
+    Frame();
+    for (const std::string& s : Sounds())
+      if (s == "21" || s == "22" || s == "23") sounds.push_back(s);
+  }
+  std::vector<std::string> expected(1300, "21");
+  expected.push_back("23");
+  expected.insert(expected.end(), 2500, "22");
+  expected.insert(expected.end(), 1300, "21");
+  expected.push_back("23");
+  // A starts again each frame after that.
+  ASSERT_GE(sounds.size(), expected.size());
+  sounds.resize(expected.size());
+  EXPECT_EQ(sounds, expected) << Runs(sounds);
 }
 
 TEST_F(PlayStep, ACloseRequestThePauseKeyOrAHeldButtonStopsWhatTheFrameWouldDo) {
