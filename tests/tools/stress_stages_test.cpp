@@ -141,6 +141,10 @@ const STRESSCASE kCases[] = {
       "2147483647/1 x4, 2147483647/2 x4, 2147483647/3 x4, 2147483647/4 x4, 2147483647/5 x4, 2147483647/6 x4, "
       "2147483647/7 x4, 2147483647/8 x4",
       ""}},
+    {"x01-loop-chain-1000.stg4_000", {5, 4, 8, "2/1 x13000", ""}},
+    {"s01-loop-chain-25.stg4_000", {2, 3, 1, "2/1 x100", ""}},
+    {"s01-loop-chain-100.stg4_000", {2, 3, 1, "2/1 x400", ""}},
+    {"s01-loop-chain-1000.stg4_000", {2, 3, 1, "2/1 x4000", ""}},
     {"s01-64-start-chains.stg4_000", {2, 3 + 64, 1 + 64, "100000/2 x128", ""}},
     {"s01-30-shot-loops.stg4_000", {2, 3 + 30, 1 + 30, "10000/7 x60", ""}},
     {"s01-60-walkers.stg4_000", {2 + 60, 3, 1 + 60, "10000/7 x60", ""}},
@@ -151,6 +155,7 @@ const STRESSCASE kCases[] = {
     {"s01-self-feeding-replace.stg4_000", {2 + 10, 3 + 1, 1 + 20, "10000/2 x2", "feeds itself x14"}},
     {"s01-1300-getitems-clear.stg4_000", {2 + 1, 3, 1 + 1, "1300/1 x1", "counts x1"}},
     {"s01-5000-getitems-a-frame.stg4_000", {2 + 1, 3, 1 + 1, "5000/1 x1", "counts x1"}},
+    {"s01-5000-silent-getitems-a-frame.stg4_000", {2 + 1, 3, 1 + 1, "5000/1 x1", "counts silently x1"}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
     {"c01-loop-max-front.stg4_000", {2, 3, 1, "2147483647/1 x4", ""}},
 };

@@ -96,6 +96,27 @@ bool EndlessNestedInOwnFlows(cEdStage& stage) {
   return EndlessNestedInFront<D>(stage);
 }
 
+// `n` LOOPs of 2, each over the one command after it, in front of every
+// flow: each repeats the next, 2^n times as written. The first LOOP of a
+// list is expanded first, so that they copy each other and never end: the
+// stage's budget cuts them.
+template <int N>
+bool ChainInFront(cEdStage& stage) {
+  ForEachFlow(stage, [](cEdFlow& flow) {
+    if (flow.m_vCommands.Size() == 0) return;
+    for (int l = 0; l < N; ++l) PushFront(flow, LoopCommand(2, 1));
+  });
+  return true;
+}
+
+// The same on the story stage, whose placed characters hold their flows as
+// their own for it.
+template <int N>
+bool ChainInOwnFlows(cEdStage& stage) {
+  for (cEdChara& placed : stage.m_vPlacedChara) OwnFlows(placed);
+  return ChainInFront<N>(stage);
+}
+
 // ---- challenge stage 1: LOOPs in the flows its characters inherit ----
 
 bool PlacedEndlessInFront(cEdStage& stage) {
@@ -197,14 +218,14 @@ bool FeedingAdd(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_ADD, {})
 bool FeedingReplace(cEdStage& stage) { return SelfFeeding(stage, FLOWCHANGE_REPLACE, {LoopCommand(10000, 2)}); }
 
 // An item of the stage's palette that adds 1 to stage variable 0 and plays
-// a sound; its index there.
-int CountingItem(cEdStage& stage) {
+// a sound (or, silent, only counts); its index there.
+int CountingItem(cEdStage& stage, bool silent = false) {
+  const cEdCommand count =
+      ItemCommand(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+  if (silent) return AddStageItem(stage, "counts silently", {count});
   cEdCommand sound = ItemCommand(ITEMCMDTYPE_PLAY_SE, {kSound});
   sound.m_bSeOnScreenOnly = 0;
-  return AddStageItem(
-      stage, "counts",
-      {ItemCommand(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}),
-       sound});
+  return AddStageItem(stage, "counts", {count, sound});
 }
 
 // A character on screen whose flow gets, all at once, 1,300 times an item
@@ -222,12 +243,13 @@ bool GetItemsThenClear(cEdStage& stage) {
 }
 
 // The same item got 5,000 times a frame, by a character's flow that waits a
-// frame between its rounds.
+// frame between its rounds; or the item that only counts.
+template <bool Silent>
 bool GetItemsEveryFrame(cEdStage& stage) {
   const cEdChara* model = FirstOtherChara(stage);
   if (!model) return false;
   const cEdChara clerk = *model;
-  const int item = CountingItem(stage);
+  const int item = CountingItem(stage, Silent);
   PlaceCopy(stage, clerk, kWalkerX,
             {MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(5000, 1), GetStageItem(item, true), Wait()})});
   return true;
@@ -259,6 +281,14 @@ const VARIANT kVariants[] = {
      EndlessNestedInOwnFlows<4>},
     {"s01-loop-max-8-nested.stg4_000", BASE_STORY, "8 nested LOOP 2,147,483,647 in front of every flow",
      EndlessNestedInOwnFlows<8>},
+    {"x01-loop-chain-1000.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInFront<1000>},
+    {"s01-loop-chain-25.stg4_000", BASE_STORY,
+     "25 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInOwnFlows<25>},
+    {"s01-loop-chain-100.stg4_000", BASE_STORY,
+     "100 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInOwnFlows<100>},
+    {"s01-loop-chain-1000.stg4_000", BASE_STORY,
+     "1,000 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInOwnFlows<1000>},
     {"s01-64-start-chains.stg4_000", BASE_STORY,
      "each placed character: 64 stage-start flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS], "
      "all no-wait, IDs 1..26 in turn",
@@ -282,7 +312,9 @@ const VARIANT kVariants[] = {
     {"s01-5000-getitems-a-frame.stg4_000", BASE_STORY,
      "a character's flow: LOOP 5,000 over a no-wait get-item [stage variable + 1, sound], then a wait; again each "
      "frame",
-     GetItemsEveryFrame},
+     GetItemsEveryFrame<false>},
+    {"s01-5000-silent-getitems-a-frame.stg4_000", BASE_STORY,
+     "the same with [stage variable + 1]: no sound", GetItemsEveryFrame<true>},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
