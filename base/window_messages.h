@@ -57,9 +57,9 @@ void PlayUserSe(int16_t number);
 // The sounds of many instant commands started together. While a cSeBatch
 // lives on a thread, the sounds that thread plays (PlaySe) wait in it, in
 // order, and start when the outermost batch ends, all with one wait for the
-// main window instead of one each: a chain of flows that start each other
-// at once, or an item list with the lists its get-items run, each playing
-// a sound, costs what its own work costs. Anything that waits for another
+// main window instead of one each: a frame of play, a chain of flows that
+// start each other at once, or an item list with the lists its get-items
+// run, each playing a sound, costs what its own work costs. Anything that waits for another
 // thread or shows a box first starts what waits (FlushSeBatch), so that no
 // sound comes late behind it.
 class cSeBatch {

@@ -129,6 +129,10 @@ void cSceneStage::Play() {
   if (TickTimeLimit(-1) && Alive(Hero()) && !StageEndWaits(STAGERESULT_DEFEAT)) end = STEP_DEATH;
 
   if (end == STEP_ON) {
+    // The sounds of the frame's steps start together, in their order, with
+    // one wait for the main window: a flow that gets thousands of sounding
+    // items in a step waits once, not once an item.
+    const cSeBatch sounds;
     if (cHero* hero = Hero()) {
       hero->ResetStepTriggers();
       hero->m_bAnchorX = hero->m_bAnchorY = 0;

@@ -387,7 +387,10 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
     scene.m_nFrameCount = 0;
     scene.m_nCommandResult = STAGERESULT_NONE;
     Build({"..........", "..........", "##########"});
-    cHero& hero = AddHero({1, 1});
+    // The hero's flow plays project sound 7 when it steps.
+    FlowDef heroFlow;
+    heroFlow.Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait()).Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+    cHero& hero = AddHero({1, 1}, &heroFlow.Def());
     // Item 1 plays project sound 5; item 2 clears the stage.
     CommonPalette.m_vPaletteItem.resize(3);
     cEdCommand sound;
@@ -429,11 +432,7 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
       continue;
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"1:" + T(hero), "Draw"}));
-    std::vector<std::string> order;
-    for (const GameEvent& e : world.events.All())
-      if (e.kind == EventKind::Sound || e.kind == EventKind::Trigger) order.push_back(ToString(e));
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.front(), "1.1 sound 21") << "before the hero's trigger";
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"21", "23"})) << "the waiting item's before the hero's flow's";
   }
 }
 

@@ -19,9 +19,13 @@
 #include "records/command_types.h"
 #include "records/command_vocab.h"
 #include "records/common_palette.h"
+#include "records/stage.h"
+#include "stage/scene_stage.h"
 #include "support/builders.h"
+#include "support/flow_builders.h"
 #include "support/game_world.h"
 #include "support/map_builder.h"
+#include "support/recording_renderer.h"
 #include "threads/wait_until.h"
 
 using testsupport::WaitUntil;
@@ -43,6 +47,18 @@ cEdCommand ListSound(int n) {
   cEdCommand command = ItemCommandOf(ITEMCMDTYPE_PLAY_SE, {n});
   command.m_bSeOnScreenOnly = 0;
   return command;
+}
+
+// `texts` as runs of equal texts: "18 x2000, 19 x1, ...".
+std::string Runs(const std::vector<std::string>& texts) {
+  std::string out;
+  for (size_t i = 0; i < texts.size();) {
+    size_t j = i;
+    while (j < texts.size() && texts[j] == texts[i]) ++j;
+    out += (out.empty() ? "" : ", ") + texts[i] + " x" + std::to_string(j - i);
+    i = j;
+  }
+  return out;
 }
 
 }  // namespace
@@ -150,4 +166,49 @@ TEST(SoundBatches, AnItemListsSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return game.Join(0); }));
     EXPECT_EQ(world.events.Texts(testsupport::EventKind::Sound), c.sounds);
   }
+}
+
+// A frame of play: the sounds of every flow and of every item list its
+// steps run, in both of its logic steps, reach the main window together at
+// the frame's end, in their order; the game thread waits for the main
+// window once a frame, not once a sound. The hero's flow gets an item of
+// one sound 1,000 times in its step, then plays a sound; a character's flow
+// plays one; in the second step a waiting flow of the hero plays one.
+TEST(SoundBatches, AFramesSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
+  using namespace testsupport;
+  cSceneStage scene;
+  GameWorld world(scene, 2);
+  RecordingRenderer renderer;
+  MapBuilder({"..........", "..........", "##########"}).BuildForPlay(scene);
+  Stage.SetSpeedLevel(2);
+  CommonPalette.m_vPaletteItem.resize(2);
+  CommonPalette.m_vPaletteItem[1].m_vCommands = {ListSound(2)};
+  FlowDef gets;
+  gets.Command(LoopDef(1000, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 3).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(0))
+      .Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 5).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  FlowDef sounds;
+  sounds.Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 4).NoWait()).Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  world.AddHero(CharaDef().PlayerOperated().Flow(gets.Def()), {1, 1});
+  world.AddChara(CharaDef().Flow(sounds.Def()), {6, 1});
+  world.events.Clear();
+  plat::Thread game;
+  ASSERT_TRUE(game.Start([&] {
+    scene.Play();
+    return 0u;
+  }));
+  // Held where it first waits for the main window, then let go: one pump
+  // plays the frame's sounds.
+  ASSERT_TRUE(game.Suspend(5000));
+  EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
+  game.Resume();
+  plat::WaitForMessage(0);
+  std::vector<std::string> expected(1000, "18");
+  expected.insert(expected.end(), {"19", "20", "21"});
+  EXPECT_EQ(Runs(world.events.Texts(EventKind::Sound)), Runs(expected));
+  ASSERT_TRUE(PumpUntil([&] { return game.Join(0); }));
+  EXPECT_EQ(Runs(world.events.Texts(EventKind::Sound)), Runs(expected));
 }
