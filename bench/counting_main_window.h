@@ -2,17 +2,31 @@
 // The program's main window, for the sounds that commands play: a thread of
 // its own owns it and pumps, as the main thread does, while the bench's
 // thread plays the game thread; or the bench's thread owns it, and a sound
-// costs no wait. Its procedure counts the sounds it is sent.
+// costs no wait. Its procedure counts the sounds it is sent and, with
+// bPlay, starts each as the sound-effect bank does (a buffer of the mixer
+// stopped, rewound and played under the bank's lock), so that a figure
+// holds the main window's work for a sound too.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/window_messages.h"
 #include "platform/messages.h"
+#include "platform/mixer.h"
 
 class CountingMainWindow {
  public:
-  explicit CountingMainWindow(bool ownThread) {
+  explicit CountingMainWindow(bool ownThread, bool bPlay = false) {
+    if (bPlay) {
+      plat::PcmFormat format;
+      format.rate = 22050;
+      format.channels = 1;
+      format.bits = 8;
+      const std::vector<uint8_t> data(2205, 128);
+      m_buffer = m_mixer.CreateBuffer(format, data.data(), data.size());
+    }
     if (ownThread) {
       m_thread = std::thread([this] {
         Create();
@@ -45,7 +59,14 @@ class CountingMainWindow {
  private:
   void Create() {
     m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
-      if (msg == WM_GAME_PLAYSE) ++m_nSounds;
+      if (msg != WM_GAME_PLAYSE) return 0;
+      ++m_nSounds;
+      if (m_buffer) {
+        std::lock_guard<std::mutex> lock(m_bankLock);
+        m_buffer->Stop();
+        m_buffer->SetPosition(0);
+        m_buffer->Play(false);
+      }
       return 0;
     });
     m_ready = true;
@@ -54,6 +75,9 @@ class CountingMainWindow {
   std::atomic<bool> m_ready{false};
   std::atomic<bool> m_stop{false};
   std::atomic<int64_t> m_nSounds{0};
+  plat::Mixer m_mixer;
+  plat::SoundBuffer* m_buffer = nullptr;
+  std::mutex m_bankLock;
   plat::WindowHandle m_window{};
   plat::WindowHandle m_previous{};
 };

@@ -45,10 +45,12 @@
 #include "base/crt_random.h"
 #include "bench/counting_main_window.h"
 #include "bench/fresh_memory.h"
+#include "bench/item_list_stage.h"
 #include "bench/memory_figures.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
+#include "game/get_item_work.h"
 #include "game/game.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
@@ -74,27 +76,6 @@ struct ListCase {
   uint8_t setup = 0;
   cCommandList list;
 };
-
-cEdCommand Item(int type, std::initializer_list<int32_t> params) {
-  cEdCommand c;
-  c.m_bItemCommand = 1;
-  c.m_nType = static_cast<int8_t>(type);
-  const int count = CommandParamCount(1, type);
-  c.m_vParams.assign(count > 0 ? count : 0, 0);
-  int i = 0;
-  for (int32_t p : params) c.m_vParams[i++] = p;
-  return c;
-}
-
-cEdCommand Action(int type, std::initializer_list<int32_t> params) {
-  cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
-  const int count = CommandParamCount(0, type);
-  c.m_vParams.assign(count > 0 ? count : 0, 0);
-  int i = 0;
-  for (int32_t p : params) c.m_vParams[i++] = p;
-  return c;
-}
 
 // A flow change adding one flow of a LOOP repeating `range` shot commands
 // `times` times in all, or (times 0) of `range` waits.
@@ -218,46 +199,6 @@ ListCase Case(int which) {
   }
 }
 
-// A stage of 20 x 15 cells with the hero, every palette item carrying `list`.
-void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
-  Stage.Reset();
-  Stage.m_nWidth = 20;
-  Stage.m_nHeight = 15;
-  Stage.m_nWidthDots = 640;
-  Stage.m_nHeightDots = 480;
-  Stage.SetSpeedLevel(2);
-  scene.SetUpScrollAxes(Stage);
-  MAPCELL empty;
-  MapCell.assign(static_cast<size_t>(scene.m_ScrollX.m_nPitch) * scene.m_ScrollY.m_nCells, empty);
-  for (cList<cCharaBase*>& group : scene.m_CharaGroups) group.clear();
-  scene.m_lpCurChara = nullptr;
-  scene.m_bCloseRequested = 1;
-  CommonPalette = cEdCommonPalette();
-  CommonPalette.m_vPaletteItem.resize(3);
-  Stage.m_vPaletteItem.resize(3);
-  for (int i = 0; i < 3; ++i) {
-    CommonPalette.m_vPaletteItem[i].m_vCommands = list;
-    Stage.m_vPaletteItem[i].m_vCommands = list;
-  }
-  Player.clear();
-  Player.resize(1);
-  cEdChara heroDef;
-  heroDef.m_nMaxHp = 10;
-  Player[0].SetUp(0, heroDef, 5 * 32 + 336, 5 * 32 + 336);
-  Player[0].SetCellPos(5, 5);
-  Player[0].m_nHp = 10;
-  scene.m_CharaGroups.At(0).push_back(&Player[0]);
-}
-
-// The characters and the hero of the stage go, with what they hold and the
-// get-items that wait.
-void ClearStage(cSceneStageData& scene) {
-  scene.m_GetItemWaits.Clear();
-  CharaList.clear();
-  scene.m_CharaGroups.At(0).clear();
-  Player.clear();
-}
-
 void ApplyItemList(benchmark::State& state) {
   static const bool once = [] {
     Database.Reset();
@@ -347,34 +288,6 @@ BENCHMARK(ApplyItemList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The thread's processor time, ms: what a frame costs beside the wall time
-// that a loaded machine stretches.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// An editor's item list: a status operation (stage variable 0 + 1, which
-// counts the lists run) and, for kind 0, a sound effect (sent to a main
-// window pumping on a thread of its own, as in the game); kind 2 runs code
-// as well (a short text).
-cCommandList CoinList(int kind) {
-  cEdCommand count = Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
-  cCommandList list{count};
-  if (kind != 1) {
-    cEdCommand sound = Item(ITEMCMDTYPE_PLAY_SE, {1});
-    sound.m_bSeOnScreenOnly = 0;
-    list.push_back(sound);
-  }
-  if (kind == 2) {
-    cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
-    code.m_strText = "S1 = S1 + rand(1,10) * 2";
-    list.push_back(code);
-  }
-  return list;
-}
-
 // A frame in which one flow asks for N get-items at once (an editor's LOOP
 // over a get-item without a wait), then the frames that run what waits,
 // until none does. The figures: the frames it took, the longest frame
@@ -448,8 +361,9 @@ void GetItemsInOneFrame(benchmark::State& state) {
   }
   CurStage = nullptr;
   char label[240];
-  std::snprintf(label, sizeof label, "%s: %lld of %d run in %d frames, %lld sounds (reference %.0f ms a frame; %d a frame)",
-                row.name, static_cast<long long>(run), row.n, frames, static_cast<long long>(sounds), kFrameMs, GETITEM_FRAME_RUNS);
+  std::snprintf(label, sizeof label, "%s: %lld of %d run in %d frames, %lld sounds (reference %.0f ms a frame; the get-items' share %lld ms)",
+                row.name, static_cast<long long>(run), row.n, frames, static_cast<long long>(sounds), kFrameMs,
+                static_cast<long long>(GETITEM_FRAME_WORK / 1'000'000));
   state.SetLabel(label);
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["longest_frame_cpu_ms"] = longestCpuMs;

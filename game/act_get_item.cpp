@@ -10,6 +10,7 @@
 #include "game/action_commands.h"
 #include "game/characters.h"
 #include "game/flow_instance.h"
+#include "game/get_item_work.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
@@ -31,13 +32,13 @@ struct GIVING {
 std::vector<GIVING> giving;
 int runs = 0;
 
-// The hero runs `list` as item `who`, counted in the frame's lists (and,
-// below an outermost one, in its bound); a result other than 0 becomes the
-// stage's.
+// The hero runs `list` as item `who`, counted in the frame's work (its
+// commands count themselves as they run) and, below an outermost one, in
+// its bound; a result other than 0 becomes the stage's.
 void RunList(cGetItemWaits& waits, cCommandList& list, GIVING who) {
   if (Player.empty()) return;
   if (!giving.empty()) ++runs;
-  ++waits.FrameRuns();
+  waits.FrameWork() += kGetItemListNs;
   giving.push_back(who);
   const int result = Player[0].RunItemCommands(list);
   giving.pop_back();
@@ -89,8 +90,8 @@ void WaitForLaterFrame(cCharaBase& chara, cGetItemWaits& waits, int palette, int
   if (ticket >= 0) {
     if (flow) flow->HoldForGetItem(ticket);
     if (waits.FirstTellOfFrame())
-      DebugLogPrintf("CmdGetItem: %s: %d items given this frame, the others wait", Asker(chara).c_str(),
-                     waits.FrameRuns());
+      DebugLogPrintf("CmdGetItem: %s: items given this frame for %lld ns of work, the others wait",
+                     Asker(chara).c_str(), static_cast<long long>(waits.FrameWork()));
     return;
   }
   if (waits.FirstTellOfFrame())
@@ -113,7 +114,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
     runs = 0;
     // Past the frame's share, or behind what waits ahead of it, it waits
     // too; one begun runs whole, with the get-items of its list.
-    if (waits.Ahead() || waits.FrameRuns() >= GETITEM_FRAME_RUNS) {
+    if (waits.Ahead() || waits.FrameWork() >= GETITEM_FRAME_WORK) {
       WaitForLaterFrame(chara, waits, palette, index, instance ? chara.FlowHolding(*instance) : nullptr);
       return 0;
     }
@@ -146,6 +147,10 @@ void TakeTurn(cGetItemWaits::ASKED& asked) {
 
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(chara, command, nullptr); }
 
+void CountGetItemWork(int64_t ns) {
+  if (!giving.empty()) StageData().m_GetItemWaits.FrameWork() += ns;
+}
+
 int WaitBehindGetItems(const cCommandList& list, size_t from) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (!waits.Ahead() || !giving.empty() || from >= list.size()) return 0;
@@ -159,10 +164,10 @@ int RunWaitingGetItems() {
   cSceneStageData& stage = StageData();
   cGetItemWaits& waits = stage.m_GetItemWaits;
   if (waits.Empty()) return STAGERESULT_NONE;
-  // In order, up to the frame's share of lists; what a turn puts back in
+  // In order, up to the frame's share of work; what a turn puts back in
   // front of the line (its get-items past the share) goes first next time.
   while (!waits.Empty() &&
-         (waits.FrameRuns() < GETITEM_FRAME_RUNS || waits.Front().nKind == cGetItemWaits::WAIT_FLOW_OP)) {
+         (waits.FrameWork() < GETITEM_FRAME_WORK || waits.Front().nKind == cGetItemWaits::WAIT_FLOW_OP)) {
     // A list's copy is held until the list has run.
     cGetItemWaits::ASKED asked = waits.BeginTurn();
     TakeTurn(asked);

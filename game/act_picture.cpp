@@ -11,6 +11,7 @@
 #include "game/calc_ops.h"
 #include "game/display_commands.h"
 #include "game/flow_instance.h"
+#include "game/get_item_work.h"
 #include "game/stage_data.h"
 #include "media/dd_layer.h"
 #include "media/dd_surface.h"
@@ -98,6 +99,7 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
     return;
   }
 
+  CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{surface->nWidth} * surface->nHeight);
   const int w = PercentRound(surface->nWidth, zoom);
   const int h = PercentRound(surface->nHeight, zoom);
   double x = 0, y = 0;

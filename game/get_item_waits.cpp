@@ -88,13 +88,13 @@ void cGetItemWaits::Frame() {
   if (m_nStage == stage && m_nFrame == frame) return;
   m_nStage = stage;
   m_nFrame = frame;
-  m_nRuns = 0;
+  m_nWork = 0;
   m_bTold = 0;
 }
 
-int32_t& cGetItemWaits::FrameRuns() {
+int64_t& cGetItemWaits::FrameWork() {
   Frame();
-  return m_nRuns;
+  return m_nWork;
 }
 
 int cGetItemWaits::FirstTellOfFrame() {

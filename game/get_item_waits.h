@@ -1,5 +1,5 @@
 #pragma once
-// The stage's line: the work a frame's share of get-items (GETITEM_FRAME_RUNS)
+// The stage's line: the work a frame's share of get-items (GETITEM_FRAME_WORK)
 // left for later, in the order it comes in play. On it wait the get-items
 // past the share, the flows held behind them (each goes on where it was
 // held once its get-item is given), the lists of items touched behind them,
@@ -64,9 +64,10 @@ class cGetItemWaits {
   // Nothing waits, nothing was refused or cut (each start of the stage begins so).
   void Clear();
 
-  // The lists run so far in the running frame (m_nFrameCount) of the
-  // running start of the stage; 0 at the first look of a frame.
-  int32_t& FrameRuns();
+  // The work of the lists run so far in the running frame (m_nFrameCount)
+  // of the running start of the stage, ns (get_item_work.h); 0 at the
+  // first look of a frame.
+  int64_t& FrameWork();
   // 1 the first time a frame asks (a debug-log line a frame).
   int FirstTellOfFrame();
   // 1 the first time since Clear (a report-log line a start of the stage).
@@ -89,7 +90,7 @@ class cGetItemWaits {
   int64_t m_nFront = 0;  // what the running turn put in front
   int32_t m_nStage = -1;
   int32_t m_nFrame = -1;
-  int32_t m_nRuns = 0;
+  int64_t m_nWork = 0;
   int32_t m_bTold = 0;
   int32_t m_bRefused = 0;
   int32_t m_bBoundCut = 0;

@@ -2,6 +2,7 @@
 // the whole effect of a taken item.
 #include "base/window_messages.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/item_commands.h"
 #include "game/item_effect.h"
 #include "game/other_commands.h"
@@ -33,6 +34,7 @@ int cHero::RunItemCommands(cCommandList& commands) {
     }
     // Held while it runs: a command it runs may write to this list's copy.
     const cCommandSlot command = commands.Slot(i);
+    CountGetItemWork(ItemCommandWork(command.Get()));
     const int result = RunItemCommand(*this, command.Get());
     if (m_nHp <= 0) return STAGERESULT_DEFEAT;
     if (result != 0) return result;

@@ -48,9 +48,9 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // (it gets itself, and would never end), nor one nested deeper than
 // GETITEM_MAX_DEPTH or past GETITEM_MAX_RUNS below one outermost get-item:
 // the first cut of each kind in a start of the stage is in the report log.
-// An outermost get-item past GETITEM_FRAME_RUNS lists in the frame, or
-// behind others that wait, waits for the frames that follow
-// (RunWaitingGetItems); what waits takes from the stage's budget of
+// An outermost get-item once the frame's get-items have done their share of
+// work (GETITEM_FRAME_WORK, get_item_work.h), or behind others that wait,
+// waits for the frames that follow (RunWaitingGetItems); what waits takes from the stage's budget of
 // expanded commands, and past it a get-item is not given: the first such
 // cut of a stage's start names the character and the flow in the report
 // log. A flow's own get-item that waits holds the flow there (ActGetItem):
@@ -71,23 +71,13 @@ constexpr int kNestedGetItemNs = 13000;
 constexpr int GETITEM_MAX_DEPTH = 64;
 constexpr int GETITEM_MAX_RUNS =
     100'000'000 / kNestedGetItemNs < 10'000 ? 10'000 : 100'000'000 / kNestedGetItemNs;
-// What a frame's get-items may run: 40 ms of a 50 ms frame at the cost of
-// a get-item measured in the game (flow_change_bench, Release): 15 to 33 µs
-// of processor time for one whose list gives the hero two flows (the list
-// that feeds itself while its flows grow: the change queued and built), 6.5
-// to 10 µs (13 to 21 µs on the wall clock) for an editor's [status, sound],
-// whose sound waits for the main window. At the dearer, 1,212 lists a
-// frame; the lists a begun get-item runs inside it may pass that by up to
-// GETITEM_MAX_RUNS.
-constexpr int kGetItemNs = 33000;
-constexpr int GETITEM_FRAME_RUNS = 40'000'000 / kGetItemNs;
 // A touched item's list, behind get-items that wait, waits with them (a
 // copy), and runs in its turn; 1 when it waits, 0 when it is to run now.
 // From `from`: the rest of a list that is running, once a get-item of its
 // own waits, waits behind it the same way.
 int WaitBehindGetItems(const cCommandList& list, size_t from = 0);
-// The get-items that earlier frames left waiting, oldest first, up to the
-// frame's share; called by the stage's play once a frame, before its
+// The get-items that earlier frames left waiting, oldest first, while the
+// frame's get-items have work left in their share; called by the stage's play once a frame, before its
 // objects step, and so before any newer get-item; a flow held behind one
 // goes on once it is given, and an operation that waited for that flow is
 // made in its turn. A clear or defeat (theirs, or one that waited) is

@@ -5,6 +5,7 @@
 #include "base/window_messages.h"
 #include "game/characters.h"
 #include "game/game.h"
+#include "game/get_item_work.h"
 #include "game/gone_objects.h"
 #include "game/map_cells.h"
 #include "media/dd_surface.h"
@@ -86,6 +87,7 @@ void cSceneStageData::PutBlock(double x, double y, int, const cEdShot& def, cons
 }
 
 void cSceneStageData::RunPauseLoop(int bWake) {
+  CountGetItemWork(kPauseLoopNs);
   FlushSeBatch();  // the sounds played before the pause sound before it
   if (!thPause.Start(PauseThreadProc, this)) return;
   // The loop's queue exists before its body runs, so the post is taken at

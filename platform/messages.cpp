@@ -314,10 +314,14 @@ void SendAll(const std::vector<Message>& messages) {
     for (const Message& m : messages) RunProc(m);
     return;
   }
+  // Read where they lie: a batch of a frame's sounds is megabytes, which a
+  // copy would take from fresh memory each time.
   auto record = std::make_shared<SentRecord>();
-  record->call = [messages] {
-    for (const Message& m : messages) RunProc(m);
+  const std::vector<Message>* batch = &messages;
+  record->call = [batch] {
+    for (const Message& m : *batch) RunProc(m);
   };
+  record->abandonable = false;
   SendAndWait(self, owner, record);
 }
 

@@ -73,8 +73,9 @@ intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t 
 // Sends `messages` (each to its own window, all owned by one thread) in
 // order with one wait for them all: the owner runs them one after another
 // when it next pumps, as Send runs each. For requests whose results nobody
-// reads, many at once (the sounds a chain of flow starts plays). A cancelled
-// sender stops waiting as Send does.
+// reads, many at once (the sounds of a frame of play). The owner reads them
+// where the sender holds them, uncopied, so a cancelled sender stops waiting
+// only when the owner has not begun them (else once it has run them all).
 void SendAll(const std::vector<Message>& messages);
 
 // Runs `call` on the thread `threadId` the way a sent message runs, and waits.

@@ -26,6 +26,7 @@
 #include "records/stage.h"
 #include "support/expansion_limits.h"
 #include "support/flow_recorder.h"
+#include "support/get_item_share.h"
 
 using namespace cmdtest;
 
@@ -196,11 +197,18 @@ TEST(GetItemCommand, NestedGetItemsRunWholeAndAnItemThatGetsItselfIsCut) {
 
 namespace {
 
+// Item i's list of SoundingItems: its sound, then code that makes the list
+// dear, so that a frame's share is some hundreds of them.
+cCommandList SoundingList(int i) { return {ItemSound(i), DearCode(1000)}; }
+
+// The get-items of those lists a frame gives.
+int SoundingShare() { return ListsInFrameShare(SoundingList(1)); }
+
 // Common palette items 1 to 3 each play their own sound (slots of sounds 1
 // to 3); item 4 clears the stage.
 void SoundingItems() {
   CommonPalette.m_vPaletteItem.resize(5);
-  for (int i = 1; i <= 3; ++i) CommonPalette.m_vPaletteItem[i].m_vCommands = {ItemSound(i)};
+  for (int i = 1; i <= 3; ++i) CommonPalette.m_vPaletteItem[i].m_vCommands = SoundingList(i);
   CommonPalette.m_vPaletteItem[4].m_vCommands = {Item(ITEMCMDTYPE_STAGE_CLEAR)};
 }
 
@@ -233,13 +241,55 @@ std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
 
 }  // namespace
 
+// A frame's share of get-items is the work their lists do, each command
+// weighed by its cost: an editor's [status, sound] list and one of ten plain
+// commands (status, sounds, code) run by the tens of thousands in their
+// frame, a list that runs a long code text by the dozen; past the share
+// the next one waits, and the frame's work passes the share by one list at
+// most.
+TEST(GetItemCommand, AFramesShareIsWhatItsListsDo) {
+  const cEdCommand count = Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+  const cEdCommand other = Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 1, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE);
+  code.m_strText = "S1 = S1 + rand(1,10) * 2";
+  struct Case {
+    const char* name;
+    cCommandList list;  // counts itself in stage variable 0
+    int atLeast, atMost;
+  } cases[] = {
+      {"[status, sound]", {count, ItemSound(1)}, 50000, 200000},
+      {"ten plain commands",
+       {count, ItemSound(1), other, other, ItemSound(2), other, code, other, ItemSound(3), other},
+       20000,
+       40000},
+      {"[status, code of 20,000 bytes]", {count, DearCode(20000)}, 20, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroStage h;
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = c.list;
+    cSceneStageData& scene = h.world.Scene();
+    scene.m_nFrameCount = 1;
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    while (scene.m_GetItemWaits.Empty()) CmdGetItem(*h.hero, get);
+    const int given = scene.m_vStageVars[0];
+    EXPECT_GE(given, c.atLeast);
+    EXPECT_LE(given, c.atMost);
+    EXPECT_EQ(given, ListsInFrameShare(c.list));
+    EXPECT_LT(scene.m_GetItemWaits.FrameWork(), GETITEM_FRAME_WORK + GetItemListWork(c.list));
+    GetItemsInFrame(h, 2, {});
+    EXPECT_EQ(scene.m_vStageVars[0], given + 1) << "the one that waited, in the next frame";
+  }
+}
+
 // A flow may ask for thousands of get-items in one frame (a LOOP over a
-// get-item without a wait). A frame runs GETITEM_FRAME_RUNS of their lists;
-// the others wait, in order, and run at the start of the frames that
+// get-item without a wait). A frame runs their lists while their work is
+// below its share (GETITEM_FRAME_WORK); the others wait, in order, and run at the start of the frames that
 // follow, before any get-item asked for later: none is lost, and the
 // stage's budget holds what waits only while it waits.
 TEST(GetItemCommand, GetItemsPastAFramesShareRunInOrderInTheFramesThatFollow) {
-  const int share = GETITEM_FRAME_RUNS;
+  const int share = SoundingShare();
   struct Case {
     const char* name;
     std::vector<std::vector<int>> asked;  // by frame
@@ -274,7 +324,7 @@ TEST(GetItemCommand, GetItemsPastAFramesShareRunInOrderInTheFramesThatFollow) {
 // the share too; a clear among the waiting ones ends the stage only once
 // all that waits is given (the frames before that give only what waits).
 TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceAllAreGiven) {
-  const int share = GETITEM_FRAME_RUNS;
+  const int share = SoundingShare();
   {
     HeroStage h;
     SoundingItems();
@@ -303,7 +353,10 @@ TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceA
   EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_ITEMS_WAIT);
   g.world.Scene().m_nFrameCount = 3;
   EXPECT_EQ(RunWaitingGetItems(), STAGERESULT_CLEAR);
-  EXPECT_EQ(SoundsByFrame(g.world, 3)[2], std::vector<int>(4, 2));
+  const std::vector<std::vector<int>> sounds = SoundsByFrame(g.world, 3);
+  EXPECT_EQ(sounds[1].size() + sounds[2].size(), static_cast<size_t>(share + 3)) << "all in the two frames after";
+  EXPECT_FALSE(sounds[2].empty());
+  EXPECT_EQ(sounds[2], std::vector<int>(sounds[2].size(), 2));
   EXPECT_TRUE(g.world.Scene().m_GetItemWaits.Empty());
 }
 
@@ -311,7 +364,7 @@ TEST(GetItemCommand, AWaitingGetItemRunsWholeAndAClearAmongThemEndsTheStageOnceA
 // stage's budget until it has run; one the budget has no room for runs at
 // once, ahead of them, rather than not at all.
 TEST(GetItemCommand, ATouchedListThatWaitsHoldsItsCopyInTheStagesBudgetUntilItRuns) {
-  const int share = GETITEM_FRAME_RUNS;
+  const int share = SoundingShare();
   const std::vector<cEdCommand> sounds(1000, ItemSound(3));
   const cCommandList touched(sounds.begin(), sounds.end());
   struct Case {
@@ -344,7 +397,7 @@ TEST(GetItemCommand, ATouchedListThatWaitsHoldsItsCopyInTheStagesBudgetUntilItRu
 // spent) holds the rest of the list behind it: its sound and its clear come
 // only once the get-item is given, in a later frame.
 TEST(GetItemCommand, ATouchedListsRestWaitsBehindAGetItemOfItsOwnThatWaits) {
-  const int share = GETITEM_FRAME_RUNS;
+  const int share = SoundingShare();
   struct Case {
     const char* name;
     int spent;                             // get-items of the frame before the list
@@ -378,7 +431,7 @@ TEST(GetItemCommand, ATouchedListsRestWaitsBehindAGetItemOfItsOwnThatWaits) {
 // flow steps not at all meanwhile, and the line that gives it goes on with
 // the rest of the work, after which the flow is idle again.
 TEST(GetItemCommand, StageStartWorkHeldByAWaitingGetItemGoesOnOnceItIsGiven) {
-  const int share = GETITEM_FRAME_RUNS;
+  const int share = SoundingShare();
   HeroStage h;
   SoundingItems();
   cChara& chara = h.world.AddChara(
@@ -1158,10 +1211,11 @@ TEST(GetItemCommand, GetItemsBesideAFlowBeingCountedWaitAndAreGiven) {
   ASSERT_FALSE(h.hero->m_vQueuedFlowChanges.front().m_Building->Sized()) << "being counted";
   EXPECT_LT(StageExpansionLeft(), 1000) << "holding the room left";
   const int more = 88;
-  GetItemsInFrame(h, 2, std::vector<int>(GETITEM_FRAME_RUNS + more, 1));
+  const int share = SoundingShare();
+  GetItemsInFrame(h, 2, std::vector<int>(share + more, 1));
   EXPECT_EQ(h.world.Scene().m_GetItemWaits.Size(), more);
   GetItemsInFrame(h, 3, {});
-  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(GETITEM_FRAME_RUNS + more));
+  EXPECT_EQ(h.world.events.Texts(EventKind::Sound).size(), static_cast<size_t>(share + more));
   EXPECT_EQ(ReportText().find("items not given"), std::string::npos) << ReportText();
 }
 
@@ -1181,13 +1235,15 @@ std::vector<cCharaBase*> HeroAndTenGettersOfItem1(HeroStage& h) {
 }  // namespace
 
 // Item X of the common palette adds two ALWAYS flows of ID 5 that each get
-// X, then gets X itself; ten placed characters get X with an ALWAYS flow of
-// their own. Every frame asks for more than the last, without end: each
+// X, then gets X itself (and runs code that makes it dear: a frame's share
+// is some hundreds of X); ten placed characters get X with an ALWAYS flow
+// of their own. Every frame asks for more than the last, without end: each
 // frame's flow changes build no more than a frame's share, its get-items
-// run no more than theirs (the others wait, each holding the flow that
-// asked, so no more wait than there are flows), the hero holds no more
-// flows than a character may, and X inside X is cut, the report log naming
-// X once. Here a character may hold 3,000 flows.
+// run no more than theirs, the last begun passing it by one list (the
+// others wait, each holding the flow that asked, so no more wait than there
+// are flows), the hero holds no more flows than a character may, and X
+// inside X is cut, the report log naming X once. Here a character may hold
+// 3,000 flows.
 TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget) {
   ExpansionLimitsFor limits(STAGE_EXPANSION_BYTES, FLOWCHANGE_FRAME_COMMANDS);
   ExpansionLimits.nMaxFlows = 3000;
@@ -1196,7 +1252,8 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
   const cEdFlow f = FlowDef().Id(5).Command(Action(ACTCMDTYPE_GET_ITEM, {0, 1})).Command(Action(ACTCMDTYPE_WAIT));
   cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
   add.m_vFlows = {f, f};
-  CommonPalette.m_vPaletteItem[1].m_vCommands = {add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
+  CommonPalette.m_vPaletteItem[1].m_vCommands = {add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1}), DearCode(2000)};
+  const int64_t listWork = GetItemListWork(CommonPalette.m_vPaletteItem[1].m_vCommands);
   const std::vector<cCharaBase*> charas = HeroAndTenGettersOfItem1(h);
   Settle(h.world);
   const cGetItemWaits& waits = h.world.Scene().m_GetItemWaits;
@@ -1210,7 +1267,7 @@ TEST(FlowChange, AnItemListThatFeedsItselfStaysWithinItsFrameAndTheStagesBudget)
     const FLOWBUDGET& work = h.hero->FrameFlowBudget();
     ASSERT_LE(work.nCommands, ExpansionLimits.nFrameCommands) << frame;
     ASSERT_LE(h.hero->m_vFlows.Size() + h.hero->m_nQueuedFlows, 3000) << frame;
-    ASSERT_LE(h.world.Scene().m_GetItemWaits.FrameRuns(), GETITEM_FRAME_RUNS + GETITEM_MAX_RUNS) << frame;
+    ASSERT_LT(h.world.Scene().m_GetItemWaits.FrameWork(), GETITEM_FRAME_WORK + listWork) << frame;
     ASSERT_LE(StageExpansionHeld(), ExpansionLimits.nStageBytes) << frame;
     ASSERT_LE(waits.Size(), h.hero->m_vFlows.Size() + 10) << frame;
     mostWaiting = std::max(mostWaiting, waits.Size());

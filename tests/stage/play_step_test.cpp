@@ -29,11 +29,25 @@
 #include "support/recording_renderer.h"
 #include "support/flow_builders.h"
 #include "support/game_world.h"
+#include "support/get_item_share.h"
 
 using namespace testsupport;
 
 namespace {
 
+// An item command that plays project sound `n` wherever the hero stands.
+cEdCommand ItemSoundOf(int n) {
+  cEdCommand sound;
+  sound.m_bItemCommand = 1;
+  sound.m_nType = ITEMCMDTYPE_PLAY_SE;
+  sound.m_bSeOnScreenOnly = 0;
+  sound.m_vParams = {n};
+  return sound;
+}
+
+// A list that plays sound `n` after code that makes it dear: a frame's
+// share is some hundreds of it.
+cCommandList DearSoundList(int n) { return {ItemSoundOf(n), DearCode(1000)}; }
 
 class PlayStep : public ::testing::Test {
  protected:
@@ -81,23 +95,41 @@ class PlayStep : public ::testing::Test {
   }
   std::vector<std::string> Sounds() { return world.events.Texts(EventKind::Sound); }
   // A fresh stage in play on a floor, whose common palette's item 1 plays
-  // project sound 5 (slot 21): that item's command.
-  cEdCommand FreshStageWithSoundingItem() {
+  // project sound 5 (slot 21), after code that makes it dear (a frame's
+  // share is some hundreds of it); or, counting, adds 1 to stage variable 0
+  // and plays the sound (an editor's list, tens of thousands a frame). The
+  // sound command.
+  enum ITEM1 { ITEM1_DEAR, ITEM1_COUNTING };
+  cEdCommand FreshStageWithSoundingItem(ITEM1 kind = ITEM1_DEAR) {
     CharaList.clear();
     ItemList.clear();
     for (auto& group : scene.m_CharaGroups) group.clear();
     scene.m_nPhase = STAGESTATE_PLAY;
     scene.m_nFrameCount = 0;
     scene.m_nCommandResult = STAGERESULT_NONE;
+    scene.m_nPlayFrames = scene.m_nPlayTime = 0;
+    scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
+    scene.m_vStageVars.Fill(0);
     Build({"..........", "..........", "##########"});
-    cEdCommand sound;
-    sound.m_bItemCommand = 1;
-    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
-    sound.m_vParams = {5};
+    const cEdCommand sound = ItemSoundOf(5);
     CommonPalette.m_vPaletteItem.resize(2);
-    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    if (kind == ITEM1_DEAR) {
+      CommonPalette.m_vPaletteItem[1].m_vCommands = DearSoundList(5);
+    } else {
+      cEdCommand count;
+      count.m_bItemCommand = 1;
+      count.m_nType = ITEMCMDTYPE_STATUS_OP;
+      count.m_vParams.assign(static_cast<size_t>(CommandParamCount(1, ITEMCMDTYPE_STATUS_OP)), 0);
+      const int32_t params[] = {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1};
+      for (size_t i = 0; i < std::size(params); ++i) count.m_vParams[i] = params[i];
+      CommonPalette.m_vPaletteItem[1].m_vCommands = {count, sound};
+    }
     return sound;
   }
+  // The hero's flow A gets item 1 `gets` times in a step, then makes
+  // operation `op` on its flow B (ID 2), which gets item 2 five times in a
+  // step; each then waits.
+  void OperatesOnFive(int gets, int op);
   bool Drawn(const std::vector<std::string>& calls) {
     for (const std::string& c : calls)
       if (c == "Draw") return true;
@@ -110,6 +142,20 @@ class PlayStep : public ::testing::Test {
 };
 
 std::string T(const cCharaBase& c) { return "T" + std::to_string(c.m_nId); }
+
+void PlayStep::OperatesOnFive(int gets, int op) {
+  FlowDef a;
+  a.Command(LoopDef(gets, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_FLOW_OPERATION).Param(0, op).Param(1, FLOWOPTARGET_BY_ID).Param(2, 2).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  FlowDef b;
+  b.Id(2)
+      .Command(LoopDef(5, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 2).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  world.AddHero(CharaDef().PlayerOperated().Hp(10).Flow(a.Def()).Flow(b.Def()), {1, 1});
+}
 
 // `texts` as runs of equal texts: "21 x1300, 23 x1, ...".
 std::string Runs(const std::vector<std::string>& texts) {
@@ -393,12 +439,8 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
     cHero& hero = AddHero({1, 1}, &heroFlow.Def());
     // Item 1 plays project sound 5; item 2 clears the stage.
     CommonPalette.m_vPaletteItem.resize(3);
-    cEdCommand sound;
-    sound.m_bItemCommand = 1;
-    sound.m_nType = ITEMCMDTYPE_PLAY_SE;
-    sound.m_bSeOnScreenOnly = 0;
-    sound.m_vParams = {5};
-    CommonPalette.m_vPaletteItem[1].m_vCommands = {sound};
+    CommonPalette.m_vPaletteItem[1].m_vCommands = DearSoundList(5);
+    const int share = ListsInFrameShare(DearSoundList(5));
     cEdCommand clear;
     clear.m_bItemCommand = 1;
     clear.m_nType = ITEMCMDTYPE_STAGE_CLEAR;
@@ -408,10 +450,10 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
     get.m_bItemCommand = 1;
     get.m_nType = ITEMCMDTYPE_GET_ITEM;
     get.m_vParams = {0, 1};
-    for (int i = 0; i < GETITEM_FRAME_RUNS; ++i) CmdGetItem(hero, get);
+    for (int i = 0; i < share; ++i) CmdGetItem(hero, get);
     get.m_vParams = {0, c == SOUNDS ? 1 : 2};
     CmdGetItem(hero, get);
-    const int after = c == CLEARS_BEFORE_MORE ? GETITEM_FRAME_RUNS + 5 : 0;
+    const int after = c == CLEARS_BEFORE_MORE ? share + 5 : 0;
     get.m_vParams = {0, 1};
     for (int i = 0; i < after; ++i) CmdGetItem(hero, get);
     ASSERT_EQ(scene.m_GetItemWaits.Size(), 1 + after);
@@ -420,7 +462,7 @@ TEST_F(PlayStep, GetItemsLeftWaitingRunFirstInTheNextFrameAndTheirClearEndsIt) {
     if (c == CLEARS_BEFORE_MORE) {
       EXPECT_TRUE(calls.empty()) << "nothing steps, nothing draws";
       EXPECT_EQ(scene.m_nPhase, STAGESTATE_PLAY);
-      EXPECT_EQ(scene.m_GetItemWaits.Size(), 6);
+      EXPECT_FALSE(scene.m_GetItemWaits.Empty());
       calls = Frame();
       given += static_cast<int>(world.events.Texts(EventKind::Sound).size()) - 1;  // less the clear's
       EXPECT_EQ(given, after) << "all given first";
@@ -449,7 +491,8 @@ TEST_F(PlayStep, AFlowWhoseGetItemsWaitRunsOnOnlyOnceTheyAreGiven) {
   } cases[] = {
       {"1,300 then a clear", CLEAR, 1300},
       {"1,300 then the hero's HP to 0", DEFEAT, 1300},
-      {"three shares and a half then a sound", SOUND, GETITEM_FRAME_RUNS * 7 / 2},
+      {"three shares and a half then a sound", SOUND,
+       ListsInFrameShare(DearSoundList(5)) * 7 / 2},
       {"an item touched while they wait", TOUCHED, 3000},
   };
   for (const Case& c : cases) {
@@ -638,7 +681,7 @@ TEST_F(PlayStep, AnOperationThatWaitsIsNotOvertakenByTheHeldFlowsNextRun) {
   cEdCommand other = CommonPalette.m_vPaletteItem[1].m_vCommands[0];
   other.m_vParams = {6};
   CommonPalette.m_vPaletteItem.resize(3);
-  CommonPalette.m_vPaletteItem[2].m_vCommands = {other};
+  CommonPalette.m_vPaletteItem[2].m_vCommands = DearSoundList(6);
   FlowDef a;
   a.Id(1)
       .Command(LoopDef(1300, 1))
@@ -667,6 +710,123 @@ TEST_F(PlayStep, AnOperationThatWaitsIsNotOvertakenByTheHeldFlowsNextRun) {
   ASSERT_GE(sounds.size(), expected.size());
   sounds.resize(expected.size());
   EXPECT_EQ(sounds, expected) << Runs(sounds);
+}
+
+namespace {
+
+// What play came to: the frames played, how it ended, the hero's HP and
+// place, the lists of item 1 given (stage variable 0) and the sounds they
+// played, every other sound in order, the characters still standing, the
+// time left and the play time.
+struct PLAYED {
+  int frames = 0;
+  int phase = 0;
+  int heroHp = 0;
+  double heroX = 0, heroY = 0;
+  int given = 0;
+  int itemSounds = 0;
+  std::vector<std::string> others;
+  int standing = 0;
+  int timeLeft = 0;
+  int playTime = 0;
+  bool operator==(const PLAYED&) const = default;
+};
+
+void PrintTo(const PLAYED& p, std::ostream* os) {
+  *os << "{frames " << p.frames << ", phase " << p.phase << ", HP " << p.heroHp << ", at " << p.heroX << " "
+      << p.heroY << ", given " << p.given << ", item sounds " << p.itemSounds << ", others " << Runs(p.others)
+      << ", standing " << p.standing << ", time left " << p.timeLeft << ", play time " << p.playTime << "}";
+}
+
+}  // namespace
+
+// Get-items by the thousand in one step, below the frame's share, come in
+// the order of play, in the frame that asks for them: each case comes to
+// what it comes to with ten get-items. Item 1 adds 1 to stage variable 0
+// and plays sound 5 (slot 21); item 2 plays sound 6.
+TEST_F(PlayStep, GetItemsByTheThousandBelowTheShareComeWhereTenWould) {
+  struct Case {
+    const char* what;
+    int gets;
+    int frames;  // played at most
+    std::function<void(int gets)> build;
+  } cases[] = {
+      {"a character's later flow takes its own HP in the step", 3000, 3,
+       [&](int gets) {
+         AddHero({1, 1});
+         world.AddChara(CharaDef().Hp(10).Flow(GettingFlow(gets).Def()).Flow(
+                            FlowDef().Command(HpToZero(SUBJECT_SELF)).Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999)).Def()),
+                        {6, 1});
+       }},
+      {"a character's lifetime ends in the next frame", 3000, 3,
+       [&](int gets) {
+         AddHero({1, 1});
+         world.AddChara(CharaDef().Hp(10).Flow(GettingFlow(gets).Def()), {6, 1});
+         CharaList.back().m_nLife = 1;
+       }},
+      {"the hero's flow clears; a character would take its HP a frame later", 12000, 5,
+       [&](int gets) {
+         CharaDef hero;
+         hero.PlayerOperated().Hp(10).Flow(GettingFlow(gets, {CommandDef(ACTCMDTYPE_STAGE_CLEAR).NoWait()}).Def());
+         world.AddHero(hero, {1, 1});
+         FlowDef taker;
+         taker.Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(0))
+             .Command(CommandDef(ACTCMDTYPE_SET_TARGET).Param(0, 0).NoWait())
+             .Command(HpToZero(SUBJECT_TARGET))
+             .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+         world.AddChara(CharaDef().Flow(taker.Def()), {6, 1});
+       }},
+      {"the hero's flow takes its own HP after them", 1300, 5,
+       [&](int gets) {
+         CharaDef hero;
+         hero.PlayerOperated().Hp(10).Flow(GettingFlow(gets, {HpToZero(SUBJECT_SELF)}).Def());
+         world.AddHero(hero, {1, 1});
+       }},
+      {"then ENDs a flow that gets item 2 five times", 1300, 3, [&](int gets) { OperatesOnFive(gets, FLOWOP_END); }},
+      {"then STARTs it", 1300, 3, [&](int gets) { OperatesOnFive(gets, FLOWOP_START); }},
+      {"then PAUSEs it", 1300, 3, [&](int gets) { OperatesOnFive(gets, FLOWOP_PAUSE); }},
+      {"the hero's flow clears with one second left that ends in frame 2", 5000, 5,
+       [&](int gets) {
+         CharaDef hero;
+         hero.PlayerOperated().Hp(10).Flow(GettingFlow(gets, {CommandDef(ACTCMDTYPE_STAGE_CLEAR).NoWait()}).Def());
+         world.AddHero(hero, {1, 1});
+         scene.m_bNoTimeLimit = 0;
+         scene.m_nTimeLeft = 1;
+         for (int i = 0; i < 58; ++i) EveryNth(1, 60);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PLAYED played[2];
+    const int counts[2] = {10, c.gets};
+    for (int k = 0; k < 2; ++k) {
+      EveryNth(0, 60);
+      FreshStageWithSoundingItem(ITEM1_COUNTING);
+      CommonPalette.m_vPaletteItem.resize(3);
+      CommonPalette.m_vPaletteItem[2].m_vCommands = {ItemSoundOf(6)};
+      c.build(counts[k]);
+      PLAYED& p = played[k];
+      cHero* hero = Hero();
+      while (p.frames < c.frames && scene.m_nPhase == STAGESTATE_PLAY && !hero->m_bDefeated) {
+        Frame();
+        ++p.frames;
+        for (const std::string& s : Sounds()) (s == "21" ? ++p.itemSounds : (p.others.push_back(s), 0));
+      }
+      p.phase = scene.m_nPhase;
+      p.heroHp = hero->m_nHp;
+      p.heroX = hero->m_rcHit.dLeft;
+      p.heroY = hero->m_rcHit.dTop;
+      p.given = scene.m_vStageVars[0];
+      for (const cChara& chara : CharaList) p.standing += !chara.m_bGone && !chara.m_bDefeated;
+      p.timeLeft = scene.m_nTimeLeft;
+      p.playTime = scene.m_nPlayTime;
+      EXPECT_TRUE(scene.m_GetItemWaits.Empty());
+    }
+    // Ten get-items gave ten lists; the thousands give theirs, and all else alike.
+    ASSERT_EQ(played[0].given, 10);
+    played[0].given = played[0].itemSounds = c.gets;
+    EXPECT_EQ(played[1], played[0]);
+  }
 }
 
 TEST_F(PlayStep, ACloseRequestThePauseKeyOrAHeldButtonStopsWhatTheFrameWouldDo) {

@@ -172,7 +172,7 @@ TEST(SoundBatches, AnItemListsSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
 // steps run, in both of its logic steps, reach the main window together at
 // the frame's end, in their order; the game thread waits for the main
 // window once a frame, not once a sound. The hero's flow gets an item of
-// one sound 1,000 times in its step, then plays a sound; a character's flow
+// one sound 5,000 times in its step, then plays a sound; a character's flow
 // plays one; in the second step a waiting flow of the hero plays one.
 TEST(SoundBatches, AFramesSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
   using namespace testsupport;
@@ -184,7 +184,7 @@ TEST(SoundBatches, AFramesSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
   CommonPalette.m_vPaletteItem.resize(2);
   CommonPalette.m_vPaletteItem[1].m_vCommands = {ListSound(2)};
   FlowDef gets;
-  gets.Command(LoopDef(1000, 1))
+  gets.Command(LoopDef(5000, 1))
       .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 1).NoWait())
       .Command(CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 3).NoWait())
       .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(0))
@@ -206,7 +206,7 @@ TEST(SoundBatches, AFramesSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
   EXPECT_TRUE(world.events.Texts(EventKind::Sound).empty());
   game.Resume();
   plat::WaitForMessage(0);
-  std::vector<std::string> expected(1000, "18");
+  std::vector<std::string> expected(5000, "18");
   expected.insert(expected.end(), {"19", "20", "21"});
   EXPECT_EQ(Runs(world.events.Texts(EventKind::Sound)), Runs(expected));
   ASSERT_TRUE(PumpUntil([&] { return game.Join(0); }));

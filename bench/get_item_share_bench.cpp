@@ -1,0 +1,382 @@
+// What the commands of a get-item's list cost, which the frame's share of
+// get-items weighs them by, and frames at that share.
+//
+// ItemCommandWork/<row>: one command of each kind run 1,000 times in a row
+// in an item list given by one get-item, on a small stage whose main window
+// pumps on a thread of its own and starts each sound as the sound bank does;
+// the figures are the ns a command (wall and processor time of the game
+// thread; a sound's wall time holds the main window's work for it), beside
+// the reference row: a command that runs nothing.
+//
+// FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
+// get-items of one list than a frame gives (an editor's LOOP over a
+// get-item without a wait), its flow pass then ended (the flow changes the
+// lists queued made), with the frame's sounds sent together at its end as
+// play sends them; the figures are the lists the frame gave and its
+// milliseconds (wall and processor time), beside the 40 ms of a 50 ms frame
+// the share is sized for. The shapes: an editor's [status, sound]; ten
+// plain commands (six status operations, three sounds, a code of 24
+// bytes); [status, ADD a flow of two waits]; and the list that feeds
+// itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
+// each get it, get it], got by the hero's flows frame after frame: the
+// first frame whose get-items reach the share, and the longest frame).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/window_messages.h"
+#include "bench/counting_main_window.h"
+#include "bench/item_list_stage.h"
+#include "game/action_commands.h"
+#include "game/characters.h"
+#include "game/flow_budget.h"
+#include "game/game.h"
+#include "game/get_item_work.h"
+#include "game/item_commands.h"
+#include "game/other_commands.h"
+#include "game/stage_data.h"
+#include "media/dd_layer.h"
+#include "media/font.h"
+#include "records/arrange.h"
+#include "records/database.h"
+#include "records/move.h"
+
+namespace {
+
+constexpr int kCopies = 1000;
+constexpr int kRuns = 10;
+const char kFace[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
+
+// An 8-bit picture of w x h dots written to `path`.
+void WritePicture(const std::string& path, int w, int h) {
+  const int stride = (w + 3) & ~3;
+  const uint32_t data = 14 + 40 + 1024;
+  const uint32_t size = data + static_cast<uint32_t>(stride * h);
+  std::string b;
+  auto u16 = [&b](uint32_t v) { b += static_cast<char>(v & 0xFF), b += static_cast<char>((v >> 8) & 0xFF); };
+  auto u32 = [&u16](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  b += "BM";
+  u32(size), u32(0), u32(data);
+  u32(40), u32(static_cast<uint32_t>(w)), u32(static_cast<uint32_t>(h)), u16(1), u16(8), u32(0),
+      u32(static_cast<uint32_t>(stride * h)), u32(2835), u32(2835), u32(256), u32(0);
+  for (int i = 0; i < 256; ++i) u32(static_cast<uint32_t>(i * 0x010101));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < stride; ++x) b += static_cast<char>((x + y) & 0xFF);
+  std::ofstream(path, std::ios::binary) << b;
+}
+
+// The stage the commands run on: the database holds an animation, an
+// effect and two pictures (64 x 64 and 320 x 240 dots, in a scratch
+// folder); the display is the software one at 16 bits and font 1, which
+// measures messages, is made; `charas` characters stand on the stage.
+struct CommandStage {
+  explicit CommandStage(int charas) {
+    static const bool once = [] {
+      DDInit(0, plat::WindowHandle{}, 640, 480, 16, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
+      SysFont[1].Create(kFace, 0, 16, 0, 0, 255, nullptr, 1, 240, nullptr, 1);
+      return true;
+    }();
+    (void)once;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "get_item_share_bench";
+    std::filesystem::create_directories(dir);
+    WritePicture((dir / "small.bmp").string(), 64, 64);
+    WritePicture((dir / "large.bmp").string(), 320, 240);
+    Database.Reset();
+    Database.m_vEffect.resize(2);
+    Database.m_vEffect[1].m_nWidth = 32;
+    Database.m_vEffect[1].m_nHeight = 32;
+    Database.m_vPicture.resize(3);
+    Database.m_vPicture[1].m_strFile = (dir / "small.bmp").string();
+    Database.m_vPicture[2].m_strFile = (dir / "large.bmp").string();
+    BuildDatabaseRunTables();
+    BuildArrangeParamTable();
+    CurStage = &scene;
+    SetUpStage(scene, {});
+    scene.m_bCloseRequested = 0;
+    scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
+    BeginStageExpansion("bench");
+    cEdChara def;
+    def.m_nMaxHp = 10;
+    for (int i = 0; i < charas; ++i) {
+      CharaList.emplace_back();
+      cChara& chara = CharaList.back();
+      chara.Reset(&def, 0, 0, 0);
+      chara.m_nId = i + 1;
+      chara.SetCellPos(1 + i % 18, 1 + i / 18 % 13);
+      chara.m_nHp = 10;
+      chara.m_bPresent = 1;
+      scene.m_CharaGroups.At(0).push_back(&chara);
+    }
+  }
+  ~CommandStage() {
+    ClearStage(scene);
+    scene.m_Messages.clear();
+    scene.m_Effects.clear();
+    scene.m_Pictures.clear();
+    CurStage = nullptr;
+  }
+  cSceneStageData scene;
+};
+
+cEdCommand StatusOp(std::initializer_list<int32_t> params) { return Item(ITEMCMDTYPE_STATUS_OP, params); }
+
+cEdCommand Code(int terms) {
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "S1 = S1";
+  for (int i = 0; i < terms; ++i) code.m_strText += " + 1";
+  return code;
+}
+
+cEdCommand Sound() {
+  cEdCommand sound = Item(ITEMCMDTYPE_PLAY_SE, {1});
+  sound.m_bSeOnScreenOnly = 0;
+  return sound;
+}
+
+cEdCommand Message(size_t bytes) {
+  cEdCommand message = Item(ITEMCMDTYPE_MESSAGE, {});
+  message.m_vParams[6] = 2;  // until the stage ends: it does not wait
+  message.m_strText.assign(bytes, 'A');
+  return message;
+}
+
+cEdCommand Picture(int number) {
+  cEdCommand picture = Item(ITEMCMDTYPE_SHOW_PICTURE, {number});
+  picture.m_vParams[7] = 100;
+  return picture;
+}
+
+cEdCommand Warp() {
+  cEdCommand warp = Item(ITEMCMDTYPE_WARP, {});
+  auto move = std::make_shared<cEdMove>();
+  move->m_nSpec = 2;  // to a point
+  warp.m_spMove = move;
+  return warp;
+}
+
+cEdCommand AddFlowOf(int commands) {
+  cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  cEdFlow flow;
+  flow.m_nId = 5;
+  for (int i = 0; i < commands; ++i) flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT, {}));
+  change.m_vFlows.push_back(flow);
+  return change;
+}
+
+struct CommandRow {
+  const char* name;
+  std::function<cEdCommand()> command;
+  int charas = 0;
+  int queued = 0;  // the hero's flows are stepping: flow changes queue
+};
+
+const CommandRow kCommandRows[] = {
+    {"none (reference)", [] { return Item(ITEMCMDTYPE_NONE, {}); }},
+    {"status: stage variable + 1",
+     [] { return StatusOp({VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}); }},
+    {"status: its HP + 0",
+     [] { return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_SELF, STATUS_HP, CALCOP_ADD, OPERAND_CONST, 0}); }},
+    {"status 2: transparent", [] { return Item(ITEMCMDTYPE_STATUS_OP2, {0, 1, 1}); }},
+    {"sound", Sound},
+    {"code of 24 bytes", [] { return Code(4); }},
+    {"code of 247 bytes", [] { return Code(60); }},
+    {"code of 2,407 bytes", [] { return Code(600); }},
+    {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
+    {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
+    {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
+    {"graphic", [] { return Item(ITEMCMDTYPE_CHANGE_GRAPHIC, {0, 1, 0}); }},
+    {"basic animation set", [] { return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1}); }},
+    {"play animation", [] { return Item(ITEMCMDTYPE_PLAY_ANIME, {0}); }},
+    {"effect", [] { return Item(ITEMCMDTYPE_PLAY_EFFECT, {1}); }},
+    {"character effect", [] { return Item(ITEMCMDTYPE_CHARA_EFFECT, {1, 10, 0}); }},
+    {"screen effect", [] { return Item(ITEMCMDTYPE_SCREEN_EFFECT, {1, 10, 0}); }},
+    {"screen colour", [] { return Item(ITEMCMDTYPE_SCREEN_COLOR, {0, 10, 0, 0, 0}); }},
+    {"background", [] { return Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {1, 2}); }},
+    {"arrange", [] { return Item(ITEMCMDTYPE_ARRANGE, {}); }},
+    {"LOOP", [] { return Item(ITEMCMDTYPE_LOOP, {2, 1}); }},
+    {"warp", Warp},
+    {"music", [] { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); }},
+    {"message of 20 bytes", [] { return Message(20); }},
+    {"message of 200 bytes", [] { return Message(200); }},
+    {"message of 2,000 bytes", [] { return Message(2000); }},
+    {"picture of 64 x 64", [] { return Picture(1); }},
+    {"picture of 320 x 240", [] { return Picture(2); }},
+    {"get-item of [none]", [] { return Item(ITEMCMDTYPE_GET_ITEM, {0, 2}); }},
+    {"flow change: ADD a 2-command flow, built", [] { return AddFlowOf(2); }},
+    {"flow change: ADD a 2-command flow, queued", [] { return AddFlowOf(2); }, 0, 1},
+    {"flow change: ADD a 20-command flow, built", [] { return AddFlowOf(20); }},
+    {"game wait of 0", [] { return Item(ITEMCMDTYPE_GAME_WAIT, {0}); }},
+};
+
+void ItemCommandWork(benchmark::State& state) {
+  const CommandRow& row = kCommandRows[state.range(0)];
+  CountingMainWindow mainWindow(true, true);
+  double ns = 0;
+  double cpuNs = 0;
+  int64_t sounds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CommandStage stage(row.charas);
+    cSceneStageData& scene = stage.scene;
+    const std::vector<cEdCommand> copies(kCopies, row.command());
+    CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
+    CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
+    cHero& hero = Player[0];
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    state.ResumeTiming();
+    const double cpu = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < kRuns; ++run) {
+      // A frame each, so that the frame's share never holds one back.
+      scene.m_nFrameCount = run + 1;
+      scene.m_lpCurChara = row.queued ? &hero : nullptr;
+      const cSeBatch frameSounds;
+      CmdGetItem(hero, get);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = ThreadCpuMs() - cpu;
+    state.PauseTiming();
+    scene.m_lpCurChara = nullptr;
+    ns = ms * 1e6 / (kRuns * kCopies);
+    cpuNs = cpuMs * 1e6 / (kRuns * kCopies);
+    sounds = mainWindow.Sounds();
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::string(row.name) + " (reference: none)");
+  state.counters["ns_per_command"] = ns;
+  state.counters["cpu_ns_per_command"] = cpuNs;
+  state.counters["sounds"] = static_cast<double>(sounds);
+}
+
+BENCHMARK(ItemCommandWork)
+    ->DenseRange(0, static_cast<int>(std::size(kCommandRows)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+cEdCommand CountOne() {
+  return StatusOp({VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+}
+
+// The list that feeds itself: [status, ADD two ALWAYS flows of ID 5 that
+// each get item 1 without a wait and then wait, get item 1].
+cCommandList FeedingList() {
+  cEdFlow f;
+  f.m_nTrigger = FLOWTRIGGER_ALWAYS;
+  f.m_nId = 5;
+  cEdCommand get = Action(ACTCMDTYPE_GET_ITEM, {0, 1});
+  get.m_bNoWait = 1;
+  f.m_vCommands = {get, Action(ACTCMDTYPE_WAIT, {})};
+  cEdCommand add = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
+  add.m_vFlows = {f, f};
+  return {CountOne(), add, Item(ITEMCMDTYPE_GET_ITEM, {0, 1})};
+}
+
+struct ShapeRow {
+  const char* name;
+  std::function<cCommandList()> list;
+  int feeds = 0;
+};
+
+const ShapeRow kShapeRows[] = {
+    {"[status, sound]", [] { return cCommandList{CountOne(), Sound()}; }},
+    {"ten plain commands",
+     [] {
+       cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+       code.m_strText = "S1 = S1 + rand(1,10) * 2";
+       const cEdCommand other = StatusOp({VALUEKIND_VARIABLE, VARKIND_STAGE, 1, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+       return cCommandList{CountOne(), Sound(), other, other, Sound(), other, code, other, Sound(), other};
+     }},
+    {"[status, ADD a flow of two waits]", [] { return cCommandList{CountOne(), AddFlowOf(2)}; }},
+    {"the list that feeds itself", FeedingList, 1},
+};
+
+// Asked for in the frame at most: past any shape's share.
+constexpr int kAsked = 400000;
+constexpr int kFeedingFrames = 60;
+
+void FrameAtTheShare(benchmark::State& state) {
+  const ShapeRow& row = kShapeRows[state.range(0)];
+  CountingMainWindow mainWindow(true, true);
+  int64_t given = 0;
+  int frame = 0;
+  double ms = 0;
+  double cpuMs = 0;
+  double longestMs = 0;
+  double passMs = 0;
+  int flows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CommandStage stage(0);
+    cSceneStageData& scene = stage.scene;
+    CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
+    cHero& hero = Player[0];
+    if (row.feeds) {
+      cEdFlow gets = FeedingList()[1].m_vFlows[0];
+      gets.m_nId = 0;
+      hero.m_Def.m_vFlows = {gets};
+      hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    }
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    state.ResumeTiming();
+    longestMs = 0;
+    for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
+      scene.m_nFrameCount = frame;
+      const int64_t before = scene.m_vStageVars[0];
+      const double cpu = ThreadCpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      {
+        const cSeBatch frameSounds;
+        RunWaitingGetItems();
+        scene.m_lpCurChara = &hero;
+        if (row.feeds) {
+          hero.ResetStepTriggers();
+          hero.FireTrigger(FLOWTRIGGER_ALWAYS);
+          scene.m_lpCurChara = &hero;
+          hero.RunFlows(0);
+        } else {
+          // Up to the first that waits: what the frame's share gives.
+          for (int i = 0; i < kAsked && scene.m_GetItemWaits.Empty(); ++i) CmdGetItem(hero, get);
+          scene.m_lpCurChara = nullptr;
+          passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          hero.FinishFlowPass();
+        }
+      }
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      cpuMs = ThreadCpuMs() - cpu;
+      longestMs = std::max(longestMs, ms);
+      given = scene.m_vStageVars[0] - before;
+      flows = hero.m_vFlows.Size();
+      if (!scene.m_GetItemWaits.Empty()) break;
+    }
+    state.PauseTiming();
+    scene.m_lpCurChara = nullptr;
+    state.ResumeTiming();
+  }
+  char label[200];
+  std::snprintf(label, sizeof label, "%s: %lld lists given in frame %d (reference 40 ms of a 50 ms frame)", row.name,
+                static_cast<long long>(given), frame);
+  state.SetLabel(label);
+  state.counters["lists"] = static_cast<double>(given);
+  state.counters["frame_ms"] = ms;
+  state.counters["frame_cpu_ms"] = cpuMs;
+  state.counters["longest_frame_ms"] = longestMs;
+  if (!row.feeds) state.counters["get_items_ms"] = passMs;
+  state.counters["hero_flows"] = flows;
+}
+
+BENCHMARK(FrameAtTheShare)
+    ->DenseRange(0, static_cast<int>(std::size(kShapeRows)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The weights of the item commands in the frame's share of get-items.
+#include "game/get_item_work.h"
+
+#include "game/characters.h"
+#include "game/command_params.h"
+#include "game/stage_data.h"
+#include "records/command_types.h"
+#include "records/command_vocab.h"
+#include "records/flow.h"
+
+namespace {
+
+// The characters and shots on the stage: what a search or a vanish may walk.
+int64_t WalkedObjects(int shots) {
+  const cSceneStageData& stage = StageData();
+  return static_cast<int64_t>(shots ? stage.m_Shots.size() : CharaList.size() + Player.size());
+}
+
+int64_t FlowChangeWork(const cEdCommand& command) {
+  int64_t ns = kFlowChangeNs;
+  for (const cEdFlow& flow : command.m_vFlows)
+    ns += kCarriedFlowNs + kCarriedCommandNs * static_cast<int64_t>(flow.m_vCommands.size());
+  const int op = CmdParam(command, 0);
+  if ((op == FLOWCHANGE_REPLACE || op == FLOWCHANGE_DELETE) && !Player.empty())
+    ns += kRemovalFlowNs * Player[0].m_vFlows.Size();
+  return ns;
+}
+
+}  // namespace
+
+int64_t ItemCommandWork(const cEdCommand& command) {
+  switch (command.m_nType) {
+    case ITEMCMDTYPE_FLOW_CHANGE:
+      return FlowChangeWork(command);
+    case ITEMCMDTYPE_MESSAGE:
+      return kMessageNs + kMessageByteNs * static_cast<int64_t>(command.m_strText.size());
+    case ITEMCMDTYPE_RUN_CODE:
+      return kCodeNs + kCodeByteNs * static_cast<int64_t>(command.m_strText.size());
+    case ITEMCMDTYPE_SET_TARGET:
+      return kPlainCommandNs + kWalkedObjectNs * WalkedObjects(0);
+    case ITEMCMDTYPE_VANISH:
+      return kPlainCommandNs + kWalkedObjectNs * WalkedObjects(CmdParam(command, 0));
+    case ITEMCMDTYPE_PLAY_SE:
+      return kSoundNs;
+    case ITEMCMDTYPE_WARP:
+    case ITEMCMDTYPE_PLAY_ANIME:
+    case ITEMCMDTYPE_PLAY_EFFECT:
+    case ITEMCMDTYPE_SCREEN_COLOR:
+    case ITEMCMDTYPE_PLAY_BGM:
+      return kStartingCommandNs;
+    default:
+      // The game wait's pause and a picture's load count as they happen.
+      return kPlainCommandNs;
+  }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What a frame's get-items may do: the work of the lists they give, each
+// command weighed by what it was measured to cost here (Release, one core;
+// get_item_share_bench, ItemCommandWork, whose row each weight names), with
+// what a command's own size adds (the bytes of a code text or a message,
+// the characters a search walks, the flows a change carries, the dots of a
+// picture it loads). The weights are counts, the same on every machine, so
+// that the frames a replay gives its get-items in are the ones play gave.
+// A frame gives get-items while their work is below GETITEM_FRAME_WORK; a
+// begun one runs whole (act_get_item.cpp).
+#include <cstdint>
+
+#include "records/command.h"
+
+// 40 ms of a 50 ms frame, as the frame's share of building flows
+// (flow_budget.h). At these weights some 150,000 get-items of an editor's
+// [status, sound] list and 22,000 of ten plain commands (six status
+// operations, three sounds, a code of 24 bytes) run whole in their frame,
+// in 31 and 30 ms here (get_item_share_bench, FrameAtTheShare, prints the
+// lists and the milliseconds of a frame at the share for each list shape).
+constexpr int64_t GETITEM_FRAME_WORK = 40'000'000;
+
+// A list given: its item found, its run set up and ended, its sounds'
+// batch ("get-item of [none]": 42 ns nested, 50 ns for one a flow asks).
+constexpr int64_t kGetItemListNs = 80;
+// A command that only sets a value or two ("status: stage variable + 1",
+// "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
+constexpr int64_t kPlainCommandNs = 30;
+// A command that starts something that lives on (an animation, an effect,
+// a colour tone, a warp that tests the blocks; "play animation", "effect",
+// "screen colour", "warp": 50 to 105 ns).
+constexpr int64_t kStartingCommandNs = 150;
+// A sound: its place in the frame's batch, and the main window's start of
+// it ("sound": 130 ns on the wall clock, 27 of them the game thread's).
+constexpr int64_t kSoundNs = 150;
+// Code: its text read and evaluated ("code of 24 / 247 / 2,407 bytes":
+// 25 to 45 ns a byte, with the machine's cores busy).
+constexpr int64_t kCodeNs = 100;
+constexpr int64_t kCodeByteNs = 40;
+// A message window: its text measured glyph by glyph ("message of 20 /
+// 200 / 2,000 bytes": 21 us, 166 us, 2.3 ms).
+constexpr int64_t kMessageNs = 10'000;
+constexpr int64_t kMessageByteNs = 1'200;
+// A picture loaded from its file ("picture of 64 x 64 / 320 x 240": 64 us
+// and 790 us, 10 ns a dot), counted once loaded (CmdShowPicture).
+constexpr int64_t kPictureNs = 30'000;
+constexpr int64_t kPictureDotNs = 12;
+// A character or shot that a search or a vanish looks at ("set target: the
+// nearest of 200", "vanish: characters of 200": 5.5 to 6 ns each).
+constexpr int64_t kWalkedObjectNs = 8;
+// A flow change: queued as a copy ("ADD a 2-command flow, queued": 160
+// ns), each flow it carries built (the built rows: 2.4 to 3 us a flow
+// with its commands, the hero holding thousands; FrameAtTheShare's ADD
+// row, 3.1 us a flow with the frame's building), each carried command as
+// written beside it, and each of the hero's flows a REPLACE or DELETE looks
+// at. A LOOP a carried flow holds builds past what is written here: the
+// frame's share of building flows bounds that (flow_budget.h).
+constexpr int64_t kFlowChangeNs = 200;
+constexpr int64_t kCarriedFlowNs = 4'000;
+constexpr int64_t kCarriedCommandNs = 40;
+constexpr int64_t kRemovalFlowNs = 5;
+// A wait that freezes play starts and ends the pause loop's thread ("game
+// wait of 0": 93 us on the wall clock), counted as the loop starts
+// (cSceneStageData::RunPauseLoop); the frames it waits are play's own.
+constexpr int64_t kPauseLoopNs = 100'000;
+
+// The work of item command `command`, about to run on the hero, as far as
+// it is known before it runs.
+int64_t ItemCommandWork(const cEdCommand& command);
+
+// Adds `ns` of work to the frame's get-items while one is being given (a
+// command of its list, or of a list below it); elsewhere nothing.
+void CountGetItemWork(int64_t ns);
