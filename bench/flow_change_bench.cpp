@@ -288,12 +288,14 @@ BENCHMARK(ApplyItemList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// A frame in which one flow asks for N get-items at once (an editor's LOOP
-// over a get-item without a wait), then the frames that run what waits,
-// until none does. The figures: the frames it took, the longest frame
-// (wall and processor time) beside the 50 ms a frame may take, the cost of
-// one get-item, the lists run beside those asked for, and the heap that
-// waited at most and what the stage's budget counted for it.
+// A frame in which the hero's flow asks for N get-items in its step (an
+// editor's LOOP over a get-item without a wait: the flow is held at the
+// first that waits), then the frames that run what waits, until none does,
+// each frame's sounds sent together at its end, to a main window that
+// starts each. The figures: the frames it took, the longest frame (wall and
+// processor time) beside the 50 ms a frame may take, the cost of one
+// get-item, the lists run beside those asked for, and the heap that waited
+// at most and what the stage's budget counted for it.
 struct GetItemRow {
   int n;
   int kind;
@@ -304,15 +306,23 @@ const GetItemRow kGetItemRows[] = {
     {100000, 0, "LOOP 100,000 over a get-item of [status, sound]"},
     {100000, 1, "LOOP 100,000 over a get-item of [status]"},
     {100000, 2, "LOOP 100,000 over a get-item of [status, sound, code]"},
+    {1000000, 0, "LOOP 1,000,000 over a get-item of [status, sound] (a runaway)"},
 };
 
 void GetItemsInOneFrame(benchmark::State& state) {
   const GetItemRow& row = kGetItemRows[state.range(0)];
-  CountingMainWindow mainWindow(true);
+  CountingMainWindow mainWindow(true, true);
   const cCommandList list = CoinList(row.kind);
   static cSceneStageData scene;
   CurStage = &scene;
   scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
+  cEdFlow asks;
+  asks.m_nTrigger = FLOWTRIGGER_ALWAYS;
+  cEdCommand get = Action(ACTCMDTYPE_GET_ITEM, {1, 0});
+  get.m_bNoWait = 1;
+  cEdCommand wait = Action(ACTCMDTYPE_WAIT, {});
+  wait.m_nUseTime = 30000;
+  asks.m_vCommands = {Action(ACTCMDTYPE_LOOP, {row.n, 1}), get, wait};
   int frames = 0;
   int64_t run = 0;
   int64_t sounds = 0;
@@ -328,8 +338,10 @@ void GetItemsInOneFrame(benchmark::State& state) {
     BeginStageExpansion("bench");
     scene.m_vStageVars.Fill(0);
     cHero& hero = Player[0];
+    hero.m_Def.m_vFlows = {asks};
+    hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
     const int64_t heapBefore = HeapInUse();
-    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {1, 0});
+    const int64_t soundsBefore = mainWindow.Sounds();
     state.ResumeTiming();
     longestMs = longestCpuMs = totalMs = 0;
     peakHeap = peakHeld = peakWaiting = 0;
@@ -338,12 +350,7 @@ void GetItemsInOneFrame(benchmark::State& state) {
       scene.m_nFrameCount = frame;
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
-      RunWaitingGetItems();
-      if (frame == 1) {
-        scene.m_lpCurChara = &hero;
-        for (int i = 0; i < row.n; ++i) CmdGetItem(hero, get);
-        scene.m_lpCurChara = nullptr;
-      }
+      HeroFlowFrame(scene, hero);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       longestMs = std::max(longestMs, ms);
       longestCpuMs = std::max(longestCpuMs, ThreadCpuMs() - cpu);
@@ -355,7 +362,7 @@ void GetItemsInOneFrame(benchmark::State& state) {
     }
     state.PauseTiming();
     run = scene.m_vStageVars[0];
-    sounds = mainWindow.Sounds();
+    sounds = mainWindow.Sounds() - soundsBefore;
     ClearStage(scene);
     state.ResumeTiming();
   }

@@ -10,9 +10,9 @@
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
-// get-item without a wait), its flow pass then ended (the flow changes the
-// lists queued made), with the frame's sounds sent together at its end as
-// play sends them; the figures are the lists the frame gave and its
+// get-item without a wait; the flow is held at the first that waits), its
+// flow pass then ended (the flow changes the lists queued made), with the
+// frame's sounds sent together at its end as play sends them; the figures are the lists the frame gave and its
 // milliseconds (wall and processor time), beside the 40 ms of a 50 ms frame
 // the share is sized for. The shapes: an editor's [status, sound]; ten
 // plain commands (six status operations, three sounds, a code of 24
@@ -298,7 +298,7 @@ const ShapeRow kShapeRows[] = {
     {"the list that feeds itself", FeedingList, 1},
 };
 
-// Asked for in the frame at most: past any shape's share.
+// Asked for in the frame: past any shape's share.
 constexpr int kAsked = 400000;
 constexpr int kFeedingFrames = 60;
 
@@ -310,7 +310,6 @@ void FrameAtTheShare(benchmark::State& state) {
   double ms = 0;
   double cpuMs = 0;
   double longestMs = 0;
-  double passMs = 0;
   int flows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -318,13 +317,16 @@ void FrameAtTheShare(benchmark::State& state) {
     cSceneStageData& scene = stage.scene;
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
     cHero& hero = Player[0];
-    if (row.feeds) {
-      cEdFlow gets = FeedingList()[1].m_vFlows[0];
-      gets.m_nId = 0;
-      hero.m_Def.m_vFlows = {gets};
-      hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    cEdFlow asks = FeedingList()[1].m_vFlows[0];
+    asks.m_nId = 0;
+    if (!row.feeds) {
+      // Past any list's share, once: the flow is held at the first that waits.
+      cEdCommand wait = Action(ACTCMDTYPE_WAIT, {});
+      wait.m_nUseTime = 30000;
+      asks.m_vCommands = {Action(ACTCMDTYPE_LOOP, {kAsked, 1}), asks.m_vCommands[0], wait};
     }
-    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    hero.m_Def.m_vFlows = {asks};
+    hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
     state.ResumeTiming();
     longestMs = 0;
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
@@ -332,23 +334,7 @@ void FrameAtTheShare(benchmark::State& state) {
       const int64_t before = scene.m_vStageVars[0];
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
-      {
-        const cSeBatch frameSounds;
-        RunWaitingGetItems();
-        scene.m_lpCurChara = &hero;
-        if (row.feeds) {
-          hero.ResetStepTriggers();
-          hero.FireTrigger(FLOWTRIGGER_ALWAYS);
-          scene.m_lpCurChara = &hero;
-          hero.RunFlows(0);
-        } else {
-          // Up to the first that waits: what the frame's share gives.
-          for (int i = 0; i < kAsked && scene.m_GetItemWaits.Empty(); ++i) CmdGetItem(hero, get);
-          scene.m_lpCurChara = nullptr;
-          passMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-          hero.FinishFlowPass();
-        }
-      }
+      HeroFlowFrame(scene, hero);
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;
       longestMs = std::max(longestMs, ms);
@@ -368,7 +354,6 @@ void FrameAtTheShare(benchmark::State& state) {
   state.counters["frame_ms"] = ms;
   state.counters["frame_cpu_ms"] = cpuMs;
   state.counters["longest_frame_ms"] = longestMs;
-  if (!row.feeds) state.counters["get_items_ms"] = passMs;
   state.counters["hero_flows"] = flows;
 }
 

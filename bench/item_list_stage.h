@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "base/window_messages.h"
 #include "game/characters.h"
+#include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "records/command_types.h"
 #include "records/command_vocab.h"
@@ -75,6 +77,19 @@ inline void ClearStage(cSceneStageData& scene) {
   CharaList.clear();
   scene.m_CharaGroups.At(0).clear();
   Player.clear();
+}
+
+// A frame of the hero's flows as play runs it: what waits on the stage's
+// line first, then its ALWAYS trigger and its flow pass (which makes the
+// flow changes its lists queued), the frame's sounds sent together at its
+// end.
+inline void HeroFlowFrame(cSceneStageData& scene, cHero& hero) {
+  const cSeBatch frameSounds;
+  RunWaitingGetItems();
+  hero.ResetStepTriggers();
+  hero.FireTrigger(FLOWTRIGGER_ALWAYS);
+  scene.m_lpCurChara = &hero;
+  hero.RunFlows(0);
 }
 
 // The thread's processor time, ms: what a frame costs beside the wall time

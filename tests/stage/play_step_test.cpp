@@ -157,18 +157,6 @@ void PlayStep::OperatesOnFive(int gets, int op) {
   world.AddHero(CharaDef().PlayerOperated().Hp(10).Flow(a.Def()).Flow(b.Def()), {1, 1});
 }
 
-// `texts` as runs of equal texts: "21 x1300, 23 x1, ...".
-std::string Runs(const std::vector<std::string>& texts) {
-  std::string out;
-  for (size_t i = 0; i < texts.size();) {
-    size_t j = i;
-    while (j < texts.size() && texts[j] == texts[i]) ++j;
-    out += (out.empty() ? "" : ", ") + texts[i] + " x" + std::to_string(j - i);
-    i = j;
-  }
-  return out;
-}
-
 }  // namespace
 
 TEST_F(PlayStep, EachLogicStepRunsItsPartsInTheirOrderAndTheFrameDrawsOnce) {

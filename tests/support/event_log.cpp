@@ -46,6 +46,17 @@ std::string ToString(const GameEvent& event) {
          event.text;
 }
 
+std::string Runs(const std::vector<std::string>& texts) {
+  std::string out;
+  for (size_t i = 0; i < texts.size();) {
+    size_t j = i;
+    while (j < texts.size() && texts[j] == texts[i]) ++j;
+    out += (out.empty() ? "" : ", ") + texts[i] + " x" + std::to_string(j - i);
+    i = j;
+  }
+  return out;
+}
+
 EventLog::EventLog() {
   DebugLogInit(1, "EC_Game.txt");
   SetDebugLogTap([this](const std::string& line) {

@@ -42,6 +42,9 @@ struct GameEvent {
 // "frame.step kind text", for failure messages.
 std::string ToString(const GameEvent& event);
 
+// `texts` as runs of equal texts, for failure messages: "21 x1300, 23 x1, ...".
+std::string Runs(const std::vector<std::string>& texts);
+
 class EventLog {
  public:
   EventLog();

@@ -49,18 +49,6 @@ cEdCommand ListSound(int n) {
   return command;
 }
 
-// `texts` as runs of equal texts: "18 x2000, 19 x1, ...".
-std::string Runs(const std::vector<std::string>& texts) {
-  std::string out;
-  for (size_t i = 0; i < texts.size();) {
-    size_t j = i;
-    while (j < texts.size() && texts[j] == texts[i]) ++j;
-    out += (out.empty() ? "" : ", ") + texts[i] + " x" + std::to_string(j - i);
-    i = j;
-  }
-  return out;
-}
-
 }  // namespace
 
 TEST(SoundBatches, TheSoundsOfABatchReachTheMainWindowInOrderAtItsEndWithOneWait) {
@@ -208,7 +196,7 @@ TEST(SoundBatches, AFramesSoundsReachTheMainWindowTogetherInOrderAtItsEnd) {
   plat::WaitForMessage(0);
   std::vector<std::string> expected(5000, "18");
   expected.insert(expected.end(), {"19", "20", "21"});
-  EXPECT_EQ(Runs(world.events.Texts(EventKind::Sound)), Runs(expected));
+  EXPECT_EQ(testsupport::Runs(world.events.Texts(EventKind::Sound)), testsupport::Runs(expected));
   ASSERT_TRUE(PumpUntil([&] { return game.Join(0); }));
-  EXPECT_EQ(Runs(world.events.Texts(EventKind::Sound)), Runs(expected));
+  EXPECT_EQ(testsupport::Runs(world.events.Texts(EventKind::Sound)), testsupport::Runs(expected));
 }
