@@ -183,11 +183,18 @@ void StartEmptyStage(cSceneStageData& scene) {
   CurStage = &scene;
 }
 
-// A flow of `loops` LOOPs of `times` (each over all that follows it) before
-// `range` waits (moves of type `move`, when not 0).
-cEdFlow LoopFlow(int loops, int times, int range, int move) {
+// A flow of `chain` LOOPs of 2 over the one command after each, then
+// `loops` LOOPs of `times` (each over all that follows it), before `range`
+// waits (moves of type `move`, when not 0).
+cEdFlow LoopFlow(int loops, int times, int range, int move, int chain) {
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_NONE;
+  for (int k = 0; k < chain; ++k) {
+    cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
+    loop.m_vParams[0] = 2;
+    loop.m_vParams[1] = 1;
+    f.m_vCommands.push_back(loop);
+  }
   for (int k = 0; k < loops; ++k) {
     cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
     loop.m_vParams[0] = times;
@@ -207,10 +214,13 @@ cEdFlow LoopFlow(int loops, int times, int range, int move) {
 // issue: the showcase's 24 flows (6 characters of 4) each with LOOP
 // 2,147,483,647 at its front, 8 nested LOOP 1,000, or 2, 4 or 8 nested LOOP
 // 2,147,483,647; a story stage's 2 characters with 30 extra flows of LOOP
-// 2,147,483,647 each (the first three fill the stage's whole budget); and
-// an editor's LOOP 10,000 over 7 on one character, and on 60, over waits,
-// over moves and over charges (which keep a place for what a run leaves to
-// the next). Each prints the
+// 2,147,483,647 each (the first three fill the stage's whole budget);
+// chains of 25 and 1,000 LOOPs of 2 over one command, each repeating the
+// next, in front of the showcase's 24 flows and of a story stage's 4 (its
+// hero's 3 and a walker's), which copy each other until the budget cuts
+// them; and an editor's LOOP 10,000 over 7 on one character, and on 60,
+// over waits, over moves and over charges (which keep a place for what a
+// run leaves to the next). Each prints the
 // time (beside the 3 seconds a stage may take more to start), the heap the
 // flows took (beside the 600 MB it may take more), the heap one built
 // command took (beside the 100 bytes it should stay well under), what the
@@ -221,7 +231,8 @@ struct StageCase {
   int charas;
   int flows;  // each
   int loops, times, range;
-  int move = 0;  // the type of its moves; 0: waits
+  int move = 0;   // the type of its moves; 0: waits
+  int chain = 0;  // LOOPs of 2 over one command in front, each repeating the next
 };
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
@@ -230,6 +241,10 @@ const StageCase kStageCases[] = {
     {"the showcase, 4 nested LOOP 2,147,483,647 in its 24 flows", 6, 4, 4, INT32_MAX, 2},
     {"the showcase, 8 nested LOOP 2,147,483,647 in its 24 flows", 6, 4, 8, INT32_MAX, 2},
     {"a story stage, 30 extra LOOP 2,147,483,647 flows a character", 2, 30, 1, INT32_MAX, 1},
+    {"the showcase, a chain of 25 LOOP 2 over 1 in front of its 24 flows", 6, 4, 0, 0, 2, 0, 25},
+    {"the showcase, a chain of 1,000 LOOP 2 over 1 in front of its 24 flows", 6, 4, 0, 0, 2, 0, 1000},
+    {"a story stage, a chain of 25 LOOP 2 over 1 in front of its 4 flows", 1, 4, 0, 0, 2, 0, 25},
+    {"a story stage, a chain of 1,000 LOOP 2 over 1 in front of its 4 flows", 1, 4, 0, 0, 2, 0, 1000},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, ACTCMDTYPE_MOVE_STRAIGHT},
@@ -241,7 +256,7 @@ void StageStart(benchmark::State& state) {
   cSceneStageData scene;
   StartEmptyStage(scene);
   cEdChara def;
-  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move));
+  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move, c.chain));
   int64_t commands = 0;
   int64_t heap = 0;
   int64_t held = 0;

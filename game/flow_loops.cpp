@@ -113,10 +113,16 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   const size_t n = m_Source.size();
   m_vBytes.resize(n);
   m_vLoop.resize(n);
+  m_vLoopKey.resize(n);
   bool any = false;
   for (size_t i = 0; i < n; ++i) {
     m_vBytes[i] = CommandCopyBytes(m_Source[i]);
     m_vLoop[i] = static_cast<uint8_t>(IsLoop(m_Source[i]));
+    if (m_vLoop[i]) {
+      const cVector<int32_t>& p = m_Source[i].m_vParams;
+      m_vLoopKey[i] = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(p.At(0))) << 32 |
+                                           static_cast<uint32_t>(p.At(1)));
+    }
     any = any || m_vLoop[i];
     m_Out.nBytes += m_vBytes[i];
   }
@@ -128,6 +134,7 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   }
   m_Out.nBytes = 0;
   m_vPoolAt.reserve(n);
+  m_vPoolSame.reserve(n);
   m_vPoolBytes.reserve(n + 1);
   m_vPoolLoops.reserve(n + 1);
   m_vPoolBytes.push_back(0);
@@ -151,7 +158,32 @@ void cLoopExpansion::AddToPool(int32_t at) {
   const size_t i = static_cast<size_t>(at);
   m_vPoolBytes.push_back(m_vPoolBytes.back() + m_vBytes[i]);
   m_vPoolLoops.push_back(m_vPoolLoops.back() + m_vLoop[i]);
+  int32_t same = m_vLoop[i];
+  if (same && !m_vPoolAt.empty() && SameLoop(m_vPoolAt.back(), at))
+    same = m_vPoolSame.back() < INT32_MAX ? m_vPoolSame.back() + 1 : INT32_MAX;
+  m_vPoolSame.push_back(same);
   m_vPoolAt.push_back(at);
+}
+
+// The n pool entries from `from` are all LOOPs like the source's `at`: the
+// last one ends a stretch of at least n alike.
+bool cLoopExpansion::SameSpan(int32_t at, size_t from, int64_t n) const {
+  return SameLoop(m_vPoolAt[from], at) && m_vPoolSame[from + static_cast<size_t>(n) - 1] >= n;
+}
+
+// The next n commands are all LOOPs like the source's `at`, a run at a time
+// as Span walks them.
+bool cLoopExpansion::AllAlike(int32_t at, int64_t n) const {
+  for (size_t r = m_vRuns.size(); n > 0 && r > 0;) {
+    const RUN& run = m_vRuns[--r];
+    const int64_t k = std::min(n, run.nLeft);
+    n -= k;
+    const int64_t round = static_cast<int64_t>(run.nTo - run.nAt);
+    if (!SameSpan(at, run.nAt, std::min(k, round))) return false;
+    const int64_t length = static_cast<int64_t>(run.nTo - run.nFrom);
+    if (k > round && !SameSpan(at, run.nFrom, std::min(k - round, length))) return false;
+  }
+  return n == 0;
 }
 
 void cLoopExpansion::PushRun(const RUN& run) {
@@ -164,6 +196,7 @@ void cLoopExpansion::DropRun() {
   const RUN& run = m_vRuns.back();
   if (run.bOwns) {
     m_vPoolAt.resize(run.nFrom);
+    m_vPoolSame.resize(run.nFrom);
     m_vPoolBytes.resize(run.nFrom + 1);
     m_vPoolLoops.resize(run.nFrom + 1);
   }
@@ -221,15 +254,43 @@ void cLoopExpansion::Span(int64_t n, int64_t& bytes, int64_t& loops) const {
   }
 }
 
+// A LOOP whose range is h LOOPs like it leaves the list as it was a pass
+// later, with copies * h - 1 more of them in front, and puts out nothing:
+// the passes that the room holds whole are made at once, charged as each
+// would be, so that the first cut comes at the same pass. 1 if made so.
+int cLoopExpansion::RepeatPasses(int32_t at, int64_t h, int64_t copies) {
+  const int64_t commandsLeft = std::max<int64_t>(0, m_Room.nCommands - m_nMadeCommands);
+  const int64_t bytesLeft = std::max<int64_t>(0, m_Room.nBytes - m_nMadeBytes);
+  const int64_t rangeBytes = h * m_vBytes[static_cast<size_t>(at)];
+  const int64_t passes = std::min(commandsLeft / h, bytesLeft / rangeBytes) / copies;
+  if (passes < 2 || !AllAlike(at, h)) return 0;
+  const int64_t inserted = passes * copies * h;
+  m_nMadeCommands += inserted;
+  m_nMadeBytes += passes * copies * rangeBytes;
+  // Any of them stands for all: one entry, repeated.
+  RUN run;
+  run.nFrom = m_vRuns.back().nAt;
+  run.nTo = run.nFrom + 1;
+  run.nAt = run.nFrom;
+  run.nLeft = inserted - (passes - 1);
+  PushRun(run);
+  return 1;
+}
+
 // The LOOP just taken off the top: sets up its repetitions. 0, or 1 when
 // the list is refused (bWhole).
-int cLoopExpansion::OnLoop(const cEdCommand& c) {
+int cLoopExpansion::OnLoop(int32_t at) {
   // The range is the commands after the LOOP, cut at the end.
+  const cEdCommand& c = m_Source[static_cast<size_t>(at)];
   const int64_t times = c.m_vParams.At(0);
   int64_t h = c.m_vParams.At(1);
   if (h >= m_nPending) h = m_nPending;
   int64_t copies = h > 0 && times > 1 ? times - 1 : 0;
   if (copies == 0) return 0;
+  // A chain of LOOPs, each repeating the next, never ends as written: it
+  // costs what its passes leave, not their number.
+  const bool alike = h == c.m_vParams.At(1) && SameLoop(m_vPoolAt[m_vRuns.back().nAt], at);
+  if (alike && RepeatPasses(at, h, copies)) return 0;
   // Whole repetitions only, as many as the room left holds. Once the room
   // cannot hold one more copy of the range at the least a command costs
   // and the first cut is known, the range need not be summed (a walk over
@@ -262,7 +323,13 @@ int cLoopExpansion::OnLoop(const cEdCommand& c) {
     Skip(h);
     return 0;
   }
-  if (copies == 0) return 0;
+  if (copies == 0) {
+    // No room for this range, nor for any LOOP like it over LOOPs like it:
+    // those of the top run before its last h go as this one did, at once
+    // (a chain's cut leaves millions waiting).
+    if (alike && m_vRuns.back().nLeft > h && AllAlike(at, m_vRuns.back().nLeft)) Skip(m_vRuns.back().nLeft - h);
+    return 0;
+  }
   // The repetitions go before the range itself: a run over the range where
   // it lies in the top run's slice, or is whole rounds of it from its next
   // entry; else over the range gathered first.
@@ -365,7 +432,7 @@ int cLoopExpansion::Run(int64_t work) {
       m_Out.nBytes += m_vBytes[at];
       continue;
     }
-    OnLoop(m_Source[at]);
+    OnLoop(static_cast<int32_t>(at));
   }
   m_nWork += done;
   return Done();

@@ -72,7 +72,8 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 // frame: the same expansion, made as far as each call's work allows, going
 // on where the last call stopped. Work is counted in commands, of every
 // kind alike: those a call takes up or puts out, and the places of a range
-// it gathers. bCount: nothing is put out, only counted (a range without
+// it gathers; the passes of a chain of LOOPs that repeat each other, made
+// at once, count as one. bCount: nothing is put out, only counted (a range without
 // LOOPs at once), which gives the size of the list the expansion with the
 // same room makes, its cut included, for less work.
 class cLoopExpansion {
@@ -111,7 +112,9 @@ class cLoopExpansion {
   // range, however many. The pool holds positions in the source with the
   // bytes and LOOPs of all before each: the source's own first, then each
   // range that lay over more than one slice, gathered once for its run; the
-  // pool ends before it again once that run is done.
+  // pool ends before it again once that run is done. Beside each entry, how
+  // many LOOPs alike end there, so that a chain of LOOPs repeating each
+  // other is seen in one look and its passes made at once.
   struct RUN {
     size_t nFrom = 0;  // its slice of the pool
     size_t nTo = 0;
@@ -137,15 +140,26 @@ class cLoopExpansion {
   int32_t TakeNext();
   void Skip(int64_t n);
   void Span(int64_t n, int64_t& bytes, int64_t& loops) const;
-  int OnLoop(const cEdCommand& loop);
+  // Two source commands a pass treats alike: LOOPs of one count, range and cost.
+  bool SameLoop(int32_t a, int32_t b) const {
+    const size_t i = static_cast<size_t>(a);
+    const size_t j = static_cast<size_t>(b);
+    return m_vLoop[i] && m_vLoop[j] && m_vLoopKey[i] == m_vLoopKey[j] && m_vBytes[i] == m_vBytes[j];
+  }
+  bool SameSpan(int32_t at, size_t from, int64_t n) const;
+  bool AllAlike(int32_t at, int64_t n) const;
+  int RepeatPasses(int32_t at, int64_t h, int64_t copies);
+  int OnLoop(int32_t at);
   void GatherSome(int64_t& done, int64_t until);
   void PutOutPlain(int64_t& done, int64_t until);
 
   cCommandList m_Source;
   std::vector<int64_t> m_vBytes;  // CommandCopyBytes of each source command
   std::vector<uint8_t> m_vLoop;   // each source command is a LOOP
+  std::vector<int64_t> m_vLoopKey;  // a LOOP's count and range, side by side
   cCommandList m_Expanded;
   std::vector<int32_t> m_vPoolAt;
+  std::vector<int32_t> m_vPoolSame;  // the LOOPs alike that end at each entry (0: no LOOP)
   std::vector<int64_t> m_vPoolBytes;  // before each entry, and after the last
   std::vector<int64_t> m_vPoolLoops;
   std::vector<RUN> m_vRuns;

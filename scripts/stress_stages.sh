@@ -32,6 +32,11 @@
 # ended the run (exit 3). Each run's folder stays in build/stress/runs.
 # JOBS limits the parallel compiles (default 3).
 #
+# TREE names another build folder (from the checkout, or a whole path),
+# already configured, whose game and tools are built as it is configured
+# and played instead: TREE=build/test times the game under the sanitizers.
+# Its sample and runs are kept in <TREE>/stress.
+#
 # With "session", the stages named are played one after another in one run
 # of the game, as a player does: each through free play for POLLS polls,
 # left for the title through the pause menu's quit, where the run waits
@@ -46,6 +51,14 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 build="$root/build/stress"
+out="$build"
+if [ -n "${TREE:-}" ]; then
+  case "$TREE" in
+    /*) build="${TREE%/}" ;;
+    *) build="$root/${TREE%/}" ;;
+  esac
+  out="$build/stress"
+fi
 limit="${LIMIT:-120}"
 polls="${POLLS:-120}"
 title_polls="${TITLE:-300}"
@@ -56,8 +69,8 @@ if [ "${1:-}" = session ]; then
 fi
 jobs="${JOBS:-3}"
 video="${VIDEO:-dummy}"
-sample="$build/sample"
-runs="$build/runs"
+sample="$out/sample"
+runs="$out/runs"
 
 fail() {
   echo "stress: $*" >&2
@@ -69,7 +82,9 @@ fail() {
 [ "$title_polls" -ge 1 ] 2>/dev/null || fail "TITLE must be a number of at least 1, not '$title_polls'"
 [ -z "$session" ] || [ $# -ge 1 ] || fail "a session names its stages"
 bash scripts/setup.sh || fail "the packages the build needs could not be installed"
-if [ ! -f "$build/build.ninja" ]; then
+if [ -n "${TREE:-}" ]; then
+  [ -f "$build/build.ninja" ] || fail "TREE=$TREE is no configured build folder"
+elif [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null ||
     fail "cannot configure $build"
 fi

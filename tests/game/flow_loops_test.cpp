@@ -1,8 +1,9 @@
 // LOOP expansion: the result of the first-LOOP-first rule for counts,
 // ranges, nesting and overlap, item lists, copies that share their records,
 // an editor's LOOP in full, the room that ends a list that would grow for
-// ever, and what a copy of a command costs; nested LOOPs and lists drawn at
-// random against the rule carried out copy by copy.
+// ever, and what a copy of a command costs; nested LOOPs, chains of LOOPs
+// repeating each other and lists drawn at random against the rule carried
+// out copy by copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow_budget.h"
 #include "game/flow_instance.h"
 #include "game/flow_loops.h"
 #include "records/command.h"
@@ -25,7 +27,7 @@ namespace {
 
 // "A B L(3,2) C": letters are WAITs told apart by their use time, small
 // letters naming an animation (a copy costs its schedule entry more),
-// L(t,r) LOOPs.
+// L(t,r) LOOPs, l(t,r) LOOPs naming an animation.
 cCommandList Parse(const std::string& text) {
   cCommandList list;
   std::istringstream in(text);
@@ -34,6 +36,8 @@ cCommandList Parse(const std::string& text) {
     int times = 0, range = 0;
     if (std::sscanf(token.c_str(), "L(%d,%d)", &times, &range) == 2)
       list.push_back(LoopDef(times, range));
+    else if (std::sscanf(token.c_str(), "l(%d,%d)", &times, &range) == 2)
+      list.push_back(LoopDef(times, range).Anime(1));
     else if (token[0] >= 'a')
       list.push_back(CommandDef(ACTCMDTYPE_WAIT).UseTime(token[0] - 'a' + 1).Anime(1));
     else
@@ -44,7 +48,7 @@ cCommandList Parse(const std::string& text) {
 
 std::string TokenOf(const cEdCommand& c) {
   if (c.m_nType == ACTCMDTYPE_LOOP)
-    return "L(" + std::to_string(c.m_vParams[0]) + "," + std::to_string(c.m_vParams[1]) + ")";
+    return (c.m_nAnime ? "l(" : "L(") + std::to_string(c.m_vParams[0]) + "," + std::to_string(c.m_vParams[1]) + ")";
   return std::string(1, static_cast<char>((c.m_nAnime ? 'a' : 'A') + c.m_nUseTime - 1));
 }
 
@@ -399,6 +403,109 @@ TEST(ExpandLoops, NestedLoopsExpandAsTheRuleWritesThem) {
   for (const Case& c : cases) ExpectAsTheRule(c.in, c.room);
 }
 
+// LOOPs that repeat each other, each over the next, copy one another pass
+// after pass and put out nothing until the room cuts them: chains of
+// LOOPs of 2 (which keep their number), of more (whose copies pile up and
+// wait) and of mixed counts and ranges, in front of and behind plain
+// commands, inside a repeated range, and of LOOPs that cost more (an
+// animation), whose last range may still fit a plain command after the
+// cut. The room cuts them by bytes and by number, at a pass's whole
+// repetitions or within one.
+TEST(ExpandLoops, ChainsOfLoopsRepeatingEachOtherExpandAsTheRuleWritesThem) {
+  GameWorld world;
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  const int64_t animated = CommandCopyBytes(Parse("a")[0]);
+  const std::string two = Repeat("L(2,1) ", 6);
+  const std::string three = Repeat("L(3,1) ", 5);
+  struct Case {
+    std::string in;
+    EXPANSIONSIZE room;
+  } cases[] = {
+      {two + "A", {90 * copy, INT64_MAX}},
+      {two + "A", {90 * copy + 39, INT64_MAX}},
+      {two + "A", {INT64_MAX, 91}},
+      {two + "A", {0, INT64_MAX}},
+      {two + "A", {-5, INT64_MAX}},
+      {"L(2,1) L(2,1) A", {2 * copy, INT64_MAX}},
+      {"L(2,1) L(2,1) L(2,1) A B", {3 * copy, INT64_MAX}},  // one pass, then the cut
+      {three + "A B", {301 * copy, INT64_MAX}},             // within a pass of two copies
+      {three + "A B", {300 * copy, INT64_MAX}},
+      {three + "A B", {INT64_MAX, 301}},
+      {Repeat("L(5,1) ", 4) + "A", {INT64_MAX, 2002}},
+      {Repeat("L(2147483647,1) ", 3) + "A", {200 * copy, INT64_MAX}},
+      {"L(2,1) L(3,1) L(2,1) L(5,1) L(2,1) A B", {250 * copy, INT64_MAX}},  // mixed counts
+      {"L(3,1) L(2,1) L(2,1) L(4,1) A", {INT64_MAX, 333}},
+      {Repeat("L(2,2) ", 5) + "A B", {400 * copy, INT64_MAX}},  // mixed ranges
+      {Repeat("L(2,2) ", 5) + "A B", {INT64_MAX, 401}},
+      {Repeat("L(3,2) ", 4) + "A B C", {INT64_MAX, 601}},
+      {Repeat("L(2,3) ", 6) + "A", {500 * copy + 1, INT64_MAX}},
+      {"L(2,2) L(3,1) L(2,2) L(3,1) L(2,2) A B", {300 * copy, INT64_MAX}},
+      {"A B " + two + "C D", {150 * copy, INT64_MAX}},  // behind plain commands
+      {"A " + three + "B " + two + "C", {INT64_MAX, 222}},
+      {"A B " + two, {60 * copy, INT64_MAX}},  // at the end: the last range is cut there
+      {"L(3,4) L(2,1) L(2,1) L(2,1) A B", {100 * copy, INT64_MAX}},  // inside a repeated range
+      {"L(2,6) A L(2,1) L(2,1) L(3,1) B C D", {INT64_MAX, 150}},
+      {"L(3,2) A " + three + "B", {200 * copy, INT64_MAX}},
+      // A LOOP of 1 (or none) over a LOOP repeats nothing: such a chain ends.
+      {"L(2,1) L(1,1) L(1,1) A B L(3,1) C", {100 * copy, INT64_MAX}},
+      {"L(3,1) L(0,1) L(0,1) L(2,2) A B", {INT64_MAX, 100}},
+      {"L(2,2) L(1,2) L(1,2) L(1,2) A B", {100 * copy, INT64_MAX}},
+      // LOOPs naming an animation cost more: past their cut a plain copy may still fit.
+      {Repeat("l(2,1) ", 4) + "A B", {100 * animated + copy, INT64_MAX}},
+      {Repeat("l(3,1) ", 4) + "L(3,1) A B", {100 * animated + 2 * copy, INT64_MAX}},
+      {"l(2,1) L(2,1) l(2,1) L(2,1) A", {100 * copy, INT64_MAX}},
+      {"L(2,1) " + Repeat("l(2,1) ", 3) + "A", {50 * animated + copy + 5, INT64_MAX}},
+      {two + "A", {3000 * copy, INT64_MAX}},
+      {three + "A", {INT64_MAX, 3001}},
+  };
+  for (const Case& c : cases) {
+    ExpectAsTheRule(c.in, c.room);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// At the stage's whole budget a chain costs the work of its commands, not
+// of the ten million passes its LOOPs make copying each other: counted and
+// expanded, in one go and in steps, with the cut where the room ends.
+TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
+  GameWorld world;
+  const EXPANSIONSIZE budget{STAGE_EXPANSION_BYTES, INT64_MAX};
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {Repeat("L(2,1) ", 1000) + "A", "A"},
+      {Repeat("L(3,1) ", 1000) + "A B", "A B"},
+      {Repeat("L(2147483647,1) ", 1000) + "A", "A"},
+      {Repeat("L(2,2) ", 1000) + "A B", "A B"},
+      {"A " + Repeat("L(2,1) L(5,1) ", 500) + "B C", "A B C"},
+      {"L(3,1002) " + Repeat("L(2,1) ", 1000) + "A B", "A B A B A B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.substr(0, 40));
+    const int64_t commands = Parse(c.in).Size();
+    cCommandList once = Parse(c.in);
+    EXPECT_EQ(ExpandLoops(once, budget), EXPANSIONCUT_BYTES);
+    EXPECT_EQ(Show(once), c.out);
+    for (int64_t step : {int64_t{1} << 40, int64_t{16}}) {
+      cLoopExpansion count(Parse(c.in), budget, 1);
+      cLoopExpansion steps(Parse(c.in), budget);
+      for (cLoopExpansion* e : {&count, &steps}) {
+        for (int calls = 0; !e->Done(); ++calls) {
+          ASSERT_LT(calls, 100000);
+          const int64_t before = e->Work();
+          e->Run(step);
+          ASSERT_LE(e->Work() - before, step);
+        }
+        EXPECT_EQ(e->Cut(), EXPANSIONCUT_BYTES);
+        EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
+        EXPECT_LE(e->Work(), 4 * commands) << "steps of " << step;
+      }
+      EXPECT_EQ(Show(steps.Result()), c.out);
+    }
+  }
+}
+
 // Any list expands as the rule writes it: lists drawn with a fixed seed,
 // LOOPs of every count and range among commands of two costs, with rooms
 // from none to a few hundred copies.
@@ -423,6 +530,27 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
         in += pick(plainOf);
     }
     ExpectAsTheRule(in, {pick(bytesOf), pick(commandsOf)});
+    if (HasFatalFailure()) return;
+  }
+  // And lists with chains of LOOPs that repeat each other among them.
+  const char* chainOf[] = {"L(2,1) L(2,1) L(2,1)", "L(3,1) L(3,1) L(3,1) L(3,1)", "L(2,2) L(2,2) L(2,2)",
+                           "L(4,1) L(2,1) L(4,1)", "l(2,1) l(2,1)", "L(3,2) L(3,2) L(3,2)"};
+  std::mt19937 chains(5678);
+  auto pickChained = [&](const auto& of) { return of[chains() % std::size(of)]; };
+  for (int n = 0; n < 1000; ++n) {
+    std::string in;
+    const int length = 1 + static_cast<int>(chains() % 7);
+    for (int i = 0; i < length; ++i) {
+      if (!in.empty()) in += ' ';
+      const uint32_t kind = chains() % 6;
+      if (kind < 2)
+        in += pickChained(chainOf);
+      else if (kind < 3)
+        in += "L(" + std::to_string(pickChained(timesOf)) + "," + std::to_string(pickChained(rangeOf)) + ")";
+      else
+        in += pickChained(plainOf);
+    }
+    ExpectAsTheRule(in, {pickChained(bytesOf), pickChained(commandsOf)});
     if (HasFatalFailure()) return;
   }
 }
