@@ -13,8 +13,9 @@
 // get-item without a wait; the flow is held at the first that waits), its
 // flow pass then ended (the flow changes the lists queued made), with the
 // frame's sounds sent together at its end as play sends them; the figures are the lists the frame gave and its
-// milliseconds (wall and processor time), beside the 40 ms of a 50 ms frame
-// the share is sized for. The shapes: an editor's [status, sound]; ten
+// milliseconds (wall and processor time) in the last run, and the longest
+// frame of every run (the first builds into memory the process never had),
+// beside the 40 ms of a 50 ms frame the share is sized for. The shapes: an editor's [status, sound]; ten
 // plain commands (six status operations, three sounds, a code of 24
 // bytes); [status, ADD a flow of two waits]; and the list that feeds
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
@@ -187,6 +188,12 @@ const CommandRow kCommandRows[] = {
     {"status 2: transparent", [] { return Item(ITEMCMDTYPE_STATUS_OP2, {0, 1, 1}); }},
     {"sound", Sound},
     {"code of 24 bytes", [] { return Code(4); }},
+    {"code \"S1 = S1 + rand(1,10) * 2\"",
+     [] {
+       cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+       code.m_strText = "S1 = S1 + rand(1,10) * 2";
+       return code;
+     }},
     {"code of 247 bytes", [] { return Code(60); }},
     {"code of 2,407 bytes", [] { return Code(600); }},
     {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
@@ -328,7 +335,6 @@ void FrameAtTheShare(benchmark::State& state) {
     hero.m_Def.m_vFlows = {asks};
     hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
     state.ResumeTiming();
-    longestMs = 0;
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
       scene.m_nFrameCount = frame;
       const int64_t before = scene.m_vStageVars[0];

@@ -13,16 +13,17 @@
 #include "records/command.h"
 
 // 40 ms of a 50 ms frame, as the frame's share of building flows
-// (flow_budget.h). At these weights some 150,000 get-items of an editor's
-// [status, sound] list and 22,000 of ten plain commands (six status
-// operations, three sounds, a code of 24 bytes) run whole in their frame,
-// in 31 and 30 ms here (get_item_share_bench, FrameAtTheShare, prints the
-// lists and the milliseconds of a frame at the share for each list shape).
+// (flow_budget.h). At these weights 121,213 get-items of an editor's
+// [status, sound] list and 20,619 of ten plain commands (six status
+// operations, three sounds, a code of 24 bytes) run whole in their frame
+// (get_item_share_bench, FrameAtTheShare, prints the lists and the
+// milliseconds of a frame at the share for each list shape).
 constexpr int64_t GETITEM_FRAME_WORK = 40'000'000;
 
 // A list given: its item found, its run set up and ended, its sounds'
-// batch ("get-item of [none]": 42 ns nested, 50 ns for one a flow asks).
-constexpr int64_t kGetItemListNs = 80;
+// batch ("get-item of [none]": 42 ns nested; FrameAtTheShare's [status,
+// sound] row, 130 ns of the game thread's a get-item a flow asks for).
+constexpr int64_t kGetItemListNs = 100;
 // A command that only sets a value or two ("status: stage variable + 1",
 // "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
 constexpr int64_t kPlainCommandNs = 30;
@@ -31,10 +32,13 @@ constexpr int64_t kPlainCommandNs = 30;
 // "screen colour", "warp": 50 to 105 ns).
 constexpr int64_t kStartingCommandNs = 150;
 // A sound: its place in the frame's batch, and the main window's start of
-// it ("sound": 130 ns on the wall clock, 27 of them the game thread's).
-constexpr int64_t kSoundNs = 150;
+// it ("sound": 130 ns on the wall clock, 27 of them the game thread's;
+// FrameAtTheShare's [status, sound] row, 120 ns of the main window's a
+// sound in a batch of 150,000).
+constexpr int64_t kSoundNs = 200;
 // Code: its text read and evaluated ("code of 24 / 247 / 2,407 bytes":
-// 25 to 45 ns a byte, with the machine's cores busy).
+// 25 to 65 ns a byte as the machine's load goes, 35 to 45 for the longer
+// texts; "S1 = S1 + rand(1,10) * 2", 600 to 900 ns).
 constexpr int64_t kCodeNs = 100;
 constexpr int64_t kCodeByteNs = 40;
 // A message window: its text measured glyph by glyph ("message of 20 /
