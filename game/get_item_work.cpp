@@ -10,6 +10,9 @@
 
 namespace {
 
+// The message command's parameter that closes the window of its ID.
+constexpr int kMessageCloseParam = 15;
+
 // The characters and shots on the stage: what a search or a vanish may walk.
 int64_t WalkedObjects(int shots) {
   const cSceneStageData& stage = StageData();
@@ -33,6 +36,8 @@ int64_t ItemCommandWork(const cEdCommand& command) {
     case ITEMCMDTYPE_FLOW_CHANGE:
       return FlowChangeWork(command);
     case ITEMCMDTYPE_MESSAGE:
+      // One that closes a window measures nothing.
+      if (CmdParam(command, kMessageCloseParam)) return kPlainCommandNs;
       return kMessageNs + kMessageByteNs * static_cast<int64_t>(command.m_strText.size());
     case ITEMCMDTYPE_RUN_CODE:
       return kCodeNs + kCodeByteNs * static_cast<int64_t>(command.m_strText.size());
