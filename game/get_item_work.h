@@ -53,14 +53,15 @@ constexpr int64_t kPictureDotNs = 12;
 // nearest of 200", "vanish: characters of 200": 5.5 to 6 ns each).
 constexpr int64_t kWalkedObjectNs = 8;
 // A flow change: queued as a copy ("ADD a 2-command flow, queued": 160
-// ns), each flow it carries built (the built rows: 2.4 to 3 us a flow
+// ns), each flow it carries built (the built rows: 2.4 to 3.8 us a flow
 // with its commands, the hero holding thousands; FrameAtTheShare's ADD
-// row, 3.1 us a flow with the frame's building), each carried command as
+// row, 0.7 us a flow built into memory the heap kept, 3 to 5 us into
+// memory the process never had, its first run), each carried command as
 // written beside it, and each of the hero's flows a REPLACE or DELETE looks
 // at. A LOOP a carried flow holds builds past what is written here: the
 // frame's share of building flows bounds that (flow_budget.h).
 constexpr int64_t kFlowChangeNs = 200;
-constexpr int64_t kCarriedFlowNs = 4'000;
+constexpr int64_t kCarriedFlowNs = 5'000;
 constexpr int64_t kCarriedCommandNs = 40;
 constexpr int64_t kRemovalFlowNs = 5;
 // A wait that freezes play starts and ends the pause loop's thread ("game
