@@ -5,9 +5,11 @@
 // costs no wait. Its procedure counts the sounds it is sent and, with
 // bPlay, starts each as the sound-effect bank does (a buffer of the mixer
 // stopped, rewound and played under the bank's lock), so that a figure
-// holds the main window's work for a sound too.
+// holds the main window's work for a sound too; a request for the stage's
+// music runs what SetMusic gave it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,10 +57,13 @@ class CountingMainWindow {
   CountingMainWindow(const CountingMainWindow&) = delete;
   CountingMainWindow& operator=(const CountingMainWindow&) = delete;
   int64_t Sounds() const { return m_nSounds; }
+  // What a request for the stage's music does (its number); set before one comes.
+  void SetMusic(std::function<void(intptr_t)> music) { m_music = std::move(music); }
 
  private:
   void Create() {
-    m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
+    m_window = plat::CreateMessageWindow([this](plat::WindowHandle, uint32_t msg, uintptr_t, intptr_t lParam) -> intptr_t {
+      if (msg == WM_GAME_PLAYBGM && m_music) m_music(lParam);
       if (msg != WM_GAME_PLAYSE) return 0;
       ++m_nSounds;
       if (m_buffer) {
@@ -78,6 +83,7 @@ class CountingMainWindow {
   plat::Mixer m_mixer;
   plat::SoundBuffer* m_buffer = nullptr;
   std::mutex m_bankLock;
+  std::function<void(intptr_t)> m_music;
   plat::WindowHandle m_window{};
   plat::WindowHandle m_previous{};
 };

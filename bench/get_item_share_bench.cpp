@@ -5,8 +5,8 @@
 // in an item list given by one get-item, on a small stage whose main window
 // pumps on a thread of its own and starts each sound as the sound bank does;
 // the figures are the ns a command (wall and processor time of the game
-// thread; a sound's wall time holds the main window's work for it), beside
-// the reference row: a command that runs nothing.
+// thread; a sound's or a music request's wall time holds the main window's
+// work for it), beside the reference row: a command that runs nothing.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -23,6 +23,7 @@
 // first frame whose get-items reach the share, and the longest frame).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "base/window_messages.h"
 #include "bench/counting_main_window.h"
 #include "bench/item_list_stage.h"
+#include "bench/midi_song.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
@@ -44,8 +46,13 @@
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "media/bgm.h"
 #include "media/dd_layer.h"
 #include "media/font.h"
+#include "media/vox.h"
+#include "platform/messages.h"
+#include "platform/midi_out.h"
+#include "platform/midi_synth.h"
 #include "records/arrange.h"
 #include "records/database.h"
 #include "records/move.h"
@@ -74,6 +81,54 @@ void WritePicture(const std::string& path, int w, int h) {
   std::ofstream(path, std::ios::binary) << b;
 }
 
+// The stage's data with its music asked for as the stage scene asks: the
+// main window is sent the request, and the game thread waits while it
+// starts the song.
+struct MusicStage : cSceneStageData {
+  void RequestStageBgm(int number, int) override {
+    FlushSeBatch();
+    plat::Send(hWndMain.load(), WM_GAME_PLAYBGM, BGMKIND_STAGE, number);
+  }
+};
+
+// The scratch folder of the pictures and the song.
+std::filesystem::path ScratchDir() { return std::filesystem::temp_directory_path() / "get_item_share_bench"; }
+
+// The music manager as start-up makes it (the OGG plug-in built beside the
+// bench, MIDI into a synthesiser that plays silence), on the main window's
+// side: a request for the stage's music starts a minute's song of 16
+// channels again, as the main window does.
+struct MusicBox {
+  MusicBox() {
+    SetVoxLibraryPath(VOX_LIBRARY_FILE);
+    plat::SetMidiSynth(std::make_shared<plat::RecordingSynth>());
+    const std::vector<uint8_t> song = SixteenChannelSong();
+    std::filesystem::create_directories(ScratchDir());
+    std::ofstream((ScratchDir() / "song.mid").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+    for (int i = 0; i < kSlots; ++i) {
+      std::snprintf(ogg[i], sizeof ogg[i], "%s", "none.ogg");
+      std::snprintf(midi[i], sizeof midi[i], "%s", "none.mid");
+    }
+    bgm.Init(1, ogg, midi, kSlots);
+  }
+  ~MusicBox() {
+    bgm.UnInit();
+    plat::SetMidiSynth(nullptr);
+    SetVoxLibraryPath("");
+  }
+  // On the main window's thread.
+  void Start() {
+    bgm.SetFile(BGMKIND_STAGE, (ScratchDir() / "song.mid").string().c_str());
+    started += bgm.Play(0, BGMKIND_STAGE, 1, 0, 1);
+  }
+  static constexpr int kSlots = 5;
+  BGMOGGNAME ogg[kSlots];
+  BGMMIDINAME midi[kSlots];
+  cBgm bgm;
+  std::atomic<int64_t> started{0};
+};
+
 // The stage the commands run on: the database holds an animation, an
 // effect and two pictures (64 x 64 and 320 x 240 dots, in a scratch
 // folder); the display is the software one at 16 bits and font 1, which
@@ -86,7 +141,7 @@ struct CommandStage {
       return true;
     }();
     (void)once;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "get_item_share_bench";
+    const std::filesystem::path dir = ScratchDir();
     std::filesystem::create_directories(dir);
     WritePicture((dir / "small.bmp").string(), 64, 64);
     WritePicture((dir / "large.bmp").string(), 320, 240);
@@ -124,7 +179,7 @@ struct CommandStage {
     scene.m_Pictures.clear();
     CurStage = nullptr;
   }
-  cSceneStageData scene;
+  MusicStage scene;
 };
 
 cEdCommand StatusOp(std::initializer_list<int32_t> params) { return Item(ITEMCMDTYPE_STATUS_OP, params); }
@@ -177,6 +232,7 @@ struct CommandRow {
   std::function<cEdCommand()> command;
   int charas = 0;
   int queued = 0;  // the hero's flows are stepping: flow changes queue
+  int copies = kCopies;
 };
 
 const CommandRow kCommandRows[] = {
@@ -210,7 +266,8 @@ const CommandRow kCommandRows[] = {
     {"arrange", [] { return Item(ITEMCMDTYPE_ARRANGE, {}); }},
     {"LOOP", [] { return Item(ITEMCMDTYPE_LOOP, {2, 1}); }},
     {"warp", Warp},
-    {"music", [] { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); }},
+    {"music: a minute's MIDI song of 16 channels started again", [] { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); },
+     0, 0, 20},
     {"message of 20 bytes", [] { return Message(20); }},
     {"message of 200 bytes", [] { return Message(200); }},
     {"message of 2,000 bytes", [] { return Message(2000); }},
@@ -226,6 +283,8 @@ const CommandRow kCommandRows[] = {
 void ItemCommandWork(benchmark::State& state) {
   const CommandRow& row = kCommandRows[state.range(0)];
   CountingMainWindow mainWindow(true, true);
+  MusicBox music;
+  mainWindow.SetMusic([&music](intptr_t) { music.Start(); });
   double ns = 0;
   double cpuNs = 0;
   int64_t sounds = 0;
@@ -233,7 +292,7 @@ void ItemCommandWork(benchmark::State& state) {
     state.PauseTiming();
     CommandStage stage(row.charas);
     cSceneStageData& scene = stage.scene;
-    const std::vector<cEdCommand> copies(kCopies, row.command());
+    const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
@@ -252,8 +311,8 @@ void ItemCommandWork(benchmark::State& state) {
     const double cpuMs = ThreadCpuMs() - cpu;
     state.PauseTiming();
     scene.m_lpCurChara = nullptr;
-    ns = ms * 1e6 / (kRuns * kCopies);
-    cpuNs = cpuMs * 1e6 / (kRuns * kCopies);
+    ns = ms * 1e6 / (kRuns * row.copies);
+    cpuNs = cpuMs * 1e6 / (kRuns * row.copies);
     sounds = mainWindow.Sounds();
     state.ResumeTiming();
   }
@@ -261,6 +320,7 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["ns_per_command"] = ns;
   state.counters["cpu_ns_per_command"] = cpuNs;
   state.counters["sounds"] = static_cast<double>(sounds);
+  state.counters["songs"] = static_cast<double>(music.started);
 }
 
 BENCHMARK(ItemCommandWork)

@@ -16,28 +16,20 @@
 #include "records/map_cell.h"
 #include "records/stage.h"
 
-// An item command of `type`, its parameters from `params` and the rest 0.
-inline cEdCommand Item(int type, std::initializer_list<int32_t> params) {
+// An item (bItem 1) or action command of `type`, its parameters from
+// `params` and the rest 0.
+inline cEdCommand CommandOf(int bItem, int type, std::initializer_list<int32_t> params) {
   cEdCommand c;
-  c.m_bItemCommand = 1;
+  c.m_bItemCommand = static_cast<uint8_t>(bItem);
   c.m_nType = static_cast<int8_t>(type);
-  const int count = CommandParamCount(1, type);
+  const int count = CommandParamCount(bItem, type);
   c.m_vParams.assign(count > 0 ? count : 0, 0);
   int i = 0;
   for (int32_t p : params) c.m_vParams[i++] = p;
   return c;
 }
-
-// An action command of `type`, the same way.
-inline cEdCommand Action(int type, std::initializer_list<int32_t> params) {
-  cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
-  const int count = CommandParamCount(0, type);
-  c.m_vParams.assign(count > 0 ? count : 0, 0);
-  int i = 0;
-  for (int32_t p : params) c.m_vParams[i++] = p;
-  return c;
-}
+inline cEdCommand Item(int type, std::initializer_list<int32_t> params) { return CommandOf(1, type, params); }
+inline cEdCommand Action(int type, std::initializer_list<int32_t> params) { return CommandOf(0, type, params); }
 
 // A stage of 20 x 15 cells with the hero, every palette item carrying `list`.
 inline void SetUpStage(cSceneStageData& scene, const cCommandList& list) {

@@ -151,6 +151,10 @@ void CountGetItemWork(int64_t ns) {
   if (!giving.empty()) StageData().m_GetItemWaits.FrameWork() += ns;
 }
 
+void CountItemCommandWork(const cEdCommand& command) {
+  if (!giving.empty()) StageData().m_GetItemWaits.FrameWork() += ItemCommandWork(command);
+}
+
 int WaitBehindGetItems(const cCommandList& list, size_t from) {
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   if (!waits.Ahead() || !giving.empty() || from >= list.size()) return 0;

@@ -47,11 +47,12 @@ int64_t ItemCommandWork(const cEdCommand& command) {
       return kPlainCommandNs + kWalkedObjectNs * WalkedObjects(CmdParam(command, 0));
     case ITEMCMDTYPE_PLAY_SE:
       return kSoundNs;
+    case ITEMCMDTYPE_PLAY_BGM:
+      return kMusicNs;
     case ITEMCMDTYPE_WARP:
     case ITEMCMDTYPE_PLAY_ANIME:
     case ITEMCMDTYPE_PLAY_EFFECT:
     case ITEMCMDTYPE_SCREEN_COLOR:
-    case ITEMCMDTYPE_PLAY_BGM:
       return kStartingCommandNs;
     default:
       // The game wait's pause and a picture's load count as they happen.

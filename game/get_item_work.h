@@ -29,8 +29,12 @@ constexpr int64_t kGetItemListNs = 100;
 constexpr int64_t kPlainCommandNs = 30;
 // A command that starts something that lives on (an animation, an effect,
 // a colour tone, a warp that tests the blocks; "play animation", "effect",
-// "screen colour", "warp": 50 to 105 ns).
+// "screen colour", "warp": 50 to 175 ns).
 constexpr int64_t kStartingCommandNs = 150;
+// The stage's music: the request waits while the main window starts the
+// song again ("music: a minute's MIDI song of 16 channels started again":
+// 500 us on the wall clock, 20 us of them the game thread's).
+constexpr int64_t kMusicNs = 600'000;
 // A sound: its place in the frame's batch, and the main window's start of
 // it ("sound": 130 ns on the wall clock, 27 of them the game thread's;
 // FrameAtTheShare's [status, sound] row, 120 ns of the main window's a
@@ -76,3 +80,5 @@ int64_t ItemCommandWork(const cEdCommand& command);
 // Adds `ns` of work to the frame's get-items while one is being given (a
 // command of its list, or of a list below it); elsewhere nothing.
 void CountGetItemWork(int64_t ns);
+// Adds ItemCommandWork(command) the same way, weighing it only then.
+void CountItemCommandWork(const cEdCommand& command);

@@ -34,7 +34,7 @@ int cHero::RunItemCommands(cCommandList& commands) {
     }
     // Held while it runs: a command it runs may write to this list's copy.
     const cCommandSlot command = commands.Slot(i);
-    CountGetItemWork(ItemCommandWork(command.Get()));
+    CountItemCommandWork(command.Get());
     const int result = RunItemCommand(*this, command.Get());
     if (m_nHp <= 0) return STAGERESULT_DEFEAT;
     if (result != 0) return result;
