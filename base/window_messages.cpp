@@ -31,6 +31,7 @@ void PlaySe(int slot) {
   if (t_seBatch.nOpen > 0) {
     // A main window that goes meanwhile plays them no more, as it would not one by one.
     if (!t_seBatch.vWaiting.empty() && t_seBatch.vWaiting.front().window != message.window) FlushSeBatch();
+    if (t_seBatch.vWaiting.size() >= SEBATCH_MAX_SOUNDS) FlushSeBatch();
     t_seBatch.vWaiting.push_back(message);
     return;
   }

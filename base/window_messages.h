@@ -4,6 +4,7 @@
 // these: a request is sent to hWndMain, and the program ends by a close
 // request (PostCloseMessage, or plat::RequestClose from anywhere).
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/messages.h"
@@ -61,7 +62,11 @@ void PlayUserSe(int16_t number);
 // start each other at once, or an item list with the lists its get-items
 // run, each playing a sound, costs what its own work costs. Anything that waits for another
 // thread or shows a box first starts what waits (FlushSeBatch), so that no
-// sound comes late behind it.
+// sound comes late behind it. A batch holds at most SEBATCH_MAX_SOUNDS:
+// the next sound first starts those, so that a runaway's millions of sounds
+// in a frame take the memory of that many (32 bytes each) and a wait each
+// that many, while an ordinary frame still waits once.
+constexpr size_t SEBATCH_MAX_SOUNDS = 65536;
 class cSeBatch {
  public:
   cSeBatch();

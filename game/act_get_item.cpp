@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/report_log.h"
+#include "base/window_messages.h"
 #include "game/flow_budget.h"
 #include "game/action_commands.h"
 #include "game/characters.h"
@@ -108,6 +109,8 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
   const int palette = CmdParam(command, 0);
   if (palette != GETITEM_COMMON && palette != GETITEM_STAGE) return 0;
   if (Player.empty()) return 0;
+  // A closing program gives no more, nested or not: the frame ends at once.
+  if (ProgramClosing()) return 0;
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   const int index = CmdParam(command, 1);
   if (giving.empty()) {
@@ -170,7 +173,7 @@ int RunWaitingGetItems() {
   if (waits.Empty()) return STAGERESULT_NONE;
   // In order, up to the frame's share of work; what a turn puts back in
   // front of the line (its get-items past the share) goes first next time.
-  while (!waits.Empty() &&
+  while (!waits.Empty() && !ProgramClosing() &&
          (waits.FrameWork() < GETITEM_FRAME_WORK || waits.Front().nKind == cGetItemWaits::WAIT_FLOW_OP)) {
     // A list's copy is held until the list has run.
     cGetItemWaits::ASKED asked = waits.BeginTurn();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/boxes.h"
+#include "base/window_messages.h"
 #include "game/action_commands.h"
 #include "game/chara_base.h"
 #include "game/flow_chain.h"
@@ -309,6 +310,8 @@ int cFlowInstance::RunStepFrom(int from) {
         }
         if (i == m_nCurrent) m_nCurrent = i + 1;  // the next command starts in this same step
         if (m_bAbort) return HeldByGetItem() ? held(i + 1) : 0;
+        // A closing program runs no more of a long run of them: the step ends.
+        if (ProgramClosing()) return 0;
         continue;
       }
       if (!c.Run()) {

@@ -25,6 +25,8 @@ int cHero::RunItemCommands(cCommandList& commands) {
   vars.pStage = &stage.m_vStageVars;
   vars.pChara = &m_vVars;
   for (size_t i = 0; i < commands.size(); ++i) {
+    // A closing program runs no more of it: a long list ends at once.
+    if (ProgramClosing()) return STAGERESULT_NONE;
     // An arrange command leaves the pending operations to the commands after
     // it; the others take them, into this list's record alone.
     if (commands[i].m_nType != ITEMCMDTYPE_ARRANGE) {

@@ -32,6 +32,11 @@
 # ended the run (exit 3). Each run's folder stays in build/stress/runs.
 # JOBS limits the parallel compiles (default 3).
 #
+# END=TERM (or INT, HUP) ends each run with that signal instead, sent AFTER
+# seconds (default 2) after the stage's first played frame, and the table
+# gets a column:
+#   end s    seconds from the signal to the game's exit
+#
 # TREE names another build folder (from the checkout, or a whole path),
 # already configured, whose game and tools are built as it is configured
 # and played instead: TREE=build/test times the game under the sanitizers.
@@ -60,6 +65,8 @@ if [ -n "${TREE:-}" ]; then
   out="$build/stress"
 fi
 limit="${LIMIT:-120}"
+end_signal="${END:-}"
+end_after="${AFTER:-2}"
 polls="${POLLS:-120}"
 title_polls="${TITLE:-300}"
 session=
@@ -81,6 +88,11 @@ fail() {
 [ "$polls" -ge 20 ] 2>/dev/null || fail "POLLS must be a number of at least 20, not '$polls'"
 [ "$title_polls" -ge 1 ] 2>/dev/null || fail "TITLE must be a number of at least 1, not '$title_polls'"
 [ -z "$session" ] || [ $# -ge 1 ] || fail "a session names its stages"
+case "$end_signal" in
+  "" | TERM | INT | HUP) ;;
+  *) fail "END must be TERM, INT or HUP, not '$end_signal'" ;;
+esac
+[ -z "$end_signal" ] || [ -z "$session" ] || fail "END ends single runs, not a session"
 bash scripts/setup.sh || fail "the packages the build needs could not be installed"
 if [ -n "${TREE:-}" ]; then
   [ -f "$build/build.ninja" ] || fail "TREE=$TREE is no configured build folder"
@@ -147,7 +159,12 @@ play_script() {
   s+="hold 1 Z\nwait 1\ntype $1\nexpect 300 scene 4\nexpect 600 stage play\n"
   s+="wait 20\nshot polls20\n"
   [ "$polls" -gt 20 ] && s+="wait $((polls - 20))\n"
-  s+="hold 1 0x1B\nwait 120\n"
+  # Ended by a signal, the run plays on until it comes.
+  if [ -n "$end_signal" ]; then
+    s+="wait 1000000\n"
+  else
+    s+="hold 1 0x1B\nwait 120\n"
+  fi
   printf '%b' "$s"
 }
 
@@ -298,9 +315,14 @@ for i in "${!files[@]}"; do
   began=$EPOCHREALTIME
   game "$dir/game" "$dir/script.txt" "$trace" /usr/bin/time -v -o "$dir/time.txt" &
   timer=$!
-  play="" polled="" killed=""
+  play="" polled="" killed="" signalled=""
   while kill -0 "$timer" 2>/dev/null; do
     [ -z "$play" ] && grep -q "^stage play" "$trace" && play=$EPOCHREALTIME
+    if [ -n "$end_signal" ] && [ -n "$play" ] && [ -z "$signalled" ] &&
+      awk -v a="$play" -v b="$EPOCHREALTIME" -v l="$end_after" 'BEGIN { exit !(b - a >= l) }'; then
+      pid=$(game_pid "$timer")
+      [ -n "$pid" ] && kill -"$end_signal" "$pid" 2>/dev/null && signalled=$EPOCHREALTIME
+    fi
     [ -z "$polled" ] && grep -q "^shown polls20" "$trace" && polled=$EPOCHREALTIME
     if [ -z "$killed" ] && awk -v a="$began" -v b="$EPOCHREALTIME" -v l="$limit" 'BEGIN { exit !(b - a > l) }'; then
       pid=$(game_pid "$timer")
@@ -334,8 +356,11 @@ for i in "${!files[@]}"; do
   more_s=$(awk -v a="${total_of[$base]:-}" -v b="$total" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+.2f", b - a }')
   more_mb=$(awk -v a="${peak_of[$base]:-}" -v b="$peak" 'BEGIN { if (a == "" || a == "-" || b == "-") print "-"; else printf "%+d", b - a }')
   [ "$base" = "$file" ] && more_s="" more_mb=""
-  rows+=("$(printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s' "$file" "$(seconds "$began" "$play")" \
-    "$(seconds "$play" "$polled")" "$total" "$cpu" "$peak" "$more_s" "$more_mb" "$status")")
+  end_s=""
+  [ -n "$end_signal" ] && end_s=$(seconds "$signalled" "$ended")
+  rows+=("$(printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s%s' "$file" "$(seconds "$began" "$play")" \
+    "$(seconds "$play" "$polled")" "$total" "$cpu" "$peak" "$more_s" "$more_mb" "$status" \
+    "${end_signal:+  end $end_s s}")")
   detail="$(report_lines "$dir/game/Report_Game.txt")"
   miss=$(grep -m1 "^script miss" "$trace")
   [ -n "$miss" ] && detail+=$'\n'"    trace: $miss"

@@ -142,7 +142,9 @@ void cSceneStage::Play() {
       chara.m_bAnchorX = chara.m_bAnchorY = 0;
     }
     // The steps of the frame, read again each step (a command may change the speed).
-    for (int step = 0; step < Stage.StepsPerFrame() && end == STEP_ON; ++step) end = static_cast<STEPEND>(LogicStep(step));
+    // A closing program ends the frame after the step it is in.
+    for (int step = 0; step < Stage.StepsPerFrame() && end == STEP_ON && !ProgramClosing(); ++step)
+      end = static_cast<STEPEND>(LogicStep(step));
     SweepGoneObjects();
     if ((end == STEP_CLEAR || end == STEP_DEATH) &&
         StageEndWaits(end == STEP_CLEAR ? STAGERESULT_CLEAR : STAGERESULT_DEFEAT))

@@ -107,6 +107,46 @@ TEST(SoundBatches, TheSoundsOfABatchReachTheMainWindowInOrderAtItsEndWithOneWait
   plat::DestroyMessageWindow(window);
 }
 
+// A batch of more sounds than it may hold sends what it holds first, then
+// goes on: the main window has had exactly SEBATCH_MAX_SOUNDS once the one
+// after them is played, and gets all of them in order by the batch's end.
+TEST(SoundBatches, ABatchPastItsBoundSendsWhatItHoldsAndGoesOnInOrder) {
+  std::mutex mutex;
+  std::vector<uintptr_t> played;
+  const plat::WindowHandle window = plat::CreateMessageWindow(
+      [&](plat::WindowHandle, uint32_t msg, uintptr_t w, intptr_t) -> intptr_t {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (msg == WM_GAME_PLAYSE) played.push_back(w);
+        return 0;
+      });
+  const plat::WindowHandle previous = hWndMain.load();
+  hWndMain = window;
+  const size_t n = 2 * SEBATCH_MAX_SOUNDS + 10;
+  std::atomic<size_t> seenAtBound{0};
+  plat::Thread game;
+  ASSERT_TRUE(game.Start([&] {
+    cSeBatch batch;
+    for (size_t i = 0; i < n; ++i) {
+      PlaySe(static_cast<int>(i % 100) + 1);
+      if (i == SEBATCH_MAX_SOUNDS) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seenAtBound = played.size();
+      }
+    }
+    return 0u;
+  }));
+  ASSERT_TRUE(WaitUntil([&] {
+    plat::WaitForMessage(10);
+    return game.Join(0);
+  }));
+  EXPECT_EQ(seenAtBound.load(), SEBATCH_MAX_SOUNDS);
+  std::vector<uintptr_t> expected;
+  for (size_t i = 0; i < n; ++i) expected.push_back(i % 100 + 1);
+  EXPECT_TRUE(played == expected) << played.size() << " played of " << expected.size();
+  hWndMain = previous;
+  plat::DestroyMessageWindow(window);
+}
+
 // The sounds of an item list, those of the lists its get-items run and a
 // touched item's pick-up sound wait for the end of the outermost list and
 // then reach the main window in order, together: once the game thread

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "platform/host_path.h"
 #include "records/command_types.h"
@@ -255,6 +256,37 @@ bool GetItemsEveryFrame(cEdStage& stage) {
   return true;
 }
 
+// An item of the stage's palette whose list gets item `leaf` `times` times
+// (written out: a palette item's list runs its LOOPs as nothing).
+int GetsTimes(cEdStage& stage, const char* name, int leaf, int times) {
+  const int index = AddStageItem(stage, name, {});
+  cEdItem& item = stage.m_vPaletteItem.At(index);
+  for (int i = 0; i < times; ++i) item.m_vCommands.push_back(ItemGetsStageItem(leaf));
+  return index;
+}
+
+// The hero's flow gets TOP each frame; TOP gets MID 99 times, MID gets LEAF
+// 100 times, and LEAF shows a message of 2,000 bytes in 40 lines in the
+// window of ID 1 until the stage ends: 9,999 lists below one get-item, each
+// measuring and drawing the text into the window again.
+bool NestedGetItemMessages(cEdStage& stage) {
+  std::string text;
+  for (int line = 0; line < 40; ++line) text += std::string(48, 'W') + "\r\n";
+  cEdCommand message = ItemCommand(ITEMCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1});
+  message.m_strText = text;
+  const int leaf = AddStageItem(stage, "shows 2,000 bytes", {message});
+  const int mid = GetsTimes(stage, "gets the message 100 times", leaf, 100);
+  const int top = GetsTimes(stage, "gets those 99 times", mid, 99);
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_ALWAYS, 0, {GetStageItem(top, true), Wait()}));
+}
+
+// The hero's ALWAYS flow: an endless LOOP over a no-wait sound, then a
+// wait: the stage's budget cuts it at some ten million sounds, all played
+// in the flow's first step.
+bool LoopOfSounds(cEdStage& stage) {
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(kEndless, 1), PlaySe(true), Wait()}));
+}
+
 struct VARIANT {
   const char* szFile;
   BASE nBase;
@@ -318,6 +350,13 @@ const VARIANT kVariants[] = {
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
+    {"s01-nested-getitem-messages.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow gets an item that gets one 99 times that gets one 100 times that shows a message of "
+     "2,000 bytes in 40 lines in window ID 1: 9,999 lists below one get-item a frame",
+     NestedGetItemMessages},
+    {"s01-loop-max-sounds.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow: LOOP 2,147,483,647 over a no-wait sound, then a wait: some ten million sounds a frame",
+     LoopOfSounds},
     {"c01-loop-max-front.stg4_000", BASE_CHALLENGE,
      "LOOP 2,147,483,647 in front of every flow of the placed characters, which had inherited them",
      PlacedEndlessInFront},
