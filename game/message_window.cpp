@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/window_messages.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/graphic_source.h"
 #include "game/play_drawing.h"
 #include "game/stage_data.h"
@@ -150,6 +151,7 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
   if (substitute) SubstituteVariables(m_strText);
   if (mode == MESSAGEMODE_TEXT) {
     MeasureMessageText(m_nWidth, m_nHeight, m_strText.c_str());
+    m_nCellDots = MessageCellDots(m_strText.c_str());
   } else if (mode == MESSAGEMODE_PICKUP || mode == MESSAGEMODE_EXTRALIFE) {
     m_nWidth = 16;
     m_nHeight = 16;
@@ -315,6 +317,7 @@ void cMessageWindow::Refresh() {
   SubstituteVariables(text);
   if (text == m_strText) return;
   m_strText = std::move(text);
+  m_nCellDots = MessageCellDots(m_strText.c_str());
   int w, h;
   MeasureMessageText(w, h, m_strText.c_str());
   if (w != m_nWidth || h != m_nHeight) {
@@ -376,6 +379,25 @@ void MeasureMessageText(int& w, int& h, const char* text) {
   h = SaturateToInt(height + 2);
 }
 
+int64_t MessageCellDots(const char* text) {
+  const Font& font = SysFont[1];
+  const int64_t height = std::max(1, font.m_nHeight);
+  const int64_t cellW = font.m_nCellW > 0 ? font.m_nCellW : std::max<int64_t>(1, height / 2);
+  const int64_t cellH = font.m_nCellH > 0 ? font.m_nCellH : height;
+  int64_t lines = 1, widest = 0, line = 0;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p != '\n') {
+      ++line;
+      continue;
+    }
+    widest = std::max(widest, line);
+    line = 0;
+    ++lines;
+  }
+  widest = std::max(widest, line);
+  return (widest * cellW + 2) * (lines * cellH + 2);
+}
+
 void cMessageWindow::CreateSurface() {
   int bSystemMemory = 0;
   if (!lpDTCon) {
@@ -392,10 +414,12 @@ void cMessageWindow::CreateSurface() {
   }
   m_lpSurface = &Off_Msg.back();
   m_lpSurfaceDef = &Off_MsgDef.back();
+  CountGetItemWork(m_nCellDots * kMessageMadeDotPs / 1000);
 }
 
 void cMessageWindow::RenderText(DDSURFACEDATA* surface) {
   if (!surface) return;
+  CountGetItemWork(m_nCellDots * kMessageFilledDotPs / 1000);
   if (m_bFramed) {
     MessageFont().DrawTextBox(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
   } else {

@@ -52,6 +52,13 @@ void SubstituteVariables(std::string& text);
 // line, an empty text or a last empty line counting a line.
 void MeasureMessageText(int& w, int& h, const char* text);
 
+// The dots of a text's window as the message font's size defines them, the
+// same on every machine whatever face stands in for it: its lines times its
+// widest line's bytes, each byte a cell of the font (of half its height
+// unless it has cells), plus 2 each way. What a window weighs in a frame's
+// get-items.
+int64_t MessageCellDots(const char* text);
+
 class cMessageWindow {
  public:
   DDSURFACEDATA* m_lpSurface = nullptr;  // the text's surface in Off_Msg (mode 1)
@@ -86,6 +93,7 @@ class cMessageWindow {
   int32_t m_bStopsGame = 0;
   int32_t m_bOpening = 0;  // a fresh key-wait window opens over 9 frames
   double m_dOpening = 0;
+  int64_t m_nCellDots = 0;    // MessageCellDots of m_strText (mode 1)
 
   cMessageWindow() = default;
   cMessageWindow(int mode, const char* text, int iconKind, int iconNumber, int iconParam, int placement, int cellX,
