@@ -46,6 +46,7 @@
 #include "game/game.h"
 #include "game/get_item_work.h"
 #include "game/item_commands.h"
+#include "game/message_budget.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "media/bgm.h"
@@ -183,6 +184,8 @@ struct CommandStage {
     scene.m_bCloseRequested = 0;
     scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
     BeginStageExpansion("bench");
+    // Every window is made: the rows time what windows cost, not the budget.
+    MessageBudgetBytes = INT64_MAX / 4;
     cEdChara def;
     def.m_nMaxHp = 10;
     def.m_bBlockChara = static_cast<int8_t>(bBlocks);

@@ -159,8 +159,18 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
   // A fresh key-wait window opens with the animation; a continued one and
   // every timed or permanent window appear at once.
   m_bOpening = displayMode == MESSAGEDISPLAY_KEY && !bContinue ? 1 : 0;
+  m_bRefused = 0;
   if (mode == MESSAGEMODE_TEXT) {
-    if (!bNoSurface) CreateSurface();
+    if (bNoSurface) {
+      // The same surface, held at the new text's count.
+      if (m_lpSurface) m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
+    } else if (StageMessageRoom(m_nCellDots * kMessageDotBytes)) {
+      CreateSurface();
+    } else {
+      m_lpSurface = nullptr;
+      m_lpSurfaceDef = nullptr;
+      m_bRefused = 1;
+    }
     RenderText(m_lpSurface);
   } else {
     m_lpSurface = nullptr;
@@ -321,10 +331,13 @@ void cMessageWindow::Refresh() {
   int w, h;
   MeasureMessageText(w, h, m_strText.c_str());
   if (w != m_nWidth || h != m_nHeight) {
+    // A window shown keeps showing: its new surface is held past the budget too.
     EraseSurface();
     m_nWidth = w;
     m_nHeight = h;
     CreateSurface();
+  } else if (m_lpSurface) {
+    m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
   }
   RenderText(m_lpSurface);
 }
@@ -414,6 +427,7 @@ void cMessageWindow::CreateSurface() {
   }
   m_lpSurface = &Off_Msg.back();
   m_lpSurfaceDef = &Off_MsgDef.back();
+  m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
   CountGetItemWork(m_nCellDots * kMessageMadeDotPs / 1000);
 }
 
@@ -432,6 +446,7 @@ void cMessageWindow::EraseSurface() {
   if (m_lpSurface) DDEraseSurface(Off_Msg, Off_MsgDef, m_lpSurface);
   m_lpSurface = nullptr;
   m_lpSurfaceDef = nullptr;
+  m_SurfaceShare.Hold(0);
 }
 
 cMessageWindow::~cMessageWindow() = default;

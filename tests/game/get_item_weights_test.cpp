@@ -15,6 +15,7 @@
 #include "game/block_charas.h"
 #include "game/get_item_work.h"
 #include "game/item_commands.h"
+#include "game/message_budget.h"
 #include "game/other_commands.h"
 #include "records/command_vocab.h"
 #include "records/common_palette.h"
@@ -74,10 +75,12 @@ class GetItemWeights : public DisplayObjects, public ::testing::WithParamInterfa
     DisplayObjects::SetUp();
     ASSERT_TRUE(Start(16));
     MakeMessageFont(16);  // cells of 16 x 16
+    MessageBudgetBytes = INT64_MAX / 4;  // every window made: the share is what is tested
     cmdtest::BuildRoom();
     hero = &world.AddHero(testsupport::CharaDef().PlayerOperated().Hp(10), {5, 5});
   }
   void TearDown() override {
+    MessageBudgetBytes = STAGE_MESSAGE_BYTES;
     CommonPalette = cEdCommonPalette();
     DisplayObjects::TearDown();
   }
