@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,16 +40,19 @@
 #include "bench/item_list_stage.h"
 #include "bench/midi_song.h"
 #include "game/action_commands.h"
+#include "game/block_charas.h"
 #include "game/characters.h"
 #include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/get_item_work.h"
 #include "game/item_commands.h"
+#include "game/message_budget.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
 #include "media/bgm.h"
 #include "media/dd_layer.h"
 #include "media/font.h"
+#include "media/system_surfaces.h"
 #include "media/vox.h"
 #include "platform/messages.h"
 #include "platform/midi_out.h"
@@ -129,18 +133,39 @@ struct MusicBox {
   std::atomic<int64_t> started{0};
 };
 
+// The displays the commands draw on: the software one at 16 bits, or the
+// 3D device at 32 (a project's System.ini with Direct3D, as the sample's).
+enum BENCHDISPLAY { kSoftware16, kDevice32 };
+
+// Starts `display` (and font 1, which measures and draws messages, on it)
+// unless it runs already.
+// The font's caches go before the display they were made on.
+void ReleaseDisplay() {
+  SysFont[1].Release();
+  DDRelease();
+}
+
+void UseDisplay(int display) {
+  static int current = -1;
+  if (current == display) return;
+  if (current >= 0)
+    ReleaseDisplay();
+  else
+    std::atexit(ReleaseDisplay);
+  current = display;
+  DDInit(display == kDevice32 ? 1 : 0, plat::WindowHandle{}, 640, 480, display == kDevice32 ? 32 : 16, 0, 0, 1, 60, 0,
+         nullptr, nullptr, 0, 0);
+  SysFont[1].Create(kFace, 0, 16, 0, 0, 255, nullptr, 1, 240, nullptr, 1);
+}
+
 // The stage the commands run on: the database holds an animation, an
 // effect and two pictures (64 x 64 and 320 x 240 dots, in a scratch
-// folder); the display is the software one at 16 bits and font 1, which
-// measures messages, is made; `charas` characters stand on the stage.
+// folder); font 1 is made on `display`; `charas` characters stand on the
+// stage (block characters, in a corner away from the hero, with bBlocks),
+// and the hero targets the last of them (itself when there are none).
 struct CommandStage {
-  explicit CommandStage(int charas) {
-    static const bool once = [] {
-      DDInit(0, plat::WindowHandle{}, 640, 480, 16, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
-      SysFont[1].Create(kFace, 0, 16, 0, 0, 255, nullptr, 1, 240, nullptr, 1);
-      return true;
-    }();
-    (void)once;
+  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0) {
+    UseDisplay(display);
     const std::filesystem::path dir = ScratchDir();
     std::filesystem::create_directories(dir);
     WritePicture((dir / "small.bmp").string(), 64, 64);
@@ -159,25 +184,41 @@ struct CommandStage {
     scene.m_bCloseRequested = 0;
     scene.m_vStageVars.resize(STAGE_VAR_COUNT, 0);
     BeginStageExpansion("bench");
+    // Every window is made: the rows time what windows cost, not the budget.
+    MessageBudgetBytes = INT64_MAX / 4;
     cEdChara def;
     def.m_nMaxHp = 10;
+    def.m_bBlockChara = static_cast<int8_t>(bBlocks);
+    // Open cells: the place a warp tests is blocked by characters alone.
+    for (MAPCELL& cell : MapCell) cell.Block.m_nHit = BLOCKHIT_NONE;
     for (int i = 0; i < charas; ++i) {
       CharaList.emplace_back();
       cChara& chara = CharaList.back();
       chara.Reset(&def, 0, 0, 0);
       chara.m_nId = i + 1;
-      chara.SetCellPos(1 + i % 18, 1 + i / 18 % 13);
+      if (bBlocks)
+        chara.SetCellPos(17, 12);
+      else
+        chara.SetCellPos(1 + i % 18, 1 + i / 18 % 13);
       chara.m_nHp = 10;
       chara.m_bPresent = 1;
       scene.m_CharaGroups.At(0).push_back(&chara);
     }
+    Player[0].m_nTargetId = charas > 0 ? charas : Player[0].m_nId;
   }
   ~CommandStage() {
     ClearStage(scene);
-    scene.m_Messages.clear();
+    ClearMessages();
     scene.m_Effects.clear();
     scene.m_Pictures.clear();
     CurStage = nullptr;
+  }
+  // The stage's message windows go, with their surfaces.
+  void ClearMessages() {
+    scene.m_Messages.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgDef.clear();
   }
   MusicStage scene;
 };
@@ -202,6 +243,38 @@ cEdCommand Message(size_t bytes) {
   message.m_vParams[6] = 2;  // until the stage ends: it does not wait
   message.m_strText.assign(bytes, 'A');
   return message;
+}
+
+// A window of `text`; with bId, window ID 1, which the next such command
+// takes again in place.
+cEdCommand MessageOf(const std::string& text, int bId = 0) {
+  cEdCommand message = Message(0);
+  message.m_strText = text;
+  message.m_vParams[12] = bId;
+  message.m_vParams[13] = bId;
+  return message;
+}
+
+// Wide and high for its bytes: 100 'W', then 100 line breaks.
+std::string TallText() { return std::string(100, 'W') + std::string(100, '\n'); }
+
+// 2,000 bytes in 40 lines.
+std::string FortyLines() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string(49, 'W') + '\n';
+  return text;
+}
+
+// The status operation on the hero's target, and code that reads and
+// writes it.
+cEdCommand TargetHp() {
+  return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_TARGET, STATUS_HP, CALCOP_ADD, OPERAND_CONST, 0});
+}
+
+cEdCommand TargetCode() {
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "tg.hp = tg.hp + 0";
+  return code;
 }
 
 cEdCommand Picture(int number) {
@@ -233,6 +306,9 @@ struct CommandRow {
   int charas = 0;
   int queued = 0;  // the hero's flows are stepping: flow changes queue
   int copies = kCopies;
+  int display = kSoftware16;
+  int blocks = 0;  // the characters are block characters
+  int keep = 0;    // the windows stay from run to run, each in memory of its own
 };
 
 const CommandRow kCommandRows[] = {
@@ -266,11 +342,26 @@ const CommandRow kCommandRows[] = {
     {"arrange", [] { return Item(ITEMCMDTYPE_ARRANGE, {}); }},
     {"LOOP", [] { return Item(ITEMCMDTYPE_LOOP, {2, 1}); }},
     {"warp", Warp},
+    {"warp among 1,000 block characters", Warp, 1000, 0, kCopies, kSoftware16, 1},
+    {"status: the target's HP + 0, the hero", TargetHp},
+    {"status: the target's HP + 0, the last of 1,000 characters", TargetHp, 1000},
+    {"code \"tg.hp = tg.hp + 0\", the hero", TargetCode},
+    {"code \"tg.hp = tg.hp + 0\", the last of 1,000 characters", TargetCode, 1000},
     {"music: a minute's MIDI song of 16 channels started again", [] { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); },
      0, 0, 20},
     {"message of 20 bytes", [] { return Message(20); }},
     {"message of 200 bytes", [] { return Message(200); }},
     {"message of 2,000 bytes", [] { return Message(2000); }},
+    {"message of 100 'W' then 100 line breaks, kept", [] { return MessageOf(TallText()); }, 0, 0, 10, kSoftware16,
+     0, 1},
+    {"message of 100 'W' then 100 line breaks, kept, 3D device", [] { return MessageOf(TallText()); }, 0, 0, 10,
+     kDevice32, 0, 1},
+    {"message of 100 'W' then 100 line breaks, in place", [] { return MessageOf(TallText(), 1); }, 0, 0, 10},
+    {"message of 100 'W' then 100 line breaks, in place, 3D device", [] { return MessageOf(TallText(), 1); }, 0, 0,
+     10, kDevice32},
+    {"message of 2,000 bytes in 40 lines, kept", [] { return MessageOf(FortyLines()); }, 0, 0, 20, kSoftware16, 0, 1},
+    {"message of 2,000 bytes in 40 lines, kept, 3D device", [] { return MessageOf(FortyLines()); }, 0, 0, 20,
+     kDevice32, 0, 1},
     {"picture of 64 x 64", [] { return Picture(1); }},
     {"picture of 320 x 240", [] { return Picture(2); }},
     {"get-item of [none]", [] { return Item(ITEMCMDTYPE_GET_ITEM, {0, 2}); }},
@@ -288,9 +379,10 @@ void ItemCommandWork(benchmark::State& state) {
   double ns = 0;
   double cpuNs = 0;
   int64_t sounds = 0;
+  int64_t dots = 0;  // of the last message window
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(row.charas);
+    CommandStage stage(row.charas, row.display, row.blocks);
     cSceneStageData& scene = stage.scene;
     const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
@@ -298,17 +390,26 @@ void ItemCommandWork(benchmark::State& state) {
     cHero& hero = Player[0];
     const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
     state.ResumeTiming();
-    const double cpu = ThreadCpuMs();
-    const auto start = std::chrono::steady_clock::now();
+    double ms = 0;
+    double cpuMs = 0;
     for (int run = 0; run < kRuns; ++run) {
+      // The block characters kept, as a logic step of play keeps them.
+      const cBlockCharas::cKeep keep;
+      const double cpu = ThreadCpuMs();
+      const auto start = std::chrono::steady_clock::now();
       // A frame each, so that the frame's share never holds one back.
       scene.m_nFrameCount = run + 1;
       scene.m_lpCurChara = row.queued ? &hero : nullptr;
-      const cSeBatch frameSounds;
-      CmdGetItem(hero, get);
+      {
+        const cSeBatch frameSounds;
+        CmdGetItem(hero, get);
+      }
+      ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      cpuMs += ThreadCpuMs() - cpu;
+      if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
+      // The windows of a run go before the next (not timed), unless kept.
+      if (!row.keep) stage.ClearMessages();
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double cpuMs = ThreadCpuMs() - cpu;
     state.PauseTiming();
     scene.m_lpCurChara = nullptr;
     ns = ms * 1e6 / (kRuns * row.copies);
@@ -321,6 +422,7 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["cpu_ns_per_command"] = cpuNs;
   state.counters["sounds"] = static_cast<double>(sounds);
   state.counters["songs"] = static_cast<double>(music.started);
+  if (dots) state.counters["window_dots"] = static_cast<double>(dots);
 }
 
 BENCHMARK(ItemCommandWork)
@@ -350,6 +452,9 @@ struct ShapeRow {
   const char* name;
   std::function<cCommandList()> list;
   int feeds = 0;
+  int display = kSoftware16;
+  int blocks = 0;  // the characters are block characters
+  int charas = 0;  // played with 0, 200 and 1,000 characters too
 };
 
 const ShapeRow kShapeRows[] = {
@@ -363,7 +468,28 @@ const ShapeRow kShapeRows[] = {
      }},
     {"[status, ADD a flow of two waits]", [] { return cCommandList{CountOne(), AddFlowOf(2)}; }},
     {"the list that feeds itself", FeedingList, 1},
+    {"[status, message of 100 'W' then 100 line breaks]", [] { return cCommandList{CountOne(), MessageOf(TallText())}; },
+     0, kSoftware16, 0, 1},
+    {"[status, message of 100 'W' then 100 line breaks], 3D device",
+     [] { return cCommandList{CountOne(), MessageOf(TallText())}; }, 0, kDevice32, 0, 1},
+    {"[status, message of 2,000 bytes in 40 lines], 3D device",
+     [] { return cCommandList{CountOne(), MessageOf(FortyLines())}; }, 0, kDevice32, 0, 1},
+    {"[status, the target's HP + 0]", [] { return cCommandList{CountOne(), TargetHp()}; }, 0, kSoftware16, 0, 1},
+    {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
+     1},
+    {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
 };
+
+// Each shape with no character on the stage, and those that look at
+// characters with 200 and 1,000 too.
+void ShapeArgs(benchmark::internal::Benchmark* b) {
+  for (int i = 0; i < static_cast<int>(std::size(kShapeRows)); ++i) {
+    b->Args({i, 0});
+    if (!kShapeRows[i].charas) continue;
+    b->Args({i, 200});
+    b->Args({i, 1000});
+  }
+}
 
 // Asked for in the frame: past any shape's share.
 constexpr int kAsked = 400000;
@@ -371,6 +497,7 @@ constexpr int kFeedingFrames = 60;
 
 void FrameAtTheShare(benchmark::State& state) {
   const ShapeRow& row = kShapeRows[state.range(0)];
+  const int charas = static_cast<int>(state.range(1));
   CountingMainWindow mainWindow(true, true);
   int64_t given = 0;
   int frame = 0;
@@ -380,7 +507,7 @@ void FrameAtTheShare(benchmark::State& state) {
   int flows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(0);
+    CommandStage stage(charas, row.display, row.blocks);
     cSceneStageData& scene = stage.scene;
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
     cHero& hero = Player[0];
@@ -413,8 +540,8 @@ void FrameAtTheShare(benchmark::State& state) {
     state.ResumeTiming();
   }
   char label[200];
-  std::snprintf(label, sizeof label, "%s: %lld lists given in frame %d (reference 40 ms of a 50 ms frame)", row.name,
-                static_cast<long long>(given), frame);
+  std::snprintf(label, sizeof label, "%s, %d characters: %lld lists given in frame %d (reference 40 ms of a 50 ms frame)",
+                row.name, charas, static_cast<long long>(given), frame);
   state.SetLabel(label);
   state.counters["lists"] = static_cast<double>(given);
   state.counters["frame_ms"] = ms;
@@ -424,7 +551,7 @@ void FrameAtTheShare(benchmark::State& state) {
 }
 
 BENCHMARK(FrameAtTheShare)
-    ->DenseRange(0, static_cast<int>(std::size(kShapeRows)) - 1)
+    ->Apply(ShapeArgs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

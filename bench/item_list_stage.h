@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "base/window_messages.h"
+#include "game/block_charas.h"
 #include "game/characters.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
@@ -74,8 +75,9 @@ inline void ClearStage(cSceneStageData& scene) {
 // A frame of the hero's flows as play runs it: what waits on the stage's
 // line first, then its ALWAYS trigger and its flow pass (which makes the
 // flow changes its lists queued), the frame's sounds sent together at its
-// end.
+// end, the block characters kept as a logic step keeps them.
 inline void HeroFlowFrame(cSceneStageData& scene, cHero& hero) {
+  const cBlockCharas::cKeep keepBlockCharas;
   const cSeBatch frameSounds;
   RunWaitingGetItems();
   hero.ResetStepTriggers();

@@ -18,7 +18,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +33,11 @@
 #include "game/characters.h"
 #include "game/game.h"
 #include "game/graphic_source.h"
+#include "game/message_window.h"
 #include "game/shot.h"
 #include "media/dd_blit.h"
 #include "media/dd_layer.h"
+#include "media/font.h"
 #include "media/system_surfaces.h"
 #include "platform/host_path.h"
 #include "records/chara_effect.h"
@@ -56,9 +60,16 @@ struct Mode {
 };
 const Mode kModes[] = {{"DD 16", false, 16}, {"DD 32", false, 32}, {"3D 32", true, 32}};
 
-enum Part { kFull, kBackgrounds, kMap, kObjects, kHud, kCopy, kOpaqueCopy, kPartCount };
-const char* const kPartNames[kPartCount] = {"whole frame", "backgrounds", "map", "objects", "status bar",
+enum Part { kFull, kBackgrounds, kMap, kObjects, kHud, kMessages, kCopy, kOpaqueCopy, kPartCount };
+const char* const kPartNames[kPartCount] = {"whole frame",        "backgrounds",       "map",
+                                            "objects",            "status bar",        "10 message windows",
                                             "plain 640x480 copy", "copy, alpha op off"};
+
+// The message windows' part: windows of text over the whole screen, each
+// drawn clipped to it (the dots a frame draws of what they hold), in the
+// message font of the sample (MS Gothic, 16 dots).
+constexpr int kWindows = 10;
+const char kMessageFace[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
 
 // The screen effects half way: kind, parameters p0..p4, the value and the
 // handler's own two values at that point.
@@ -231,7 +242,30 @@ class Frame {
     m_scene.m_nTimeLeft = 123;
     m_scene.m_nPhase = STAGESTATE_PLAY;
   }
+
+  // The windows of the message part, and the dots a frame draws of them.
+  int64_t AddWindows() {
+    SysFont[1].Create(kMessageFace, 0, 16, 0, 0, 255, nullptr, 1, 240, nullptr, 1);
+    std::string text;
+    for (int line = 0; line < 30; ++line) text += std::string(90, 'W') + '\n';
+    int64_t dots = 0;
+    for (int i = 0; i < kWindows; ++i) {
+      // Centred on the screen, until the stage ends, fixed there.
+      const cMessageWindow& w =
+          *m_scene.m_Messages.emplace(m_scene.m_Messages.end(), MESSAGEMODE_TEXT, text.c_str(), 0, 0, 0,
+                                      MESSAGEPLACE_CENTRE, 0, 0, 0, 0, 0, 1, MESSAGEDISPLAY_STAGE, 0, 0, 0, 1, 0, 0,
+                                      0, 0, 0, 0);
+      dots += int64_t{std::min(w.m_nWidth, 640)} * std::min(w.m_nHeight, 480);
+    }
+    return dots;
+  }
+
   ~Frame() {
+    m_scene.m_Messages.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgDef.clear();
+    SysFont[1].Release();
     m_scene.m_Shots.clear();
     CharaList.clear();
     Player.clear();
@@ -268,6 +302,9 @@ class Frame {
       case kHud:
         m_scene.DrawHud(target);
         m_scene.DrawTimer(target, 0);
+        break;
+      case kMessages:
+        for (cMessageWindow& w : m_scene.m_Messages) w.Draw(target, 0);
         break;
       case kCopy: DDBlt(target, 0, 0, 640, 480, &m_copySource, 0, 0, 0); break;
       // As the screen effects draw their copy back (D3DTOP_DISABLE).
@@ -328,6 +365,7 @@ void DrawFrame(benchmark::State& state, Mode mode, Part part) {
     state.SkipWithError("the layer did not start");
     return;
   }
+  const int64_t dots = part == kMessages ? frame.AddWindows() : 0;
   for (int i = 0; i < 3; ++i) frame.Run(part);  // warm up
   using Clock = std::chrono::steady_clock;
   Clock::duration total{};
@@ -337,6 +375,7 @@ void DrawFrame(benchmark::State& state, Mode mode, Part part) {
     total += Clock::now() - start;
   }
   state.counters["ms"] = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  if (dots) state.counters["ns_per_dot"] = state.counters["ms"] * 1e6 / static_cast<double>(dots);
 }
 
 void DrawOverlay(benchmark::State& state, Mode mode, int row) {

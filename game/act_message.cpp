@@ -1,5 +1,6 @@
 // The message command: a text window of the stage, found again by its ID,
 // that may stop the game until a key or for a time.
+#include <cstdint>
 #include <string>
 
 #include "base/window_messages.h"
@@ -7,6 +8,7 @@
 #include "game/characters.h"
 #include "game/display_commands.h"
 #include "game/flow_instance.h"
+#include "game/message_budget.h"
 #include "game/stage_data.h"
 #include "records/anime_step.h"
 
@@ -20,6 +22,14 @@ cList<cMessageWindow>::iterator FindWindowById(cList<cMessageWindow>& list, int 
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->m_bUseId && it->m_nWindowId == id) return it;
   return list.end();
+}
+
+// The character and the flow that showed it, for the logs.
+std::string MessageOwner(cCharaBase& chara) {
+  const cFlowInstance* flow = StageData().m_lpCurFlow;
+  return flow && flow->m_pFlow && StageData().m_lpCurChara == &chara
+             ? chara.FlowOwner(*flow->m_pFlow, flow->m_nIndex, "flow")
+             : "chara " + std::to_string(chara.m_nId) + " \"" + chara.m_Def.m_strName + "\" item list";
 }
 
 }  // namespace
@@ -69,9 +79,17 @@ void CmdMessage(cCharaBase& chara, const cEdCommand& command, int bContinue) {
     inPlace->Init(MESSAGEMODE_TEXT, command.m_strText.c_str(), 0, 0, 0, p(0), p(1), p(2), p(3), p(4), p(5), p(10),
                   p(6), frames, p(8), anchor, bContinue, p(9), p(11), p(16), p(14), p(12), p(13), 1);
   } else {
-    window = &*stage.m_Messages.emplace(at, MESSAGEMODE_TEXT, command.m_strText.c_str(), 0, 0, 0, p(0), p(1), p(2),
-                                        p(3), p(4), p(5), p(10), p(6), frames, p(8), anchor, bContinue, p(9), p(11),
-                                        p(16), p(14), p(12), p(13));
+    const auto made = stage.m_Messages.emplace(at, MESSAGEMODE_TEXT, command.m_strText.c_str(), 0, 0, 0, p(0), p(1),
+                                               p(2), p(3), p(4), p(5), p(10), p(6), frames, p(8), anchor, bContinue,
+                                               p(9), p(11), p(16), p(14), p(12), p(13));
+    // Past the stage's budget the window is not shown, and nothing waits for it.
+    if (made->m_bRefused) {
+      const int64_t bytes = made->m_nCellDots * kMessageDotBytes;
+      stage.m_Messages.erase(made);
+      TellMessageRefused(MessageOwner(chara), bytes);
+      return;
+    }
+    window = &*made;
   }
 
   if (!p(8)) return;

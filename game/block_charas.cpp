@@ -1,6 +1,7 @@
 #include "game/block_charas.h"
 
 #include "game/characters.h"
+#include "game/get_item_work.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ const std::vector<cChara*>& cBlockCharas::Get() {
   g_vBlockCharas.clear();
   for (cChara& c : CharaList)
     if (c.m_Def.m_bBlockChara) g_vBlockCharas.push_back(&c);
+  // Taken afresh, the list walks every character.
+  CountGetItemWork(kTestedBlockNs * static_cast<int64_t>(CharaList.size()));
   g_bValid = g_bKept;
   return g_vBlockCharas;
 }

@@ -3,9 +3,14 @@
 // command weighed by what it was measured to cost here (Release, one core;
 // get_item_share_bench, ItemCommandWork, whose row each weight names), with
 // what a command's own size adds (the bytes of a code text or a message,
-// the characters a search walks, the flows a change carries, the dots of a
-// picture it loads). The weights are counts, the same on every machine, so
-// that the frames a replay gives its get-items in are the ones play gave.
+// the characters a search walks, the flows a change carries), and what a
+// command does that only its run tells, counted as it happens (the dots of
+// a picture it loads and of a message window's surface, the characters a
+// look-up by id walks past, the block characters a warp's test looks at).
+// The weights are counts, the same on every machine (a window's dots are
+// its text's cells, MessageCellDots, whatever face stands in for the
+// font), so that the frames a replay gives its get-items in are the ones
+// play gave.
 // A frame gives get-items while their work is below GETITEM_FRAME_WORK; a
 // begun one runs whole (act_get_item.cpp).
 #include <cstdint>
@@ -28,8 +33,9 @@ constexpr int64_t kGetItemListNs = 100;
 // "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
 constexpr int64_t kPlainCommandNs = 30;
 // A command that starts something that lives on (an animation, an effect,
-// a colour tone, a warp that tests the blocks; "play animation", "effect",
-// "screen colour", "warp": 50 to 175 ns).
+// a colour tone, a warp that tests the map's cells, its block characters
+// counted apart; "play animation", "effect", "screen colour", "warp": 50 to
+// 175 ns).
 constexpr int64_t kStartingCommandNs = 150;
 // The stage's music: the request waits while the main window starts the
 // song again ("music: a minute's MIDI song of 16 channels started again":
@@ -45,10 +51,22 @@ constexpr int64_t kSoundNs = 200;
 // texts; "S1 = S1 + rand(1,10) * 2", 600 to 900 ns).
 constexpr int64_t kCodeNs = 100;
 constexpr int64_t kCodeByteNs = 40;
-// A message window: its text measured glyph by glyph ("message of 20 /
-// 200 / 2,000 bytes": 21 us, 166 us, 2.3 ms).
+// A message window: its text measured and drawn glyph by glyph, dearer on
+// the 3D device ("message of 2,000 bytes in 40 lines, kept, 3D device":
+// 1.6 to 2.8 ms as the machine's load goes, 700 to 1,300 ns a byte beside
+// its cells; 65 to 100 ns a byte on the software display).
 constexpr int64_t kMessageNs = 10'000;
-constexpr int64_t kMessageByteNs = 1'200;
+constexpr int64_t kMessageByteNs = 1'000;
+// A message window's surface, in ps a cell of its text (MessageCellDots):
+// made in memory of its own, each page faulted in, counted where it is
+// made (cMessageWindow::CreateSurface) ("message of 100 'W' then 100 line
+// breaks, kept", 1.3 million cells: 0.7 to 1.0 ns a cell made and filled,
+// 0.73 to 0.79 on the 3D device; FrameAtTheShare's rows of that window, 160
+// a frame before: 0.9 to 2.1 ns); and filled, counted where it is filled
+// (RenderText), a window that keeps its surface filling it again ("...,
+// in place": 0.06 to 0.07 ns a cell, 0.20 to 0.23 on the 3D device).
+constexpr int64_t kMessageMadeDotPs = 2'000;
+constexpr int64_t kMessageFilledDotPs = 300;
 // A picture loaded from its file ("picture of 64 x 64 / 320 x 240": 64 us
 // and 790 us, 10 ns a dot), counted once loaded (CmdShowPicture).
 constexpr int64_t kPictureNs = 30'000;
@@ -56,6 +74,16 @@ constexpr int64_t kPictureDotNs = 12;
 // A character or shot that a search or a vanish looks at ("set target: the
 // nearest of 200", "vanish: characters of 200": 5.5 to 6 ns each).
 constexpr int64_t kWalkedObjectNs = 8;
+// A character that a look-up by its id walks past (FindCharaById: a status
+// operation on the target, "tg." in code), counted as it walks ("status:
+// the target's HP + 0, the last of 1,000 characters", "code \"tg.hp = tg.hp
+// + 0\", the last of 1,000 characters": 4.0 to 4.3 ns each; FrameAtTheShare's
+// [status, the target's HP + 0] with 1,000 characters, 5.6 ns in its frame).
+constexpr int64_t kLookedUpCharaNs = 8;
+// A block character that the test of a place looks at (a warp's, a
+// summon's; cBlockCharas, OverlapsBlockChara), counted as it looks ("warp
+// among 1,000 block characters": 2.5 to 3.9 ns each).
+constexpr int64_t kTestedBlockNs = 5;
 // A flow change: queued as a copy ("ADD a 2-command flow, queued": 160
 // ns), each flow it carries built (the built rows: 2.4 to 3.8 us a flow
 // with its commands, the hero holding thousands; FrameAtTheShare's ADD

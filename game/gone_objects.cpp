@@ -1,9 +1,11 @@
 #include "game/gone_objects.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/block_charas.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/shot.h"
 #include "game/stage_data.h"
 
@@ -47,10 +49,16 @@ void SweepGoneObjects() {
 }
 
 int OverlapsBlockChara(const cGameObject& object) {
+  int64_t looked = 0;
+  int over = 0;
   for (const cChara* block : cBlockCharas::Get()) {
+    ++looked;
     const cChara& c = *block;
     if (c.m_bGone || !c.m_Def.m_bBlockChara || c.m_bDefeated || !c.m_bPresent || c.m_nId == object.m_nId) continue;
-    if (c.m_rcHit.Overlaps(object.m_rcHit)) return 1;
+    if (!c.m_rcHit.Overlaps(object.m_rcHit)) continue;
+    over = 1;
+    break;
   }
-  return 0;
+  if (looked) CountGetItemWork(kTestedBlockNs * looked);
+  return over;
 }

@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/window_messages.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/graphic_source.h"
 #include "game/play_drawing.h"
 #include "game/stage_data.h"
@@ -150,6 +151,7 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
   if (substitute) SubstituteVariables(m_strText);
   if (mode == MESSAGEMODE_TEXT) {
     MeasureMessageText(m_nWidth, m_nHeight, m_strText.c_str());
+    m_nCellDots = MessageCellDots(m_strText.c_str());
   } else if (mode == MESSAGEMODE_PICKUP || mode == MESSAGEMODE_EXTRALIFE) {
     m_nWidth = 16;
     m_nHeight = 16;
@@ -157,8 +159,18 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
   // A fresh key-wait window opens with the animation; a continued one and
   // every timed or permanent window appear at once.
   m_bOpening = displayMode == MESSAGEDISPLAY_KEY && !bContinue ? 1 : 0;
+  m_bRefused = 0;
   if (mode == MESSAGEMODE_TEXT) {
-    if (!bNoSurface) CreateSurface();
+    if (bNoSurface) {
+      // The same surface, held at the new text's count.
+      if (m_lpSurface) m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
+    } else if (StageMessageRoom(m_nCellDots * kMessageDotBytes)) {
+      CreateSurface();
+    } else {
+      m_lpSurface = nullptr;
+      m_lpSurfaceDef = nullptr;
+      m_bRefused = 1;
+    }
     RenderText(m_lpSurface);
   } else {
     m_lpSurface = nullptr;
@@ -315,13 +327,17 @@ void cMessageWindow::Refresh() {
   SubstituteVariables(text);
   if (text == m_strText) return;
   m_strText = std::move(text);
+  m_nCellDots = MessageCellDots(m_strText.c_str());
   int w, h;
   MeasureMessageText(w, h, m_strText.c_str());
   if (w != m_nWidth || h != m_nHeight) {
+    // A window shown keeps showing: its new surface is held past the budget too.
     EraseSurface();
     m_nWidth = w;
     m_nHeight = h;
     CreateSurface();
+  } else if (m_lpSurface) {
+    m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
   }
   RenderText(m_lpSurface);
 }
@@ -376,6 +392,25 @@ void MeasureMessageText(int& w, int& h, const char* text) {
   h = SaturateToInt(height + 2);
 }
 
+int64_t MessageCellDots(const char* text) {
+  const Font& font = SysFont[1];
+  const int64_t height = std::max(1, font.m_nHeight);
+  const int64_t cellW = font.m_nCellW > 0 ? font.m_nCellW : std::max<int64_t>(1, height / 2);
+  const int64_t cellH = font.m_nCellH > 0 ? font.m_nCellH : height;
+  int64_t lines = 1, widest = 0, line = 0;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p != '\n') {
+      ++line;
+      continue;
+    }
+    widest = std::max(widest, line);
+    line = 0;
+    ++lines;
+  }
+  widest = std::max(widest, line);
+  return (widest * cellW + 2) * (lines * cellH + 2);
+}
+
 void cMessageWindow::CreateSurface() {
   int bSystemMemory = 0;
   if (!lpDTCon) {
@@ -392,10 +427,13 @@ void cMessageWindow::CreateSurface() {
   }
   m_lpSurface = &Off_Msg.back();
   m_lpSurfaceDef = &Off_MsgDef.back();
+  m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
+  CountGetItemWork(m_nCellDots * kMessageMadeDotPs / 1000);
 }
 
 void cMessageWindow::RenderText(DDSURFACEDATA* surface) {
   if (!surface) return;
+  CountGetItemWork(m_nCellDots * kMessageFilledDotPs / 1000);
   if (m_bFramed) {
     MessageFont().DrawTextBox(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
   } else {
@@ -408,6 +446,7 @@ void cMessageWindow::EraseSurface() {
   if (m_lpSurface) DDEraseSurface(Off_Msg, Off_MsgDef, m_lpSurface);
   m_lpSurface = nullptr;
   m_lpSurfaceDef = nullptr;
+  m_SurfaceShare.Hold(0);
 }
 
 cMessageWindow::~cMessageWindow() = default;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/message_budget.h"
 
 struct DDSURFACEDATA;
 struct DDSURFACEDEF;
@@ -52,6 +53,13 @@ void SubstituteVariables(std::string& text);
 // line, an empty text or a last empty line counting a line.
 void MeasureMessageText(int& w, int& h, const char* text);
 
+// The dots of a text's window as the message font's size defines them, the
+// same on every machine whatever face stands in for it: its lines times its
+// widest line's bytes, each byte a cell of the font (of half its height
+// unless it has cells), plus 2 each way. What a window weighs in a frame's
+// get-items and holds of the stage's budget.
+int64_t MessageCellDots(const char* text);
+
 class cMessageWindow {
  public:
   DDSURFACEDATA* m_lpSurface = nullptr;  // the text's surface in Off_Msg (mode 1)
@@ -86,6 +94,9 @@ class cMessageWindow {
   int32_t m_bStopsGame = 0;
   int32_t m_bOpening = 0;  // a fresh key-wait window opens over 9 frames
   double m_dOpening = 0;
+  int64_t m_nCellDots = 0;    // MessageCellDots of m_strText (mode 1)
+  int32_t m_bRefused = 0;     // past the stage's budget: no surface, not to be shown
+  cMessageShare m_SurfaceShare;  // what its surface holds of the stage's budget
 
   cMessageWindow() = default;
   cMessageWindow(int mode, const char* text, int iconKind, int iconNumber, int iconParam, int placement, int cellX,
@@ -100,7 +111,8 @@ class cMessageWindow {
 
   // Sets the window up, or anew in place: a null text keeps the texts.
   // bNoSurface keeps the text window's surface (the new text measures the
-  // same) instead of making one.
+  // same) instead of making one. A text window whose surface the stage's
+  // budget has no room for makes none and is m_bRefused.
   void Init(int mode, const char* text, int iconKind, int iconNumber, int iconParam, int placement, int cellX,
             int cellY, int offX, int offY, int keepOnScreen, int fixed, int displayMode, int frames, int stopsGame,
             int anchorId, int bContinue, int substitute, int refresh, int refreshFrames, int framed, int useId,
@@ -112,7 +124,8 @@ class cMessageWindow {
 
   // A surface of the window's size appended to Off_Msg, in system memory
   // when the software display has less than a fifth of its video memory
-  // free. On failure the program is asked to close and the window keeps none.
+  // free, held in the stage's budget. On failure the program is asked to
+  // close and the window keeps none.
   void CreateSurface();
   // The text onto `surface` at (1, 1), in a framed box or on the
   // transparent colour; nothing without a surface.

@@ -5,11 +5,13 @@
 // collisions. Boxes are world dots with inclusive edges; speeds are dots per
 // logic step.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "base/report_log.h"
 #include "game/block_charas.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "records/command_vocab.h"
 #include "records/stage.h"
 #include "stage/scene_stage.h"
@@ -82,9 +84,17 @@ const std::vector<cChara*>& BlockCharasOf(cList<cChara>& list, std::vector<cChar
 // itself and `ignoreId`).
 const cChara* FirstSolidOver(cList<cChara>& list, const DRECT& box, int selfId, int ignoreId) {
   std::vector<cChara*> scratch;
-  for (const cChara* c : BlockCharasOf(list, scratch))
-    if (IsSolid(*c, selfId) && c->m_nId != ignoreId && c->m_rcHit.Overlaps(box)) return c;
-  return nullptr;
+  int64_t looked = 0;
+  const cChara* over = nullptr;
+  for (const cChara* c : BlockCharasOf(list, scratch)) {
+    ++looked;
+    if (!IsSolid(*c, selfId) || c->m_nId == ignoreId || !c->m_rcHit.Overlaps(box)) continue;
+    over = c;
+    break;
+  }
+  // A frame's get-items weigh what their tests of a place look at.
+  if (looked) CountGetItemWork(kTestedBlockNs * looked);
+  return over;
 }
 
 cChara* LiveCharaById(cList<cChara>& list, int id) {

@@ -17,6 +17,7 @@
 #include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/map_cells.h"
+#include "game/message_budget.h"
 #include "game/menu_cursor.h"
 #include "media/dd_layer.h"
 #include "media/input.h"
@@ -172,6 +173,8 @@ void cSceneStage::SetStage(int bReload, int bRestartMusic) {
   m_Wait.bDone = 0;
   ClearPictures();
   ClearMessageSurfaces();
+  // What this start's windows hold from here on.
+  BeginStageMessages(Stage.m_strPath);
 
   m_vHitSteps = MakeHitSteps(Stage.StepsPerFrame(), Stage.m_nHitChecks);
 

@@ -22,6 +22,7 @@
 #include "records/arrange.h"
 #include "records/command_vocab.h"
 #include "records/common_palette.h"
+#include "records/database.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "support/expansion_limits.h"

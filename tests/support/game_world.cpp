@@ -3,6 +3,7 @@
 #include "base/crt_random.h"
 #include "base/report_log.h"
 #include "game/flow_budget.h"
+#include "game/message_budget.h"
 #include "game/game.h"
 #include "game/graphic_source.h"
 #include "media/dd_layer.h"
@@ -57,6 +58,7 @@ GameWorld::GameWorld(cSceneStageData& scene, int speedLevel, double gravity, uns
   Stage.SetSpeedLevel(speedLevel);
   ClearObjects();
   BeginStageExpansion(Stage.m_strPath);
+  BeginStageMessages(Stage.m_strPath);
   // The character sheets, first and second set: 20 columns of 32, 15 rows.
   for (int k = 0; k < 2 * SURFACE_CHARA_SHEETS; ++k) {
     for (int set : {0, SURFACE_SECOND_SET}) {

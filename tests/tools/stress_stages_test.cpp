@@ -156,7 +156,14 @@ const STRESSCASE kCases[] = {
     {"s01-1300-getitems-clear.stg4_000", {2 + 1, 3, 1 + 1, "1300/1 x1", "counts x1"}},
     {"s01-5000-getitems-a-frame.stg4_000", {2 + 1, 3, 1 + 1, "5000/1 x1", "counts x1"}},
     {"s01-5000-silent-getitems-a-frame.stg4_000", {2 + 1, 3, 1 + 1, "5000/1 x1", "counts silently x1"}},
+    // Get-items written one by one: a palette item's list runs as written.
+    {"s01-100-fresh-windows.stg4_000", {2, 3 + 1, 1, "", "gets the windows x1, shows a window x100"}},
+    {"s01-9999-fresh-windows.stg4_000",
+     {2, 3 + 1, 1, "", "gets the windows x1, shows a window x100, shows a window and gets more x99"}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
+    {"s01-nested-getitem-messages.stg4_000",
+     {2, 3 + 1, 1, "", "gets the message 100 times x99, gets those 99 times x1, shows 2,000 bytes x100"}},
+    {"s01-loop-max-sounds.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
     {"c01-loop-max-front.stg4_000", {2, 3, 1, "2147483647/1 x4", ""}},
 };
 

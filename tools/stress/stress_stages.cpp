@@ -287,6 +287,48 @@ bool LoopOfSounds(cEdStage& stage) {
   return GiveHero(stage, MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(kEndless, 1), PlaySe(true), Wait()}));
 }
 
+// ---- story stage 1: message windows ----
+
+// A window of 2,000 bytes in 40 lines, shown until the stage ends, with no
+// ID: each one is a fresh window beside the others.
+cEdCommand FreshWindow() {
+  cEdCommand message = ItemCommand(ITEMCMDTYPE_MESSAGE, {});
+  message.m_vParams[6] = 1;  // until the stage ends; play goes on beside it
+  for (int i = 0; i < 40; ++i) message.m_strText += std::string(49, 'W') + '\n';
+  return message;
+}
+
+// An item whose list gets item `index` `times` times, after `first` when
+// it is given.
+cEdItem ItemGetting(const char* name, int index, int times, const cEdCommand* first) {
+  cEdItem item;
+  item.m_strName = name;
+  if (first) item.m_vCommands.push_back(*first);
+  for (int i = 0; i < times; ++i) item.m_vCommands.push_back(ItemGetsStageItem(index));
+  return item;
+}
+
+// The hero's stage-start flow gets an item whose list gets another `outer`
+// times, each of which shows a window (with bOuterWindow) and gets the
+// last `inner` times, which shows one: all below one get-item (a palette
+// item's list runs as written, its get-items one by one).
+bool FreshWindows(cEdStage& stage, int outer, int inner, bool bOuterWindow) {
+  const cEdCommand window = FreshWindow();
+  int middle = AddStageItem(stage, "shows a window", {window});
+  if (inner > 0) {
+    stage.m_vPaletteItem.push_back(
+        ItemGetting("shows a window and gets more", middle, inner, bOuterWindow ? &window : nullptr));
+    middle = stage.m_vPaletteItem.Size() - 1;
+  }
+  stage.m_vPaletteItem.push_back(ItemGetting("gets the windows", middle, outer, nullptr));
+  const int top = stage.m_vPaletteItem.Size() - 1;
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_STAGE_START, 0, {GetStageItem(top, true)}));
+}
+
+bool HundredWindows(cEdStage& stage) { return FreshWindows(stage, 100, 0, false); }
+
+bool ManyWindows(cEdStage& stage) { return FreshWindows(stage, 99, 100, true); }
+
 struct VARIANT {
   const char* szFile;
   BASE nBase;
@@ -347,6 +389,13 @@ const VARIANT kVariants[] = {
      GetItemsEveryFrame<false>},
     {"s01-5000-silent-getitems-a-frame.stg4_000", BASE_STORY,
      "the same with [stage variable + 1]: no sound", GetItemsEveryFrame<true>},
+    {"s01-100-fresh-windows.stg4_000", BASE_STORY,
+     "the hero's stage-start flow gets an item that gets 100 times one that shows a fresh window of 2,000 bytes in "
+     "40 lines until the stage ends",
+     HundredWindows},
+    {"s01-9999-fresh-windows.stg4_000", BASE_STORY,
+     "the same, 9,999 windows below the one get-item: 99 items that each show one and get 100 that do",
+     ManyWindows},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},

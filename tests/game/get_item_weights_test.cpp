@@ -1,0 +1,158 @@
+// What a frame's get-items weigh of what their commands do as they run: the
+// surface a message window makes or fills again, the characters a look-up
+// by id walks past (a status operation on the target, "tg." in code), the
+// block characters a warp's test of its place looks at. A frame gives the
+// lists of one shape while their work is below its share, with none, 200 or
+// 1,000 characters on the stage, and the next one waits for the next frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "command_test_env.h"
+#include "display_objects_env.h"
+#include "game/block_charas.h"
+#include "game/get_item_work.h"
+#include "game/item_commands.h"
+#include "game/message_budget.h"
+#include "game/other_commands.h"
+#include "records/command_vocab.h"
+#include "records/common_palette.h"
+#include "records/move.h"
+
+namespace {
+
+using cmdtest::Item;
+
+// Stage variable 0 + 1: each list counts itself.
+cEdCommand CountsItself() {
+  return Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
+}
+
+cEdCommand TargetHpPlusZero() {
+  return Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_STATUS, 0, 0, SUBJECT_TARGET, STATUS_HP, CALCOP_ADD, OPERAND_CONST, 0});
+}
+
+cEdCommand TargetCode() {
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE);
+  code.m_strText = "tg.hp = tg.hp + 0";
+  return code;
+}
+
+// A warp to where the hero stands: its place is tested all the same.
+cEdCommand WarpInPlace() {
+  cEdCommand warp = Item(ITEMCMDTYPE_WARP);
+  auto move = std::make_shared<cEdMove>();
+  move->m_nSpec = 2;  // to a point, relative to where it stands
+  warp.m_spMove = move;
+  return warp;
+}
+
+// 100 'W' and 100 line breaks, until the stage ends; with bId window ID 1,
+// which the next such command takes again in place.
+cEdCommand TallWindow(int bId) {
+  cEdCommand message = Item(ITEMCMDTYPE_MESSAGE);
+  message.m_vParams[6] = MESSAGEDISPLAY_STAGE;
+  message.m_vParams[12] = bId;
+  message.m_vParams[13] = bId;
+  message.m_strText = std::string(100, 'W') + std::string(100, '\n');
+  return message;
+}
+
+// A shape of list, with the characters on the stage, and the lists of it a
+// frame gives.
+struct WEIGHTCASE {
+  const char* name;
+  cCommandList (*list)();
+  int charas, blocks;
+  int atLeast, atMost;
+};
+
+class GetItemWeights : public DisplayObjects, public ::testing::WithParamInterface<WEIGHTCASE> {
+ protected:
+  void SetUp() override {
+    DisplayObjects::SetUp();
+    ASSERT_TRUE(Start(16));
+    MakeMessageFont(16);  // cells of 16 x 16
+    MessageBudgetBytes = INT64_MAX / 4;  // every window made: the share is what is tested
+    cmdtest::BuildRoom();
+    hero = &world.AddHero(testsupport::CharaDef().PlayerOperated().Hp(10), {5, 5});
+  }
+  void TearDown() override {
+    MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+    CommonPalette = cEdCommonPalette();
+    DisplayObjects::TearDown();
+  }
+
+  // `n` characters (block characters with bBlocks) standing together away
+  // from the hero, last in the list the one it targets (itself with none).
+  void AddCharas(int n, int bBlocks) {
+    testsupport::CharaDef def = testsupport::CharaDef().Hp(10);
+    if (bBlocks) def.BlockChara();
+    int target = hero->m_nId;
+    for (int i = 0; i < n; ++i) target = world.AddChara(def, {30, 10}).m_nId;
+    cmdtest::Settle(world);
+    hero->m_nTargetId = target;
+  }
+
+  // The lists of item 1 one frame gives, asked for until one waits (as in a
+  // logic step of play, the block characters kept); the one that waited is
+  // given at the start of the next frame.
+  int GivenInFrame(const cCommandList& list) {
+    CommonPalette.m_vPaletteItem.resize(2);
+    CommonPalette.m_vPaletteItem[1].m_vCommands = list;
+    cSceneStageData& scene = world.Scene();
+    scene.m_nFrameCount = 1;
+    const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    {
+      const cBlockCharas::cKeep keep;
+      while (scene.m_GetItemWaits.Empty()) CmdGetItem(*hero, get);
+    }
+    const int given = scene.m_vStageVars[0];
+    const int64_t work = scene.m_GetItemWaits.FrameWork();
+    EXPECT_GE(work, GETITEM_FRAME_WORK) << "the share was reached";
+    EXPECT_LT(work, GETITEM_FRAME_WORK + 2 * work / given) << "and passed by one list at most";
+    scene.m_nFrameCount = 2;
+    RunWaitingGetItems();
+    EXPECT_EQ(scene.m_vStageVars[0], given + 1) << "the one that waited, in the next frame";
+    return given;
+  }
+
+  cHero* hero = nullptr;
+};
+
+// The lists of each shape a frame gives, with what their commands do as
+// they run in the frame's work (cells of 16 x 16: the window of 100 'W' and
+// 100 line breaks is 1,602 x 1,618 dots). Weighed as constants, every shape
+// gave the same whatever the characters made it cost (a fresh window 160
+// lists, a look-up 250,000, code with two 43,957, a warp 142,858).
+TEST_P(GetItemWeights, AFramesShareCountsWhatItsCommandsDoAsTheyRun) {
+  const WEIGHTCASE& c = GetParam();
+  SCOPED_TRACE(c.name);
+  AddCharas(c.charas, c.blocks);
+  const int given = GivenInFrame(c.list());
+  EXPECT_GE(given, c.atLeast);
+  EXPECT_LE(given, c.atMost);
+}
+
+const WEIGHTCASE kWeightCases[] = {
+    {"a fresh window each", [] { return cCommandList{CountsItself(), TallWindow(0)}; }, 0, 0, 5, 8},
+    {"one window filled again in place", [] { return cCommandList{CountsItself(), TallWindow(1)}; }, 0, 0, 30, 45},
+    {"the target's HP, the hero itself", [] { return cCommandList{CountsItself(), TargetHpPlusZero()}; }, 0, 0,
+     200'000, 245'000},
+    {"the target's HP, the last of 200", [] { return cCommandList{CountsItself(), TargetHpPlusZero()}; }, 200, 0,
+     18'000, 28'000},
+    {"the target's HP, the last of 1,000", [] { return cCommandList{CountsItself(), TargetHpPlusZero()}; }, 1000, 0,
+     4'000, 6'000},
+    {"tg. twice in code, the last of 1,000", [] { return cCommandList{CountsItself(), TargetCode()}; }, 1000, 0, 2'000,
+     3'000},
+    {"a warp, no block character", [] { return cCommandList{CountsItself(), WarpInPlace()}; }, 0, 0, 130'000,
+     145'000},
+    {"a warp, 1,000 block characters", [] { return cCommandList{CountsItself(), WarpInPlace()}; }, 1000, 1, 6'500,
+     8'500},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GetItemWeights, ::testing::ValuesIn(kWeightCases));
+
+}  // namespace
