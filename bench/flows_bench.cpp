@@ -183,17 +183,25 @@ void StartEmptyStage(cSceneStageData& scene) {
   CurStage = &scene;
 }
 
-// A flow of `chain` LOOPs of 2 over the one command after each, then
+cEdCommand LoopCommand(int times, int range) {
+  cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
+  loop.m_vParams[0] = times;
+  loop.m_vParams[1] = range;
+  return loop;
+}
+
+// A flow of `chain` LOOPs of 2 over the one command after each, or of
+// `pairs` pairs [LOOP 2 over 2, LOOP pairTimes over pairRange], then
 // `loops` LOOPs of `times` (each over all that follows it), before `range`
 // waits (moves of type `move`, when not 0).
-cEdFlow LoopFlow(int loops, int times, int range, int move, int chain) {
+cEdFlow LoopFlow(int loops, int times, int range, int move, int chain, int pairs = 0, int pairTimes = 0,
+                 int pairRange = 0) {
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_NONE;
-  for (int k = 0; k < chain; ++k) {
-    cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
-    loop.m_vParams[0] = 2;
-    loop.m_vParams[1] = 1;
-    f.m_vCommands.push_back(loop);
+  for (int k = 0; k < chain; ++k) f.m_vCommands.push_back(LoopCommand(2, 1));
+  for (int k = 0; k < pairs; ++k) {
+    f.m_vCommands.push_back(LoopCommand(2, 2));
+    f.m_vCommands.push_back(LoopCommand(pairTimes, pairRange));
   }
   for (int k = 0; k < loops; ++k) {
     cEdCommand loop = Command(ACTCMDTYPE_LOOP, 0, 0);
@@ -218,7 +226,9 @@ cEdFlow LoopFlow(int loops, int times, int range, int move, int chain) {
 // chains of 25 and 1,000 LOOPs of 2 over one command, each repeating the
 // next, in front of the showcase's 24 flows and of a story stage's 4 (its
 // hero's 3 and a walker's), which copy each other until the budget cuts
-// them; and an editor's LOOP 10,000 over 7 on one character, and on 60,
+// them; chains of 25 and 1,000 pairs of LOOPs of two kinds, [LOOP 2 over
+// 2, LOOP 3 over 2] and [LOOP 2 over 2, LOOP 2 over 3], likewise; and an
+// editor's LOOP 10,000 over 7 on one character, and on 60,
 // over waits, over moves and over charges (which keep a place for what a
 // run leaves to the next). Each prints the
 // time (beside the 3 seconds a stage may take more to start), the heap the
@@ -233,6 +243,8 @@ struct StageCase {
   int loops, times, range;
   int move = 0;   // the type of its moves; 0: waits
   int chain = 0;  // LOOPs of 2 over one command in front, each repeating the next
+  int pairs = 0;  // pairs [LOOP 2 over 2, LOOP pairTimes over pairRange] in front
+  int pairTimes = 0, pairRange = 0;
 };
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
@@ -245,6 +257,18 @@ const StageCase kStageCases[] = {
     {"the showcase, a chain of 1,000 LOOP 2 over 1 in front of its 24 flows", 6, 4, 0, 0, 2, 0, 1000},
     {"a story stage, a chain of 25 LOOP 2 over 1 in front of its 4 flows", 1, 4, 0, 0, 2, 0, 25},
     {"a story stage, a chain of 1,000 LOOP 2 over 1 in front of its 4 flows", 1, 4, 0, 0, 2, 0, 1000},
+    {"the showcase, 25 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of its 24 flows", 6, 4, 0, 0, 2, 0, 0, 25, 3, 2},
+    {"the showcase, 25 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of its 24 flows", 6, 4, 0, 0, 2, 0, 0, 25, 2, 3},
+    {"the showcase, 1,000 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of its 24 flows",
+     6, 4, 0, 0, 2, 0, 0, 1000, 3, 2},
+    {"the showcase, 1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of its 24 flows",
+     6, 4, 0, 0, 2, 0, 0, 1000, 2, 3},
+    {"a story stage, 25 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of its 4 flows", 1, 4, 0, 0, 2, 0, 0, 25, 3, 2},
+    {"a story stage, 25 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of its 4 flows", 1, 4, 0, 0, 2, 0, 0, 25, 2, 3},
+    {"a story stage, 1,000 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of its 4 flows",
+     1, 4, 0, 0, 2, 0, 0, 1000, 3, 2},
+    {"a story stage, 1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of its 4 flows",
+     1, 4, 0, 0, 2, 0, 0, 1000, 2, 3},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, ACTCMDTYPE_MOVE_STRAIGHT},
@@ -256,7 +280,8 @@ void StageStart(benchmark::State& state) {
   cSceneStageData scene;
   StartEmptyStage(scene);
   cEdChara def;
-  for (int k = 0; k < c.flows; ++k) def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move, c.chain));
+  for (int k = 0; k < c.flows; ++k)
+    def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move, c.chain, c.pairs, c.pairTimes, c.pairRange));
   int64_t commands = 0;
   int64_t heap = 0;
   int64_t held = 0;

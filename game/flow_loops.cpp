@@ -115,8 +115,11 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   m_vLoop.resize(n);
   m_vLoopKey.resize(n);
   bool any = false;
+  m_nTryAt = kWindowTry;
+  m_nTryGap = kWindowTry;
   for (size_t i = 0; i < n; ++i) {
     m_vBytes[i] = CommandCopyBytes(m_Source[i]);
+    m_nLeastBytes = i == 0 ? m_vBytes[i] : std::min(m_nLeastBytes, m_vBytes[i]);
     m_vLoop[i] = static_cast<uint8_t>(IsLoop(m_Source[i]));
     if (m_vLoop[i]) {
       const cVector<int32_t>& p = m_Source[i].m_vParams;
@@ -320,6 +323,7 @@ int cLoopExpansion::OnLoop(int32_t at) {
   if (m_bCount && loops == 0) {
     m_Out.nCommands += (copies + 1) * h;
     m_Out.nBytes += (copies + 1) * rangeBytes;
+    m_nStreak = 0;
     Skip(h);
     return 0;
   }
@@ -354,6 +358,7 @@ int cLoopExpansion::OnLoop(int32_t at) {
   g.nFrom = m_vPoolAt.size();
   g.nCopies = copies;
   g.bPlain = loops == 0;
+  g.bPlainOnly = 0;
   return 0;
 }
 
@@ -363,7 +368,8 @@ void cLoopExpansion::GatherSome(int64_t& done, int64_t until) {
   GATHER& g = m_Gather;
   for (; g.nLeft > 0 && done < until; ++done) {
     const RUN& run = m_vRuns[g.nRun];
-    AddToPool(m_vPoolAt[g.nAt]);
+    const int32_t at = m_vPoolAt[g.nAt];
+    if (!g.bPlainOnly || !m_vLoop[static_cast<size_t>(at)]) AddToPool(at);
     if (++g.nAt == run.nTo) g.nAt = run.nFrom;
     if (--g.nLeft > 0 && --g.nInRun == 0) {
       --g.nRun;
@@ -372,6 +378,17 @@ void cLoopExpansion::GatherSome(int64_t& done, int64_t until) {
     }
   }
   if (g.nLeft > 0) return;
+  if (g.bPlainOnly && m_bCount) {
+    // Counted: the rounds' commands need not be put anywhere.
+    const size_t n = m_vPoolAt.size() - g.nFrom;
+    m_Out.nCommands += g.nCopies * static_cast<int64_t>(n);
+    m_Out.nBytes += g.nCopies * (m_vPoolBytes.back() - m_vPoolBytes[g.nFrom]);
+    m_vPoolAt.resize(g.nFrom);
+    m_vPoolSame.resize(g.nFrom);
+    m_vPoolBytes.resize(g.nFrom + 1);
+    m_vPoolLoops.resize(g.nFrom + 1);
+    return;
+  }
   RUN copies;
   copies.nFrom = g.nFrom;
   copies.nTo = m_vPoolAt.size();
@@ -380,6 +397,57 @@ void cLoopExpansion::GatherSome(int64_t& done, int64_t until) {
   copies.bOwns = 1;
   copies.bPlain = g.bPlain;
   PushRun(copies);
+}
+
+// What the room left may still hold of a LOOP's range: none of D commands
+// or more, at the least a command's copy costs.
+int64_t cLoopExpansion::FitReach() const {
+  const int64_t bytesLeft = std::max<int64_t>(0, m_Room.nBytes - m_nMadeBytes);
+  const int64_t commandsLeft = std::max<int64_t>(0, m_Room.nCommands - m_nMadeCommands);
+  return std::min(bytesLeft / m_nLeastBytes, commandsLeft) + 1;
+}
+
+// The top run has gone a whole round of its slice without a copy made: its
+// next rounds make none either, as long as each LOOP in them sees a range
+// like the one its place saw (it lies within the run) or one too long for
+// the room (FitReach within the run); a LOOP that repeats nothing reads no
+// range, and one that repeats something had cut the room for it already.
+// Those rounds go at once but the last one, their plain commands put out
+// (gathered from a round first). 1 if so.
+int cLoopExpansion::SkipQuietRounds() {
+  RUN& run = m_vRuns.back();
+  run.nQuietLeft = run.nLeft;
+  const int64_t length = static_cast<int64_t>(run.nTo - run.nFrom);
+  const int64_t loops = m_vPoolLoops[run.nTo] - m_vPoolLoops[run.nFrom];
+  if (loops == 0 && !m_bCount) {
+    // Put out as it stands.
+    run.bPlain = 1;
+    return 1;
+  }
+  const int64_t reach = loops == 0 || m_nCut == EXPANSIONCUT_NONE ? 1 : std::max<int64_t>(1, FitReach());
+  if (run.nLeft <= reach) return 0;
+  const int64_t rounds = (run.nLeft - reach) / length;
+  if (rounds < 2) return 0;
+  run.nLeft -= rounds * length;
+  run.nQuietLeft = run.nLeft;
+  m_nPending -= rounds * length;
+  if (loops == length) return 1;
+  m_nStreak = 0;
+  if (loops == 0) {
+    m_Out.nCommands += rounds * length;
+    m_Out.nBytes += rounds * (m_vPoolBytes[run.nTo] - m_vPoolBytes[run.nFrom]);
+    return 1;
+  }
+  GATHER& g = m_Gather;
+  g.nRun = m_vRuns.size() - 1;
+  g.nAt = run.nAt;
+  g.nInRun = length;
+  g.nLeft = length;
+  g.nFrom = m_vPoolAt.size();
+  g.nCopies = rounds;
+  g.bPlain = 1;
+  g.bPlainOnly = 1;
+  return 1;
 }
 
 // The top run, which holds no LOOP, put out as far as `until` allows.
@@ -394,6 +462,7 @@ void cLoopExpansion::PutOutPlain(int64_t& done, int64_t until) {
     if (++run.nAt == run.nTo) run.nAt = run.nFrom;
   }
   done += n;
+  m_nStreak = 0;
   m_Out.nCommands += n;
   m_nPending -= n;
   run.nLeft -= n;
@@ -416,9 +485,32 @@ int cLoopExpansion::Run(int64_t work) {
       GatherSome(done, std::min(work, look));
       continue;
     }
+    if (m_Flush.n > 0) {
+      FlushSome(done, std::min(work, look));
+      continue;
+    }
+    if (m_Window.bOn) {
+      WindowStep();
+      ++done;
+      continue;
+    }
     if (m_vRuns.empty()) break;
-    if (m_vRuns.back().bPlain && !m_bCount) {
+    RUN& top = m_vRuns.back();
+    if (top.bPlain && !m_bCount) {
       PutOutPlain(done, std::min(work, look));
+      continue;
+    }
+    if (top.nQuietMade != m_nMadeCommands) {
+      top.nQuietMade = m_nMadeCommands;
+      top.nQuietLeft = top.nLeft;
+    } else if (top.nQuietLeft - top.nLeft >= static_cast<int64_t>(top.nTo - top.nFrom) && SkipQuietRounds()) {
+      ++done;
+      continue;
+    }
+    // A long streak of LOOPs before the room is cut: the top is taken out
+    // to see whether its passes recur.
+    if (m_nStreak >= m_nTryAt && m_nCut == EXPANSIONCUT_NONE && m_vLoop[static_cast<size_t>(m_vPoolAt[top.nAt])]) {
+      StartWindow();
       continue;
     }
     const size_t at = static_cast<size_t>(TakeNext());
@@ -430,8 +522,10 @@ int cLoopExpansion::Run(int64_t work) {
       }
       ++m_Out.nCommands;
       m_Out.nBytes += m_vBytes[at];
+      m_nStreak = 0;
       continue;
     }
+    ++m_nStreak;
     OnLoop(static_cast<int32_t>(at));
   }
   m_nWork += done;

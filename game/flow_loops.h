@@ -72,10 +72,12 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 // frame: the same expansion, made as far as each call's work allows, going
 // on where the last call stopped. Work is counted in commands, of every
 // kind alike: those a call takes up or puts out, and the places of a range
-// it gathers; the passes of a chain of LOOPs that repeat each other, made
-// at once, count as one. bCount: nothing is put out, only counted (a range without
-// LOOPs at once), which gives the size of the list the expansion with the
-// same room makes, its cut included, for less work.
+// it gathers or of the list's top it takes out and puts back; the passes
+// of a chain of LOOPs that repeat each other, made at once, count as one,
+// and so do the repetitions of a chain's passes that recur. bCount:
+// nothing is put out, only counted (a range without LOOPs at once), which
+// gives the size of the list the expansion with the same room makes, its
+// cut included, for less work.
 class cLoopExpansion {
  public:
   cLoopExpansion() = default;
@@ -84,13 +86,15 @@ class cLoopExpansion {
   cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
   // Goes on for about `work` commands more; 1 once done (or, bWhole, refused).
   int Run(int64_t work);
-  int Done() const { return m_bRefused || m_vRuns.empty(); }
+  int Done() const { return m_bRefused || (m_vRuns.empty() && !m_Window.bOn && m_Flush.n == 0); }
   // bWhole: the list did not fit in the room and was not expanded.
   int Refused() const { return m_bRefused; }
   // The EXPANSIONCUT of the first LOOP cut (or, refused, that would be).
   int Cut() const { return m_nCut; }
   // The expanded list's commands and bytes, so far.
   EXPANSIONSIZE Made() const { return m_Out; }
+  // The copies inserted so far, LOOP copies too, as the room counts them.
+  EXPANSIONSIZE Charged() const { return EXPANSIONSIZE{m_nMadeBytes, m_nMadeCommands}; }
   // The work of every call so far, in commands.
   int64_t Work() const { return m_nWork; }
   // Room in the expanded list for n commands (what a count gave). bMapNow:
@@ -122,6 +126,11 @@ class cLoopExpansion {
     int64_t nLeft = 0;  // the entries still to come
     int bOwns = 0;      // its slice was gathered for it
     int bPlain = 0;     // no LOOP in its slice
+    // nLeft when the copies made last stood at nQuietMade: a whole round
+    // of its slice taken since without a copy made, the rounds after it
+    // make none either (rounds it skips).
+    int64_t nQuietLeft = 0;
+    int64_t nQuietMade = -1;
   };
   // A range being gathered at the end of the pool, the runs walked from the
   // top down, for the run of a LOOP's repetitions.
@@ -133,7 +142,54 @@ class cLoopExpansion {
     size_t nFrom = 0;     // where the range begins in the pool
     int64_t nCopies = 0;  // the repetitions it makes
     int bPlain = 0;
+    int bPlainOnly = 0;   // only the commands that are no LOOP (rounds skipped)
   };
+  // The top of the list taken out of the runs (the next command last) and
+  // expanded there pass by pass, so that passes that recur are seen: when
+  // the top `depth` entries stand as they stood `since` passes before and
+  // no pass since touched anything below them, each further round of those
+  // passes does the same again, leaving the same block below them
+  // (rounds made at once, as many as the room holds). The entries marked
+  // are the top ones at the pass counted from (the next command last).
+  struct WINDOW {
+    int bOn = 0;
+    std::vector<int32_t> top;  // taken into from below only while it holds less than a range
+    int64_t nLow = 0;    // the place of top.front(), counted up from the bottom
+    std::vector<int32_t> vMarked;
+    int64_t nMarkedHigh = 0;  // the place above the top when marked
+    int64_t nTouched = 0;     // the lowest place a pass touched since
+    int64_t nSince = 0;       // passes since
+    int64_t nPower = 1;       // marked again after this many
+    int bClamped = 0;         // a range since was cut at the end of the list
+    int64_t nMadeBytes = 0;   // the copies made, when marked
+    int64_t nMadeCommands = 0;
+    int64_t nPasses = 0;  // of this try
+  };
+  // The top put back as runs: each part, from the bottom of the list up,
+  // its places from nHigh down to nLow taken nCopies times over.
+  struct FLUSHPART {
+    int64_t nHigh = 0;
+    int64_t nLow = 0;
+    int64_t nCopies = 1;
+  };
+  struct FLUSH {
+    FLUSHPART parts[3];
+    int n = 0;         // parts (0: none under way)
+    int nAt = 0;       // the part being put back
+    int64_t nPos = 0;  // the place it is at
+    size_t nFrom = 0;  // where it begins in the pool
+  };
+  // The top is taken out once a streak of kWindowTry LOOPs (longer after
+  // each try that found nothing) has put nothing out, and put back after
+  // kWindowPasses passes, once a pass would copy more than kWindowCopies
+  // commands or hold more than kWindowEntries there, or past the room:
+  // what recurs in chains of LOOPs is seen in a few, and nothing else costs
+  // more there than a pass does.
+  static constexpr int64_t kWindowTry = 32;
+  static constexpr int64_t kWindowPasses = 512;
+  static constexpr int64_t kWindowDepth = 32;  // the entries marked
+  static constexpr int64_t kWindowCopies = 32;
+  static constexpr int64_t kWindowEntries = 4096;
   void AddToPool(int32_t at);
   void PushRun(const RUN& run);
   void DropRun();
@@ -152,11 +208,22 @@ class cLoopExpansion {
   int OnLoop(int32_t at);
   void GatherSome(int64_t& done, int64_t until);
   void PutOutPlain(int64_t& done, int64_t until);
+  int64_t FitReach() const;
+  int SkipQuietRounds();
+  void StartWindow();
+  void WindowStep();
+  void PullIntoWindow();
+  void MarkWindow();
+  void AfterWindowPass();
+  void RepeatWindowRounds(int64_t depth);
+  void EndWindow();
+  void FlushSome(int64_t& done, int64_t until);
 
   cCommandList m_Source;
   std::vector<int64_t> m_vBytes;  // CommandCopyBytes of each source command
   std::vector<uint8_t> m_vLoop;   // each source command is a LOOP
   std::vector<int64_t> m_vLoopKey;  // a LOOP's count and range, side by side
+  int64_t m_nLeastBytes = 1;  // what the cheapest command's copy costs
   cCommandList m_Expanded;
   std::vector<int32_t> m_vPoolAt;
   std::vector<int32_t> m_vPoolSame;  // the LOOPs alike that end at each entry (0: no LOOP)
@@ -165,6 +232,11 @@ class cLoopExpansion {
   std::vector<RUN> m_vRuns;
   int64_t m_nPending = 0;  // the entries of every run
   GATHER m_Gather;
+  WINDOW m_Window;
+  FLUSH m_Flush;
+  int64_t m_nStreak = 0;  // LOOPs taken since a command was put out
+  int64_t m_nTryAt = 0;   // the streak that takes the top out next
+  int64_t m_nTryGap = 0;  // how much longer the streak must grow after each try
   EXPANSIONSIZE m_Room;
   int64_t m_nMadeBytes = 0;  // the copies inserted so far, as the room counts them
   int64_t m_nMadeCommands = 0;

@@ -78,6 +78,7 @@ std::string ReportLog() {
 struct RULEMADE {
   std::string text;
   int cut = EXPANSIONCUT_NONE;
+  EXPANSIONSIZE charged{0, 0};  // the copies inserted, LOOPs too
 };
 
 RULEMADE ByTheRule(const std::string& in, EXPANSIONSIZE room) {
@@ -116,12 +117,14 @@ RULEMADE ByTheRule(const std::string& in, EXPANSIONSIZE room) {
     list.erase(list.begin() + j);
   }
   for (const cEdCommand* c : list) made.text += (made.text.empty() ? "" : " ") + TokenOf(*c);
+  made.charged = EXPANSIONSIZE{madeBytes, madeCommands};
   return made;
 }
 
 // The expansion of `in` in one go, and counted and expanded in steps of
-// a little work, makes what the rule makes, with its cut; no step does
-// more work than it was given.
+// a little work, makes what the rule makes, with its cut, having charged
+// the room what the rule's copies take; no step does more work than it was
+// given.
 void ExpectAsTheRule(const std::string& in, EXPANSIONSIZE room) {
   SCOPED_TRACE(in);
   const RULEMADE rule = ByTheRule(in, room);
@@ -141,6 +144,8 @@ void ExpectAsTheRule(const std::string& in, EXPANSIONSIZE room) {
       EXPECT_EQ(e->Cut(), rule.cut);
       EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
       EXPECT_EQ(e->Made().nBytes, ListCopyBytes(once));
+      EXPECT_EQ(e->Charged().nCommands, rule.charged.nCommands);
+      EXPECT_EQ(e->Charged().nBytes, rule.charged.nBytes);
     }
     EXPECT_EQ(Show(steps.Result()), rule.text) << "steps of " << step;
   }
@@ -464,6 +469,49 @@ TEST(ExpandLoops, ChainsOfLoopsRepeatingEachOtherExpandAsTheRuleWritesThem) {
   }
 }
 
+// Chains of LOOPs of several kinds, each repeating the next ones, whose
+// passes settle into rounds that recur (the top standing again as it stood
+// a few passes before, with a block left below it): alternating kinds,
+// three kinds, counts of 0 and 1 among them (the list keeps its length),
+// ranges reaching past the end, LOOPs naming an animation, plain commands
+// in front, between and behind, inside a repeated range and in the block
+// a round leaves, a long streak of LOOPs that repeat nothing. Each at rooms
+// from none to a few thousand copies, by bytes and by number, so that the
+// cut lands before the passes are looked at, while they are, within the
+// rounds made at once or in the last one, and past the end of the chain.
+TEST(ExpandLoops, ChainsOfSeveralKindsExpandAsTheRuleWritesThem) {
+  GameWorld world;
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  const std::string chains[] = {
+      Repeat("L(2,2) L(3,2) ", 6) + "A B",
+      Repeat("L(2,2) L(2,3) ", 5) + "A B",
+      Repeat("L(2,2) L(3,2) L(2,3) ", 3) + "A",
+      Repeat("L(2,2) L(1,1) ", 5) + "A B",
+      Repeat("L(3,2) L(0,2) L(2,1) ", 3) + "A B",
+      "A B " + Repeat("L(2,3) L(3,2) ", 4),
+      "A L(2,5) L(3,5)",
+      Repeat("l(2,2) L(3,2) ", 4) + "a B",
+      "A " + Repeat("L(2,2) L(3,2) ", 3) + "B " + Repeat("L(2,2) L(2,3) ", 3) + "C D",
+      "L(3,4) L(2,2) L(3,2) L(2,2) A B",
+      Repeat("L(2,1) L(2,2) ", 4) + "A B C",
+      Repeat("L(3,3) L(2,2) L(2,1) ", 3) + "A B C",
+      // Plain commands in the block each round leaves.
+      "L(2,2) L(2,4) L(2,2) B C L(0,2)",
+      "L(3,1) B L(2,2) L(2,4) L(2,2) A L(2,3) a",
+      // A long streak of LOOPs that repeat nothing, then ranges cut at the end.
+      "A " + Repeat("L(1,1) ", 40) + "L(3,9) L(2,9)",
+      Repeat("L(1,3) ", 70) + "L(2,2) L(3,2) A",
+  };
+  const int64_t copiesOf[] = {0, 3, 40, 90, 100, 104, 111, 160, 700, 2500};
+  for (const std::string& in : chains) {
+    for (int64_t copies : copiesOf) {
+      ExpectAsTheRule(in, {copies * copy + (copies % 3 == 1 ? 39 : 0), INT64_MAX});
+      ExpectAsTheRule(in, {INT64_MAX, copies + 1});
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // At the stage's whole budget a chain costs the work of its commands, not
 // of the ten million passes its LOOPs make copying each other: counted and
 // expanded, in one go and in steps, with the cut where the room ends.
@@ -480,6 +528,13 @@ TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
       {Repeat("L(2,2) ", 1000) + "A B", "A B"},
       {"A " + Repeat("L(2,1) L(5,1) ", 500) + "B C", "A B C"},
       {"L(3,1002) " + Repeat("L(2,1) ", 1000) + "A B", "A B A B A B"},
+      // Of several kinds, whose passes recur in rounds.
+      {Repeat("L(2,2) L(3,2) ", 500) + "A B", "A B"},
+      {Repeat("L(2,2) L(2,3) ", 500) + "A B", "A B"},
+      {"A " + Repeat("L(2,2) L(3,2) L(2,3) ", 333) + "B", "A B"},
+      {Repeat("L(2,2) L(1,1) ", 500) + "A B", "A B"},
+      {"A " + Repeat("L(2,2) L(3,2) ", 250) + "B " + Repeat("L(2,1) L(2,2) ", 250) + "C", "A B C"},
+      {Repeat("B ", 999) + "A L(2,5) L(3,5)", Repeat("B ", 999) + "A"},  // reaching past the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.substr(0, 40));
@@ -533,11 +588,18 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
     if (HasFatalFailure()) return;
   }
   // And lists with chains of LOOPs that repeat each other among them.
-  const char* chainOf[] = {"L(2,1) L(2,1) L(2,1)", "L(3,1) L(3,1) L(3,1) L(3,1)", "L(2,2) L(2,2) L(2,2)",
-                           "L(4,1) L(2,1) L(4,1)", "l(2,1) l(2,1)", "L(3,2) L(3,2) L(3,2)"};
+  const std::string chainOf[] = {"L(2,1) L(2,1) L(2,1)", "L(3,1) L(3,1) L(3,1) L(3,1)", "L(2,2) L(2,2) L(2,2)",
+                           "L(4,1) L(2,1) L(4,1)", "l(2,1) l(2,1)", "L(3,2) L(3,2) L(3,2)",
+                           // of several kinds
+                           "L(2,2) L(3,2) L(2,2) L(3,2)", "L(2,2) L(2,3) L(2,2) L(2,3)", "L(2,2) L(1,1) L(2,2)",
+                           "L(2,3) L(3,1) L(2,2) L(0,3)", "l(2,2) L(3,2) l(2,2)", "L(2,9) L(3,9)",
+                           "L(2,2) L(2,4) L(2,2) B", Repeat("L(1,2) ", 40)};
+  // Rooms up to a few thousand copies, where recurring passes are made at once.
+  const int64_t chainBytesOf[] = {-5, 0, 7 * copy, 100 * copy + 13, 300 * copy, 1100 * copy + 7, 3000 * copy};
+  const int64_t chainCommandsOf[] = {INT64_MAX, INT64_MAX, INT64_MAX, 0, 5, 37, 250, 1500};
   std::mt19937 chains(5678);
   auto pickChained = [&](const auto& of) { return of[chains() % std::size(of)]; };
-  for (int n = 0; n < 1000; ++n) {
+  for (int n = 0; n < 1500; ++n) {
     std::string in;
     const int length = 1 + static_cast<int>(chains() % 7);
     for (int i = 0; i < length; ++i) {
@@ -550,7 +612,7 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
       else
         in += pickChained(plainOf);
     }
-    ExpectAsTheRule(in, {pickChained(bytesOf), pickChained(commandsOf)});
+    ExpectAsTheRule(in, {pickChained(chainBytesOf), pickChained(chainCommandsOf)});
     if (HasFatalFailure()) return;
   }
 }

@@ -118,6 +118,27 @@ bool ChainInOwnFlows(cEdStage& stage) {
   return ChainInFront<N>(stage);
 }
 
+// `n` pairs [LOOP 2 over 2, LOOP T over R] in front of every flow: each
+// LOOP repeats the next ones, of two kinds in turn, and the list grows a
+// few commands a pass until the stage's budget cuts it.
+template <int N, int T, int R>
+bool PairsInFront(cEdStage& stage) {
+  ForEachFlow(stage, [](cEdFlow& flow) {
+    if (flow.m_vCommands.Size() == 0) return;
+    for (int l = 0; l < N; ++l) {
+      PushFront(flow, LoopCommand(T, R));
+      PushFront(flow, LoopCommand(2, 2));
+    }
+  });
+  return true;
+}
+
+template <int N, int T, int R>
+bool PairsInOwnFlows(cEdStage& stage) {
+  for (cEdChara& placed : stage.m_vPlacedChara) OwnFlows(placed);
+  return PairsInFront<N, T, R>(stage);
+}
+
 // ---- challenge stage 1: LOOPs in the flows its characters inherit ----
 
 bool PlacedEndlessInFront(cEdStage& stage) {
@@ -363,6 +384,30 @@ const VARIANT kVariants[] = {
      "100 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInOwnFlows<100>},
     {"s01-loop-chain-1000.stg4_000", BASE_STORY,
      "1,000 LOOPs of 2 over one command in front of every flow, each repeating the next", ChainInOwnFlows<1000>},
+    {"s01-loop-alt-25.stg4_000", BASE_STORY,
+     "25 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInOwnFlows<25, 3, 2>},
+    {"s01-loop-alt-100.stg4_000", BASE_STORY,
+     "100 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInOwnFlows<100, 3, 2>},
+    {"s01-loop-alt-1000.stg4_000", BASE_STORY,
+     "1,000 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInOwnFlows<1000, 3, 2>},
+    {"s01-loop-mix-25.stg4_000", BASE_STORY,
+     "25 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInOwnFlows<25, 2, 3>},
+    {"s01-loop-mix-100.stg4_000", BASE_STORY,
+     "100 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInOwnFlows<100, 2, 3>},
+    {"s01-loop-mix-1000.stg4_000", BASE_STORY,
+     "1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInOwnFlows<1000, 2, 3>},
+    {"x01-loop-alt-25.stg4_000", BASE_SHOWCASE,
+     "25 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInFront<25, 3, 2>},
+    {"x01-loop-alt-100.stg4_000", BASE_SHOWCASE,
+     "100 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInFront<100, 3, 2>},
+    {"x01-loop-alt-1000.stg4_000", BASE_SHOWCASE,
+     "1,000 pairs [LOOP 2 over 2, LOOP 3 over 2] in front of every flow", PairsInFront<1000, 3, 2>},
+    {"x01-loop-mix-25.stg4_000", BASE_SHOWCASE,
+     "25 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInFront<25, 2, 3>},
+    {"x01-loop-mix-100.stg4_000", BASE_SHOWCASE,
+     "100 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInFront<100, 2, 3>},
+    {"x01-loop-mix-1000.stg4_000", BASE_SHOWCASE,
+     "1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInFront<1000, 2, 3>},
     {"s01-64-start-chains.stg4_000", BASE_STORY,
      "each placed character: 64 stage-start flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS], "
      "all no-wait, IDs 1..26 in turn",
