@@ -43,7 +43,8 @@ void cLoopExpansion::StartWindow() {
   w.nEnd = w.nBase;
   w.nLow = 0;
   w.nPlainTop = 0;
-  w.nHeavyTop = 0;
+  // A list whose commands all cost alike holds none dearer anywhere.
+  w.nHeavyTop = m_nMostBytes == m_nLeastBytes ? INT64_MIN : 0;
   w.nPhase = PASS_NONE;
   w.nRepeatLeft = 0;
   w.bLooking = m_nCut == EXPANSIONCUT_NONE;
@@ -110,6 +111,12 @@ void cLoopExpansion::PutOutWindowTop() {
 // A pass far larger than the top goes back to the runs, which repeat a
 // range as one run however often.
 void cLoopExpansion::WindowStep(int64_t& done, int64_t until) {
+  // Step after step while the work lasts and the top stays out.
+  do WindowEvent(done, until);
+  while (done < until && m_Window.bOn && !m_bRefused && m_nOwed == 0);
+}
+
+void cLoopExpansion::WindowEvent(int64_t& done, int64_t until) {
   WINDOW& w = m_Window;
   if (w.nPhase == PASS_SUM) {
     SumSome(done, until);
@@ -142,9 +149,8 @@ void cLoopExpansion::WindowStep(int64_t& done, int64_t until) {
     return;
   }
   if (m_nCut != EXPANSIONCUT_NONE && SkipUnfitting(done, until)) return;
-  const cEdCommand& c = m_Source[at];
-  const int64_t times = c.m_vParams.At(0);
-  const int64_t asked = c.m_vParams.At(1);
+  const int64_t times = static_cast<int32_t>(static_cast<uint64_t>(m_vLoopKey[at]) >> 32);
+  const int64_t asked = static_cast<int32_t>(static_cast<uint32_t>(m_vLoopKey[at]));
   const int64_t h = std::min(asked, size - 1 + m_nPending + RepeatedBelow());
   const int64_t copies = h > 0 && times > 1 ? times - 1 : 0;
   if (copies == 0) {
@@ -265,17 +271,24 @@ void cLoopExpansion::MakeWindowPass() {
   WINDOW& w = m_Window;
   w.nPhase = PASS_NONE;
   const int64_t h = w.nRange;
-  const int64_t fitBytes = std::max<int64_t>(0, (m_Room.nBytes - m_nMadeBytes) / w.nRangeBytes);
-  const int64_t fitCommands = std::max<int64_t>(0, (m_Room.nCommands - m_nMadeCommands) / h);
   int64_t copies = w.nCopies;
   int cut = EXPANSIONCUT_NONE;
+  // Well within the room (as a pass most often is) no division tells it.
+  const int64_t bytesLeft = m_Room.nBytes - m_nMadeBytes;
+  const int64_t commandsLeft = m_Room.nCommands - m_nMadeCommands;
+  const bool small = copies < (int64_t{1} << 31) && w.nRangeBytes < (int64_t{1} << 31);
+  const int64_t fitBytes =
+      small && copies * w.nRangeBytes <= bytesLeft ? copies : std::max<int64_t>(0, bytesLeft / w.nRangeBytes);
+  const int64_t fitCommands =
+      small && copies * h <= commandsLeft ? copies : std::max<int64_t>(0, commandsLeft / h);
   if (std::min(fitBytes, fitCommands) < copies) {
     cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
     copies = std::min(fitBytes, fitCommands);
   }
   const int64_t inserted = copies * h;
   const int64_t size = w.Size();
-  const bool huge = (inserted > kWindowPass && inserted > size) || size - 1 + inserted > kWindowEntries;
+  const bool huge = (copies > kWindowCopies && inserted > kWindowPass && inserted > size) ||
+                    size - 1 + inserted > kWindowEntries;
   if (huge && w.nRepeatLeft == 0) {
     EndWindow();
     return;

@@ -121,6 +121,7 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   for (size_t i = 0; i < n; ++i) {
     m_vBytes[i] = CommandCopyBytes(m_Source[i]);
     m_nLeastBytes = i == 0 ? m_vBytes[i] : std::min(m_nLeastBytes, m_vBytes[i]);
+    m_nMostBytes = std::max(m_nMostBytes, m_vBytes[i]);
     m_vLoop[i] = static_cast<uint8_t>(IsLoop(m_Source[i]));
     if (m_vLoop[i]) {
       const cVector<int32_t>& p = m_Source[i].m_vParams;

@@ -219,12 +219,14 @@ class cLoopExpansion {
   };
   // The top is taken out once the runs have taken a streak of kWindowTry
   // LOOPs (longer after each try that gave it back) that copied more than
-  // was put out. It is given back when a pass would copy more than
-  // kWindowPass commands and more than the top holds (huge repetitions,
-  // which the runs make as one), or past kWindowEntries; rounds are looked
-  // for down to kWindowDepth entries. A unit of work copies, sums or
-  // compares kFlatPerWork entries, a line of them.
+  // was put out. It is given back when a pass would repeat its range more
+  // than kWindowCopies times, more than kWindowPass commands and more than
+  // the top holds (huge repetitions, which the runs make as one), or past
+  // kWindowEntries; rounds are looked for down to kWindowDepth entries. A
+  // unit of work copies, sums or compares kFlatPerWork entries, a line of
+  // them.
   static constexpr int64_t kWindowTry = 32;
+  static constexpr int64_t kWindowCopies = 64;
   static constexpr int64_t kWindowPass = 4096;
   static constexpr int64_t kWindowEntries = int64_t{1} << 25;
   static constexpr int64_t kWindowDepth = 8192;
@@ -252,6 +254,7 @@ class cLoopExpansion {
   int SkipUnfittingRuns();
   void StartWindow();
   void WindowStep(int64_t& done, int64_t until);
+  void WindowEvent(int64_t& done, int64_t until);
   void WindowRoom(size_t below, size_t above);
   void PullIntoWindow(int64_t n);
   void PopWindow();
@@ -278,6 +281,7 @@ class cLoopExpansion {
   std::vector<int64_t> m_vLoopKey;  // a LOOP's count and range, side by side
   std::vector<int64_t> m_vRange;    // the range a LOOP that repeats asks for (INT64_MAX: none)
   int64_t m_nLeastBytes = 1;  // what the cheapest command's copy costs
+  int64_t m_nMostBytes = 0;   // and the dearest's
   int64_t m_nLeastRange = INT64_MAX;  // the shortest range a LOOP that repeats asks for
   cCommandList m_Expanded;
   std::vector<int32_t> m_vPoolAt;

@@ -102,8 +102,13 @@ RULEMADE ByTheRule(const std::string& in, EXPANSIONSIZE room) {
     if (h >= size) h = size;
     int64_t copies = h > 0 && c->m_vParams[0] > 1 ? c->m_vParams[0] - 1 : 0;
     if (copies == 0) continue;
-    int64_t bytes = 0;
-    for (int64_t i = size - h; i < size; ++i) bytes += CommandCopyBytes(*rest[static_cast<size_t>(i)]);
+    // A copy costs kExpandedCommandBytes at least: a range of more commands
+    // than that leaves room for fits no copy, whatever it holds.
+    int64_t bytes = h * kExpandedCommandBytes;
+    if (bytes <= room.nBytes - madeBytes) {
+      bytes = 0;
+      for (int64_t i = size - h; i < size; ++i) bytes += CommandCopyBytes(*rest[static_cast<size_t>(i)]);
+    }
     const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / bytes);
     const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
     if (std::min(fitBytes, fitCommands) < copies) {
@@ -158,25 +163,28 @@ void ExpectAsTheRule(const std::string& in, EXPANSIONSIZE room) {
 }
 
 // `loops` LOOPs drawn as the stress stages draw a damaged flow's, by the
-// system's generator from `seed`: each a count from `counts` and a range
-// from 1 to `most`, every `every`-th (when not 0) `odd` instead, with %d
-// for the range drawn (an endless LOOP, one naming an animation, a command
-// that is no LOOP); then `tail`.
+// system's generator from `seed`, the last drawn first: each a count from
+// `counts` and a range from 1 to `most` (`stride` apart), every `every`-th
+// drawn (when not 0) `odd` instead, with %d for the range drawn (an
+// endless LOOP, one naming an animation, a command that is no LOOP); then
+// `tail`.
 std::string DrawnChain(int loops, int most, std::vector<int> counts, uint32_t seed, int every = 0,
-                       const std::string& odd = "", const std::string& tail = "A B") {
-  std::string text;
+                       const std::string& odd = "", const std::string& tail = "A B", int stride = 1) {
+  std::vector<std::string> drawn;
   uint32_t r = seed;
   for (int l = 0; l < loops; ++l) {
     r = r * 214013 + 2531011;
     const int times = counts[(r >> 16) % counts.size()];
-    const int range = 1 + static_cast<int>((r >> 20) % static_cast<uint32_t>(most));
+    const int range = 1 + static_cast<int>((r >> 20) % static_cast<uint32_t>(most)) * stride;
     char token[64];
     if (every > 0 && l % every == every - 1)
       std::snprintf(token, sizeof(token), odd.c_str(), range);
     else
       std::snprintf(token, sizeof(token), "L(%d,%d)", times, range);
-    text += std::string(token) + " ";
+    drawn.push_back(token);
   }
+  std::string text;
+  for (size_t i = drawn.size(); i > 0; --i) text += drawn[i - 1] + " ";
   return text + tail;
 }
 
@@ -542,7 +550,7 @@ TEST(ExpandLoops, ChainsOfSeveralKindsExpandAsTheRuleWritesThem) {
 }
 
 // Chains whose passes copy long ranges, drawn as a damaged stage holds
-// them: ranges up to 33 and 100 commands, large counts, endless LOOPs
+// them: ranges up to 33, 100 and 700 commands, large counts, endless LOOPs
 // among them, counts of 0 and 1, commands that are no LOOP inside (some
 // naming an animation, which cost more, so that a range's cost is summed),
 // ranges reaching the end of the list. Their passes recur after long
@@ -563,6 +571,7 @@ TEST(ExpandLoops, ChainsOfLongRangesAndLargeCountsExpandAsTheRuleWritesThem) {
       DrawnChain(80, 40, {2, 3}, 4, 6, "B"),
       DrawnChain(60, 33, {2, 3}, 11, 5, "b"),
       DrawnChain(80, 40, {2, 3}, 6, 4, "l(3,%d)", "a B"),
+      DrawnChain(40, 100, {2, 3, 4}, 3, 0, "", "A B", 7),  // ranges of hundreds, copied a few times
       // A pass far larger than the top made among the runs.
       Repeat("L(2,1) L(1,1) ", 20) + "L(3000,2) " + DrawnChain(30, 20, {2, 3}, 8),
   };
@@ -579,16 +588,19 @@ TEST(ExpandLoops, ChainsOfLongRangesAndLargeCountsExpandAsTheRuleWritesThem) {
 // At the stage's whole budget a chain costs the work of its commands, not
 // of the ten million passes its LOOPs make copying each other: counted and
 // expanded, in one go and in steps, with the cut where the room ends.
-// Ranges of up to 1,000 commands cost what the top holds when their rounds
-// are seen to recur, some hundreds of thousands of places copied, at a
-// unit of work a line of them.
+// Ranges of a hundred commands and more cost what the top holds when
+// their rounds are seen to recur, up to some hundreds of thousands of
+// places copied at a unit of work a line of them: a sixty-fourth of the
+// budget at most.
 TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
   GameWorld world;
   const EXPANSIONSIZE budget{STAGE_EXPANSION_BYTES, INT64_MAX};
+  // Long ranges: a sixty-fourth of the budget's commands.
+  const int64_t kLong = STAGE_EXPANSION_COMMANDS / 64;
   struct Case {
     std::string in;
-    std::string out;
-    int64_t work = 4;  // at most, a command of the list
+    std::string out;   // "?": as the rule makes it
+    int64_t most = 0;  // the most work; 0: 4 a command of the list
   } cases[] = {
       {Repeat("L(2,1) ", 1000) + "A", "A"},
       {Repeat("L(3,1) ", 1000) + "A B", "A B"},
@@ -607,21 +619,25 @@ TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
       // 1,000 commands, large counts, endless LOOPs and counts of 0 and 1
       // among them, reaching the end.
       {DrawnChain(1000, 33, {2, 3}, 3), "A B"},
-      {DrawnChain(1000, 100, {2, 3}, 1), "A B"},
-      {DrawnChain(1000, 1000, {2, 3}, 7), "A B", 40},
-      {DrawnChain(1000, 12, {2, 500, 1000}, 5), "A B", 8},
+      {DrawnChain(1000, 100, {2, 3}, 1), "A B", kLong},
+      {DrawnChain(1000, 1000, {2, 3}, 7), "A B", kLong},
+      {DrawnChain(1000, 12, {2, 500, 1000}, 5), "A B", kLong},
       {DrawnChain(1000, 33, {2, 3}, 1, 50, "L(2147483647,%d)"), "A B"},
-      {DrawnChain(1000, 1000, {2, 3}, 1, 50, "L(2147483647,%d)"), "A B", 80},
+      {DrawnChain(1000, 1000, {2, 3}, 1, 50, "L(2147483647,%d)"), "A B", kLong},
       {DrawnChain(1000, 33, {0, 1, 2, 3}, 1), "A B"},
       {DrawnChain(1000, 33, {2, 3}, 3, 0, "", ""), ""},
       {Repeat("L(1000,3) ", 1000) + "A B C", "A B C"},
+      // Ranges of thousands of commands, copied a few times a pass: what
+      // is left reaches into the last commands over and over.
+      {DrawnChain(100, 400, {2, 3, 4}, 3, 0, "", "A B C D E", 7), "?", kLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.substr(0, 40));
     const int64_t commands = Parse(c.in).Size();
+    const std::string out = c.out == "?" ? ByTheRule(c.in, budget).text : c.out;
     cCommandList once = Parse(c.in);
     EXPECT_EQ(ExpandLoops(once, budget), EXPANSIONCUT_BYTES);
-    EXPECT_EQ(Show(once), c.out);
+    EXPECT_EQ(Show(once), out);
     for (int64_t step : {int64_t{1} << 40, int64_t{16}}) {
       cLoopExpansion count(Parse(c.in), budget, 1);
       cLoopExpansion steps(Parse(c.in), budget);
@@ -634,9 +650,9 @@ TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
         }
         EXPECT_EQ(e->Cut(), EXPANSIONCUT_BYTES);
         EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
-        EXPECT_LE(e->Work(), c.work * commands) << "steps of " << step;
+        EXPECT_LE(e->Work(), c.most > 0 ? c.most : 4 * commands) << "steps of " << step;
       }
-      EXPECT_EQ(Show(steps.Result()), c.out);
+      EXPECT_EQ(Show(steps.Result()), out);
     }
   }
 }
