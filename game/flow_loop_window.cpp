@@ -30,10 +30,11 @@ void cLoopExpansion::StartWindow() {
   WINDOW& w = m_Window;
   w.bOn = 1;
   if (w.nCap == 0) {
-    // Room for all the room may still copy, each page mapped as it is
-    // first written: grown, the top would be held twice as it moves.
+    // Room for a million entries, or what the room may still copy: a top
+    // whose rounds recur stays well within it, and one that grows flat to
+    // the cut doubles it.
     const size_t below = static_cast<size_t>(std::min<int64_t>(m_nPending, 1 << 12));
-    const size_t above = static_cast<size_t>(std::min(FitReach(), kWindowEntries)) + 256;
+    const size_t above = static_cast<size_t>(std::min<int64_t>(FitReach(), 1 << 20)) + 256;
     w.pBuf.reset(new int32_t[below + above]);
     w.nCap = below + above;
     w.nBase = below;

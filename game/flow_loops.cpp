@@ -464,7 +464,7 @@ int cLoopExpansion::SkipUnfittingRuns() {
   if (reach > m_nLeastRange) return 0;
   const RUN& run = m_vRuns.back();
   const int64_t most = std::min(run.nLeft, m_nPending - reach);
-  if (most < 2) return 0;
+  if (most < 2 || !m_vLoop[static_cast<size_t>(m_vPoolAt[run.nAt])]) return 0;
   // The entries from its next one up to k are all LOOPs while the LOOPs
   // before k keep up with them: the last such k, by halves.
   const int64_t loopsAt = m_vPoolLoops[run.nAt];
