@@ -89,6 +89,8 @@ class XServer {
   std::string WindowName(unsigned long window, std::string* type = nullptr);
   // The window that has the keyboard (0 for none, 1 for the pointer's).
   unsigned long InputFocus();
+  // Whether a connection from this process is made within kConnectSeconds.
+  bool TakesConnections();
 
  private:
   Child m_server;
@@ -166,8 +168,12 @@ std::string FreshSampleFolder(const std::string& outDir, const std::string& mkpr
 
 // Sends an event to a window id the server has never given, on a connection
 // of its own in this process, and waits for the server's answer (BadWindow):
-// whether the process is still here afterwards.
-bool SendToNoWindow(const std::string& display);
+// Sent when the process is still here afterwards; NoConnection when the
+// connection could not be made within kConnectSeconds of tries (the test's
+// premise, not the answer's effect).
+enum class SendResult { Sent, NoConnection };
+constexpr int kConnectSeconds = 30;
+SendResult SendToNoWindow(const std::string& display);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the
