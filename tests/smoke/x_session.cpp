@@ -316,6 +316,22 @@ bool XServer::PressKeyAt(int x, int y, unsigned long keysym, int holdMs) {
   return link.key(link.connection, code, 0, 0) != 0;
 }
 
+bool XServer::HoldKeyUntil(int x, int y, unsigned long keysym, const std::function<bool()>& seen, int boundMs) {
+  XLink link(m_display);
+  if (!link.ok()) return false;
+  const unsigned code = link.toCode(link.connection, keysym);
+  if (code == 0 || !link.motion(link.connection, -1, x, y, 0) || !link.key(link.connection, code, 1, 0)) return false;
+  link.sync(link.connection, 0);
+  const auto end = Clock::now() + std::chrono::milliseconds(boundMs);
+  bool held = seen();
+  while (!held && MsLeft(end) > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    held = seen();
+  }
+  link.key(link.connection, code, 0, 0);
+  return held;
+}
+
 SendResult SendToNoWindow(const std::string& display) {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW);
   if (!x11) return SendResult::NoConnection;

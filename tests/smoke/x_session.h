@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ class XServer {
   // held for `holdMs` (a program that reads its keys once a frame needs a
   // few frames).
   bool PressKeyAt(int x, int y, unsigned long keysym, int holdMs = 0);
+  // Moves the pointer and holds the key down there until `seen` holds
+  // (asked every few milliseconds) or `boundMs` passed, then releases it:
+  // a program that reads which keys are down once a frame sees it however
+  // late its frame comes. Whether `seen` held.
+  bool HoldKeyUntil(int x, int y, unsigned long keysym, const std::function<bool()>& seen, int boundMs);
   // Moves the pointer and clicks the left button there.
   bool ClickAt(int x, int y);
 
@@ -99,6 +105,7 @@ class XServer {
 
 constexpr unsigned long kKeyReturn = 0xFF0D;
 constexpr unsigned long kKeyEscape = 0xFF1B;
+constexpr unsigned long kKeyUp = 0xFF52;
 constexpr unsigned long kKeyDown = 0xFF54;
 constexpr unsigned long kKeyZ = 0x7A;  // the first button (decide)
 
