@@ -8,6 +8,7 @@
 #include "game/display_commands.h"
 #include "game/flow_instance.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "media/dd_layer.h"
 #include "records/anime_step.h"
 #include "records/database.h"
@@ -32,6 +33,8 @@ void CmdPlayEffect(cCharaBase& chara, const cEdCommand& command) {
     stage.m_Effects.clear();
     return;
   }
+  // Past the stage's bound none is shown, nor waited for.
+  if (!ListTakesOne(STAGELIST_EFFECTS, stage.m_Effects.Size(), chara)) return;
   const cEdEffect& effect = Database.m_vEffect.At(n);  // a bad number is reported; entry 0 stands in
   EFFECTSPAWN spawn;
   spawn.nEffect = n >= 0 && n < Database.m_vEffect.Size() ? n : 0;

@@ -2,7 +2,6 @@
 // set and play-animation commands (action types 26 to 28, item types 11 to
 // 13) and the background command (action type 34, item type 19).
 #include <climits>
-#include <utility>
 
 #include "game/action_commands.h"
 #include "game/characters.h"
@@ -10,6 +9,7 @@
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "records/database.h"
 #include "records/stage.h"
 
@@ -33,20 +33,18 @@ int CmdChangeBasicAnimeSet(cCharaBase& chara, const cEdCommand& command) {
 }
 
 int CmdPlayAnime(cCharaBase& chara, const cEdCommand& command) {
-  cVector<ANIMEPATTERN> patterns;
-  patterns.push_back(AnimeStepTable.At(CmdParam(command, 0)));
   // Tagged with the flow that runs it, so that the flow operations reach it;
   // an item command run from another character's flow belongs to none.
   const cSceneStageData& stage = StageData();
   const cFlowInstance* flow = stage.m_lpCurChara == &chara ? stage.m_lpCurFlow : nullptr;
-  chara.m_lAnimes.push_front(ATTACHEDANIME());
-  ATTACHEDANIME& anime = chara.m_lAnimes.front();
+  // Past the character's bound the oldest ends: the newest decide what shows.
+  const int full = !ListTakesOne(STAGELIST_ANIMES, chara.m_lAnimes.Size(), &chara, flow, "item list");
+  ATTACHEDANIME& anime = AttachAnime(chara.m_lAnimes, AnimeStepTable.At(CmdParam(command, 0)), full);
   anime.bScheduled = 0;
   anime.nLength = INT32_MAX;  // no limit: it runs to its end
   anime.nHold = 0;
   anime.nKey = flow ? flow->m_nSerial : -1;
   anime.bPaused = 0;
-  anime.m_Anime.SetPatterns(std::move(patterns));
   anime.m_Anime.SetPattern(0, 1);
   return 0;
 }

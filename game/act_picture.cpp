@@ -13,6 +13,7 @@
 #include "game/flow_instance.h"
 #include "game/get_item_work.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "media/dd_layer.h"
 #include "media/dd_surface.h"
 #include "media/system_surfaces.h"
@@ -51,6 +52,13 @@ int FindPictureById(const cList<cPictureInstance>& list, int id) {
   return -1;
 }
 
+// The dots the shown pictures' images hold.
+int64_t PictureDots() {
+  int64_t dots = 0;
+  for (const DDSURFACEDATA& surface : Off_Picture) dots += int64_t{surface.nWidth} * surface.nHeight;
+  return dots;
+}
+
 template <class T>
 typename cList<T>::iterator Nth(cList<T>& list, int n) {
   return n < 0 || static_cast<size_t>(n) >= list.size() ? list.end() : std::next(list.begin(), n);
@@ -79,6 +87,11 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
       return;
     }
   }
+  // One that takes a shown one's place always fits; past the stage's bound
+  // a new one is refused before its image is loaded.
+  if (at < 0 && (!ListTakesOne(STAGELIST_PICTURES, stage.m_Pictures.Size(), chara) ||
+                 !ListTakesOne(STAGELIST_PICTURE_DOTS, PictureDots(), chara)))
+    return;
 
   const cEdPicture& def = Database.m_vPicture.At(number);  // a bad number is reported; entry 0 stands in
   const int zoom = p(7);

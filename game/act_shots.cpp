@@ -10,6 +10,7 @@
 #include "game/shot.h"
 #include "game/shot_emitter.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "records/database.h"
 #include "records/stage.h"
 #include "records/sword_type.h"
@@ -54,11 +55,12 @@ int ActSword(cCharaBase& chara, cCommandInstance& instance) {
   if (!instance.Command()) return 0;
   cEdShot* def = ShotRecordOf(instance);
   if (instance.m_nCount == 0) PlayCommandSe(chara, *instance.Command());
-  if (instance.m_nCount == 0 && def) {
+  cSceneStageData& stage = StageData();
+  // Past the stage's bound of shots and swords the swing is refused.
+  if (instance.m_nCount == 0 && def && ListTakesOne(STAGELIST_SHOTS, stage.m_Shots.Size(), chara)) {
     // A bad sword type or one without frames is reported here, at the swing.
     const cEdSwordType& type = Database.m_vSwordType.At(def->m_nPath);
     (void)type.FrameAt(0);
-    cSceneStageData& stage = StageData();
     const SHOTSPAWN spawn{};
     cShot built;
     built.Init(stage.m_nShotSerial, chara, SHOTMAKER_SWORD, *def, spawn);

@@ -4,6 +4,7 @@
 // animation while it runs. A character keeps them newest first.
 #include <cstdint>
 
+#include "base/container.h"
 #include "game/anime_player.h"
 
 struct ATTACHEDANIME {
@@ -14,3 +15,10 @@ struct ATTACHEDANIME {
   int32_t nKey = -1;       // m_nSerial of the flow that started it; -1 outside flows
   int32_t bPaused = 0;
 };
+
+// A new entry at the front of a character's attached animations, playing
+// `pattern` from its first step; the caller fills the rest. With
+// bTakeOldest (past the character's bound) the oldest ends and the new one
+// takes its place and its memory, so that a runaway's millions cost no
+// more than their copies.
+ATTACHEDANIME& AttachAnime(cList<ATTACHEDANIME>& list, const ANIMEPATTERN& pattern, int bTakeOldest);

@@ -7,6 +7,7 @@
 #include "game/effect_instance.h"
 #include "game/item_effect.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "records/anime_step.h"
 #include "records/save_data.h"
 #include "records/stage.h"
@@ -70,7 +71,9 @@ int cCharaBase::TakeHitDamage(int32_t power) {
 
 void cCharaBase::ShowHitEffect(int effect, const DRECT& own, const DRECT& other, int scale) {
   if (effect == 0) return;
-  StageData().m_Effects.emplace_back(effect, own, other, scale);
+  cList<cEffectInstance>& effects = StageData().m_Effects;
+  if (!ListTakesOne(STAGELIST_EFFECTS, effects.Size(), this, nullptr, "hit")) return;
+  effects.emplace_back(effect, own, other, scale);
 }
 
 void cCharaBase::FireHitTriggers(int32_t power, int impact) {

@@ -1,13 +1,14 @@
 // Triggers and the flow pass of a character: which idle flows start, and
 // the once-per-step run of the running ones.
-#include <utility>
 
 #include "base/checked_convert.h"
 #include "base/report_log.h"
+#include "base/window_messages.h"
 #include "game/chara_base.h"
 #include "game/flow_conditions.h"
 #include "game/key_conditions.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "media/input.h"
 #include "records/database.h"
 
@@ -72,16 +73,16 @@ void cCharaBase::StartScheduledAnimes() {
     if (!flow.m_bRunning || flow.m_bPaused || flow.Held()) continue;
     for (const FLOWANIMEENTRY& entry : flow.m_vAnimeSchedule) {
       if (entry.nStart != flow.m_nStep) continue;
-      m_lAnimes.push_front(ATTACHEDANIME());
-      ATTACHEDANIME& anime = m_lAnimes.front();
+      // A closing program attaches no more of a long run of them: the step ends.
+      if (ProgramClosing()) return;
+      // Past the character's bound the oldest ends: the newest decide what shows.
+      const int full = !ListTakesOne(STAGELIST_ANIMES, m_lAnimes.Size(), this, &flow, "flow");
+      ATTACHEDANIME& anime = AttachAnime(m_lAnimes, AnimeStepTable.At(entry.nAnime), full);
       anime.bScheduled = 1;
       anime.nLength = entry.nLength;
       anime.nHold = entry.nHold;
       anime.nKey = flow.m_nSerial;
       anime.bPaused = 0;
-      cVector<ANIMEPATTERN> patterns;
-      patterns.push_back(AnimeStepTable.At(entry.nAnime));
-      anime.m_Anime.SetPatterns(std::move(patterns));
       anime.m_Anime.SetPattern(0, 1);
       if (entry.nSkip != 0) anime.m_Anime.Skip(entry.nSkip);
       if (entry.nHold > 1 && entry.bHold == 1) {

@@ -11,6 +11,7 @@
 #include "game/characters.h"
 #include "game/flow_instance.h"
 #include "game/stage_data.h"
+#include "game/stage_list_bounds.h"
 #include "records/command.h"
 #include "records/command_types.h"
 #include "records/command_vocab.h"
@@ -117,7 +118,8 @@ void ShootShots(cList<cShot>& shots, cCharaBase& owner, cCommandInstance& cmd, c
     sp.nAngle = a;
     sp.nOffsetX = ToIntChecked(def.GetOffsetX(i, owner.m_nDirection));
     sp.nOffsetY = ToIntChecked(def.GetOffsetY(i, owner.m_nDirection));
-    if (form >= 0 && form < SHOTFORM_COUNT) ShotFormRoutines[form](&shots, owner, cmd, def, sp);
+    // Past the stage's bound of shots the rest of the command is refused.
+    if (form >= 0 && form < SHOTFORM_COUNT && !ShotFormRoutines[form](&shots, owner, cmd, def, sp)) return;
     speed += def.m_nSpeedStep * 0.1;
     const int32_t grown = def.m_nAngle + def.m_nAngleStep * (i + 1);
     a = mirror ? 360 - def.m_nAngle - def.m_nAngleStep * (i + 1) : grown;
@@ -172,12 +174,13 @@ int AimAngle(int x, int y, cCharaBase& owner, cEdShot& def, SHOTSPAWN& sp) {
   return ToIntChecked(std::atan2(vy, vx) * kAimDegrees + 180);
 }
 
-void SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def) {
+int SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def) {
   cSceneStageData& stage = StageData();
   const bool reverse = def.m_bSummonReverse != 0;
   switch (CommandType(cmd)) {
     case ACTCMDTYPE_SHOT: {
-      if (!list) return;
+      if (!list) return 1;
+      if (!ListTakesOne(STAGELIST_SHOTS, list->Size(), owner)) return 0;
       cShot built;
       built.Init(stage.m_nShotSerial, owner, SHOTMAKER_SHOT, def, sp);
       cShot& added = stage.AddShot(built);
@@ -202,6 +205,7 @@ void SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cComma
       break;
     }
     case ACTCMDTYPE_SUMMON_CHARA: {
+      if (!ListTakesOne(STAGELIST_CHARAS, int64_t{CharaList.Size()} - stage.m_nPlacedCharas, owner)) return 0;
       const cVector<cEdChara>& palette =
           def.m_nSummonPalette ? Stage.m_vPaletteChara : CommonPalette.m_vPaletteChara;
       const cEdChara& chara = palette.At(def.m_nSummonIndex);
@@ -216,6 +220,7 @@ void SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cComma
       break;
     }
     case ACTCMDTYPE_SUMMON_ITEM: {
+      if (!ListTakesOne(STAGELIST_ITEMS, int64_t{ItemList.Size()} - stage.m_nPlacedItems, owner)) return 0;
       const cVector<cEdItem>& palette = def.m_nSummonPalette ? Stage.m_vPaletteItem : CommonPalette.m_vPaletteItem;
       stage.SpawnItem(ItemList, sp.nX, sp.nY, owner.m_nDirection, def, palette.At(def.m_nSummonIndex),
                       stage.m_nItemSerial);
@@ -224,4 +229,5 @@ void SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cComma
     default:
       break;
   }
+  return 1;
 }

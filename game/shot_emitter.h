@@ -43,24 +43,26 @@ void SummonCharas(cCharaBase& owner, cCommandInstance& cmd, cEdShot& def);
 void SummonItems(cCharaBase& owner, cCommandInstance& cmd, cEdShot& def);
 void SummonBlocks(cCharaBase& owner, cCommandInstance& cmd, cEdShot& def);
 
-// The formations; `list` is null for summons.
-using SHOTFORMROUTINE = void (*)(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def,
-                                 SHOTSPAWN& sp);
+// The formations; `list` is null for summons. 0 when the list the objects
+// go to is full: the rest of the command is refused with them.
+using SHOTFORMROUTINE = int (*)(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def,
+                                SHOTSPAWN& sp);
 extern const SHOTFORMROUTINE ShotFormRoutines[SHOTFORM_COUNT];
-void FormStraightA(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
-void FormStraightB(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
-void FormSpread(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
-void FormLightning(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
-void FormExplosion(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
-void FormSurround(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormStraightA(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormStraightB(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormSpread(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormLightning(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormExplosion(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
+int FormSurround(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp);
 
 // The angle from world point (x, y) to the centre of the owner's target,
 // allowing for a view that scrolls the target along (then sp.dSpeed becomes
 // the speed of the intercept).
 int AimAngle(int x, int y, cCharaBase& owner, cEdShot& def, SHOTSPAWN& sp);
 // One object from the spawn record, by the command's type (11 shot, 13
-// block, 14 character, 15 item).
-void SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def);
+// block, 14 character, 15 item); 0 when its list is full
+// (game/stage_list_bounds.h), so that it is not made.
+int SpawnOne(cList<cShot>* list, const SHOTSPAWN& sp, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def);
 
 // Start points: sp.nStartX, nStartY, the row step (nStepX, nStepY), the
 // column step and the velocity, from the owner's view rectangle, the size

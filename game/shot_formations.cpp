@@ -31,35 +31,36 @@ const cCharaBase* FormObject(cCharaBase& owner, const cEdShot& def) {
 }
 
 // n objects along the row from the start point.
-void SpawnRow(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int SpawnRow(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   sp.nX = sp.nStartX;
   sp.nY = sp.nStartY;
   for (int i = 0; i < def.m_nCount; ++i) {
-    SpawnOne(list, sp, owner, cmd, def);
+    if (!SpawnOne(list, sp, owner, cmd, def)) return 0;
     sp.nX = Add(sp.nX, sp.nStepX);
     sp.nY = Add(sp.nY, sp.nStepY);
   }
+  return 1;
 }
 
 }  // namespace
 
-void FormStraightA(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormStraightA(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   if (sp.nAngle == 0 && !def.m_bAim)
     StartStraightA(owner, def, sp);
   else
     StartStraightAAngled(owner, def, sp);
-  SpawnRow(list, owner, cmd, def, sp);
+  return SpawnRow(list, owner, cmd, def, sp);
 }
 
-void FormStraightB(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormStraightB(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   if (sp.nAngle == 0 && !def.m_bAim)
     StartStraightB(owner, def, sp);
   else
     StartStraightBAngled(owner, def, sp);
-  SpawnRow(list, owner, cmd, def, sp);
+  return SpawnRow(list, owner, cmd, def, sp);
 }
 
-void FormSpread(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormSpread(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   const int b = def.m_nFormParam[0];
   if (sp.nAngle == 0 && !def.m_bAim)
     StartSpread(owner, sp);
@@ -76,14 +77,15 @@ void FormSpread(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cE
   sp.nY = sp.nStartY;
   for (int i = 0; i < n; ++i) {
     SetShotVelocity(sp, theta, sp.dSpeed);
-    SpawnOne(list, sp, owner, cmd, def);
+    if (!SpawnOne(list, sp, owner, cmd, def)) return 0;
     theta += b;
   }
+  return 1;
 }
 
-void FormLightning(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormLightning(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   const cCharaBase* object = FormObject(owner, def);
-  if (!object) return;
+  if (!object) return 1;
   if (sp.nAngle == 0)
     StartLightning(*object, def, sp);
   else
@@ -93,16 +95,17 @@ void FormLightning(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd,
   for (int row = 0; row < def.m_nCount; ++row) {
     SHOTSPAWN column = sp;
     for (int c = 0; c < def.m_nFormParam[1]; ++c) {
-      SpawnOne(list, column, owner, cmd, def);
+      if (!SpawnOne(list, column, owner, cmd, def)) return 0;
       column.nX = Add(column.nX, column.nColStepX);
       column.nY = Add(column.nY, column.nColStepY);
     }
     sp.nX = Add(sp.nX, sp.nStepX);
     sp.nY = Add(sp.nY, sp.nStepY);
   }
+  return 1;
 }
 
-void FormExplosion(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormExplosion(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   StartCentre(owner, sp);
   sp.nX = sp.nStartX;
   sp.nY = sp.nStartY;
@@ -110,14 +113,15 @@ void FormExplosion(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd,
   double theta = ShotDirAngle(sp.nDirCode) + sp.nAngle;
   for (int i = 0; i < n; ++i) {
     SetShotVelocity(sp, theta, sp.dSpeed);
-    SpawnOne(list, sp, owner, cmd, def);
+    if (!SpawnOne(list, sp, owner, cmd, def)) return 0;
     theta += 360.0 / n;
   }
+  return 1;
 }
 
-void FormSurround(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
+int FormSurround(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, cEdShot& def, SHOTSPAWN& sp) {
   const cCharaBase* object = FormObject(owner, def);
-  if (!object) return;
+  if (!object) return 1;
   StartCentre(owner, sp);
   const double sx = StageData().m_ScrollX.m_dPos, sy = StageData().m_ScrollY.m_dPos;
   const int64_t PL = object->m_rcScreen.nLeft, PT = object->m_rcScreen.nTop;
@@ -132,7 +136,8 @@ void FormSurround(cList<cShot>* list, cCharaBase& owner, cCommandInstance& cmd, 
     sp.nX = Add(ToIntChecked(rho * std::cos(radians) + 0.5), cx);
     sp.nY = Add(ToIntChecked(rho * std::sin(radians) + 0.5), cy);
     SetShotVelocity(sp, theta, sp.dSpeed);
-    SpawnOne(list, sp, owner, cmd, def);
+    if (!SpawnOne(list, sp, owner, cmd, def)) return 0;
     theta += 360.0 / n;
   }
+  return 1;
 }

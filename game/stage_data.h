@@ -95,6 +95,8 @@ class cSceneStageData {
   int32_t m_bDefeatCheck = 0;  // run the defeat check before each character's step
   cVector<int32_t> m_vStageVars;   // stage variables S0..
   cVector<uint8_t> m_vGroupFlags;  // the activity checks' link flags of one logic step
+  int32_t m_nPlacedCharas = 0;  // the characters and items the set-up placed: summons add beyond them
+  int32_t m_nPlacedItems = 0;
   int32_t m_nCharaSerial = 0;  // id of the next stage character
   int32_t m_nItemSerial = 0;
   int32_t m_nShotSerial = 0;

@@ -287,6 +287,8 @@ void cSceneStage::PlaceObjects(int heroIndex) {
     const cEdItem& item = Stage.m_vPlacedItem[static_cast<size_t>(i)];
     SpawnPlacedItem(ItemList, item.m_nX, item.m_nY, m_nItemSerial, item);
   }
+  m_nPlacedCharas = CharaList.Size();
+  m_nPlacedItems = ItemList.Size();
   DebugLogPuts("11");
   DebugLogPuts("12");
   DebugLogPuts("C");

@@ -8,6 +8,7 @@
 #include "game/block_charas.h"
 #include "game/characters.h"
 #include "game/map_cells.h"
+#include "game/stage_list_bounds.h"
 #include "records/anime_step.h"
 #include "records/block.h"
 #include "records/common_palette.h"
@@ -59,6 +60,9 @@ void cSceneStage::SpawnChara(cList<cChara>& list, double x, double y, int group,
   if (def.m_nSpareD) copy.m_nScore = 0;
   const int clones = static_cast<uint8_t>(copy.m_nCopies);
   for (int i = 0; i <= clones; ++i) {
+    // Past the stage's bound the clones left are refused.
+    if (!ListTakesOne(STAGELIST_CHARAS, int64_t{list.Size()} - m_nPlacedCharas, m_lpCurChara, m_lpCurFlow, "summon"))
+      return;
     // Built where it stays: a copy would hold its expanded flows twice.
     cChara& added = list.emplace_back();
     added.SetUp(idCounter, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(i));

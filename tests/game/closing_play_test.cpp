@@ -1,7 +1,8 @@
 // A close that comes while play works: the frame ends at once, wherever
 // it is. No get-item is given any more, nested, asked or waiting on the
 // line; no more of a long item list runs; a flow's run of no-wait commands
-// ends its step. The close is made by a marker command at its nth run.
+// ends its step, and attaches no more of their animations. The close is
+// made by a marker command at its nth run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/get_item_work.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
+#include "game/stage_list_bounds.h"
+#include "records/database.h"
 #include "records/common_palette.h"
 #include "support/flow_recorder.h"
 
@@ -160,5 +163,27 @@ TEST(ClosingPlay, AFlowsRunOfNoWaitCommandsEndsItsStepAtTheClose) {
     cClosingMarker marker(c.closeAt);
     PlayFlowFrames(world, 1, {&hero});
     EXPECT_EQ(cClosingMarker::Runs(), c.runs);
+  }
+}
+
+// A flow of 1,000 no-wait commands that each name an animation attaches
+// them to its character as its step begins (the character keeping its
+// newest); a closing program attaches none of them.
+TEST(ClosingPlay, AClosingProgramAttachesNoMoreOfAFlowsCommandAnimations) {
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closing" : "not closing");
+    GameWorld world;
+    BuildRoom();
+    Database.m_vAnime.resize(2);
+    Database.m_vAnime.At(1).m_vFrame.resize(1);
+    Database.m_vAnime.At(1).m_vFrame[0].m_nTime = 10;
+    BuildAnimePatterns(AnimeStepTable);
+    FlowDef flow = FlowDef(FLOWTRIGGER_ALWAYS);
+    for (int i = 0; i < 1000; ++i) flow.Command(Action(ACTCMDTYPE_WAIT).Anime(1).NoWait());
+    cHero& hero = world.AddHero(CharaDef().PlayerOperated().Flow(flow), {5, 5});
+    Settle(world);
+    cClosingMarker marker(closing ? 0 : 1000000);
+    PlayFlowFrames(world, 1, {&hero});
+    EXPECT_EQ(hero.m_lAnimes.Size(), closing ? 0 : CHARA_MAX_ANIMES);
   }
 }

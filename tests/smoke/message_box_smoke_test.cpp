@@ -242,12 +242,25 @@ TEST_F(MessageBoxSmoke, ABoxFromAnotherThreadShowsOverTheMainWindowWhileTheMainT
 // would; nor once the window system has stopped, when SDL has put back the
 // handler it found at its start (such an answer may come while SDL closes
 // its connections).
+//
+// The child's own connection for each send is the test's premise: one it
+// could not make is told apart from the program's end, and when the server
+// takes no connection from here either, the test is skipped for it.
 TEST_F(MessageBoxSmoke, AnEventSentToAWindowThatIsGoneDoesNotEndTheProgram) {
   smoke::Child child;
   ASSERT_TRUE(StartChild(child, "gone"));
-  EXPECT_EQ(child.WaitLine("sent ", 120000), "sent 1");
-  EXPECT_EQ(child.WaitLine("sent after the stop ", 120000), "sent after the stop 1");
+  const std::string sent = child.WaitLine("sent ", 120000);
+  const std::string sentAfterStop = child.WaitLine("sent after the stop ", 120000);
   ASSERT_TRUE(child.WaitExit(120000));
+  const std::string noConnection = " no connection";
+  if ((sent == "sent" + noConnection || sentAfterStop == "sent after the stop" + noConnection) &&
+      !m_server.TakesConnections())
+    GTEST_SKIP() << "the X server took no connection for " << smoke::kConnectSeconds << " s: " << sent << "; "
+                 << sentAfterStop;
+  EXPECT_EQ(sent, "sent 1");
+  EXPECT_EQ(sentAfterStop, "sent after the stop 1")
+      << "(\"no connection\": the child's own connection was not made in " << smoke::kConnectSeconds
+      << " s of tries, while this process makes one)";
   EXPECT_EQ(child.ExitCode(), 0);
 }
 
@@ -276,10 +289,11 @@ TEST(MessageBoxChild, ShowsTheBoxesOfItsMode) {
   }
   ASSERT_TRUE(plat::StartWindowSystem());
   if (std::string(mode) == "gone") {
-    std::printf("sent %d\n", smoke::SendToNoWindow(std::getenv("DISPLAY")) ? 1 : 0);
+    auto said = [](smoke::SendResult result) { return result == smoke::SendResult::Sent ? "1" : "no connection"; };
+    std::printf("sent %s\n", said(smoke::SendToNoWindow(std::getenv("DISPLAY"))));
     std::fflush(stdout);
     plat::StopWindowSystem();
-    std::printf("sent after the stop %d\n", smoke::SendToNoWindow(std::getenv("DISPLAY")) ? 1 : 0);
+    std::printf("sent after the stop %s\n", said(smoke::SendToNoWindow(std::getenv("DISPLAY"))));
     std::fflush(stdout);
     return;
   }

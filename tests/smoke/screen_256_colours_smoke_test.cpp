@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -61,8 +62,7 @@ class ScreenOf256ColoursSmoke : public ::testing::Test {
   }
 
   // Until the game's trace holds `text`. The screen is looked at only after
-  // that: this X server now and then refuses a connection made while
-  // another is made or closed, and the game's own comes first.
+  // that, once the game's own connection is made.
   bool WaitTrace(const std::string& text) {
     for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !m_game.WaitExit(0);) {
       if (smoke::FileText(m_folder + "/trace.txt").find(text) != std::string::npos) return true;
@@ -109,6 +109,50 @@ class ScreenOf256ColoursSmoke : public ::testing::Test {
     EXPECT_EQ(m_game.ExitCode(), 0) << "stderr of the game:\n" << smoke::FileText(m_folder + "/stderr.txt");
     EXPECT_EQ(smoke::FileText(m_folder + "/Report_Game.txt").find("\r\nBpp : "), std::string::npos)
         << "the display was started";
+  }
+
+  // The menu's entry (0 to 6) that the title's hand is on in `shot`, the
+  // title filling the screen at 1.6; -1 for none.
+  int HandEntry(const testsupport::RgbImage& shot) const {
+    constexpr int kHandX = 204, kHandFirstY = 256, kEntryHeight = 32;
+    const uint32_t hand = m_title.pixels[static_cast<size_t>(kHandFirstY) * m_title.width + kHandX];
+    int entry = -1;
+    for (int k = 0; k < 7; ++k) {
+      const int sx = static_cast<int>((kHandX + 0.5) * 1.6);
+      const int sy = static_cast<int>((kHandFirstY + k * kEntryHeight + 0.5) * 1.6);
+      if (sx >= shot.width || sy >= shot.height) return -1;
+      const uint32_t p = shot.pixels[static_cast<size_t>(sy) * shot.width + sx];
+      bool near = true;
+      for (int shift : {16, 8, 0})
+        near = near && std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(hand >> shift & 0xFF)) <= 8;
+      if (near) {
+        if (entry >= 0) return -1;
+        entry = k;
+      }
+    }
+    return entry;
+  }
+
+  // Taps Down (or Up) until the title's hand is on `entry`, each tap looked
+  // for on the screen before the next: the game reads which keys are down
+  // once a frame, so a tap that fell between two of its frames is tapped
+  // again, and a move too many is taken back. False after the bound.
+  bool MoveHandTo(const std::string& name, int entry) {
+    testsupport::RgbImage shot;
+    int tappedAt = -1;
+    Clock::time_point tapped{};
+    for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !m_game.WaitExit(0);) {
+      const int at = Shoot(name, shot) ? HandEntry(shot) : -1;
+      if (at == entry) return true;
+      if (at >= 0 && (at != tappedAt || Clock::now() - tapped > std::chrono::seconds(3))) {
+        if (!m_screen.PressKeyAt(512, 384, at < entry ? smoke::kKeyDown : smoke::kKeyUp, 100)) return false;
+        tappedAt = at;
+        tapped = Clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Keep(name, shot);
+    return false;
   }
 
   testsupport::RgbImage m_title;
@@ -172,15 +216,16 @@ TEST_F(ScreenOf256ColoursSmoke, InFullScreenTheTitleShowsInItsColoursAndEscapeSi
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(windows.size(), 1u);
+    // A key is held until the game has ended (the game reads which keys
+    // are down once a frame, however late its frame comes).
+    const auto ended = [&] { return m_game.WaitExit(0); };
     switch (c.end) {
-      case End::Escape: ASSERT_TRUE(m_screen.PressKeyAt(512, 384, smoke::kKeyEscape, 100)); break;
+      case End::Escape: m_screen.HoldKeyUntil(512, 384, smoke::kKeyEscape, ended, 30000); break;
       case End::Sigterm: m_game.Signal(SIGTERM); break;
       case End::TitlesExit:
-        for (int entry = 1; entry < 7; ++entry) {  // the last of seven
-          ASSERT_TRUE(m_screen.PressKeyAt(512, 384, smoke::kKeyDown, 100));
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_TRUE(m_screen.PressKeyAt(512, 384, smoke::kKeyZ, 100));
+        ASSERT_TRUE(MoveHandTo(name + "_exit", 6)) << "the hand did not reach the last of the seven entries: "
+                                                   << SMOKE_OUT_DIR << "/" << name << "_exit.png";
+        m_screen.HoldKeyUntil(512, 384, smoke::kKeyZ, ended, 30000);
         break;
     }
     ASSERT_TRUE(m_game.WaitExit(30000)) << "still running 30 s later";

@@ -180,7 +180,11 @@ bool XServer::Start(int width, int height, int depth) {
   constexpr int kDisplayFd = 9;
   int ready = -1;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-  if (!m_server.Start({xvfb, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen, "-nolisten", "tcp"},
+  // Without -noreset the server resets when its last client leaves and drops
+  // the connections that come meanwhile: a test's own connection made as a
+  // program it started ends would fail now and then.
+  if (!m_server.Start({xvfb, "-displayfd", std::to_string(kDisplayFd), "-screen", "0", screen, "-nolisten", "tcp",
+                       "-noreset"},
                       {}, "", &ready, kDisplayFd))
     return false;
   // The server writes its display number once it takes connections.
@@ -312,9 +316,25 @@ bool XServer::PressKeyAt(int x, int y, unsigned long keysym, int holdMs) {
   return link.key(link.connection, code, 0, 0) != 0;
 }
 
-bool SendToNoWindow(const std::string& display) {
+bool XServer::HoldKeyUntil(int x, int y, unsigned long keysym, const std::function<bool()>& seen, int boundMs) {
+  XLink link(m_display);
+  if (!link.ok()) return false;
+  const unsigned code = link.toCode(link.connection, keysym);
+  if (code == 0 || !link.motion(link.connection, -1, x, y, 0) || !link.key(link.connection, code, 1, 0)) return false;
+  link.sync(link.connection, 0);
+  const auto end = Clock::now() + std::chrono::milliseconds(boundMs);
+  bool held = seen();
+  while (!held && MsLeft(end) > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    held = seen();
+  }
+  link.key(link.connection, code, 0, 0);
+  return held;
+}
+
+SendResult SendToNoWindow(const std::string& display) {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  if (!x11) return false;
+  if (!x11) return SendResult::NoConnection;
   using Open = void* (*)(const char*);
   using CloseFn = int (*)(void*);
   using SendFn = int (*)(void*, unsigned long, int, long, void*);
@@ -323,10 +343,17 @@ bool SendToNoWindow(const std::string& display) {
   auto closeDisplay = reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay"));
   auto send = reinterpret_cast<SendFn>(dlsym(x11, "XSendEvent"));
   auto sync = reinterpret_cast<SyncFn>(dlsym(x11, "XSync"));
-  void* connection = open && closeDisplay && send && sync ? open(display.c_str()) : nullptr;
+  void* connection = nullptr;
+  if (open && closeDisplay && send && sync) {
+    // The connection is the test's own premise: it is tried again for a
+    // while before the send is given up as not made.
+    const auto end = Clock::now() + std::chrono::seconds(kConnectSeconds);
+    while (!(connection = open(display.c_str())) && MsLeft(end) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (!connection) {
     dlclose(x11);
-    return false;
+    return SendResult::NoConnection;
   }
   // An XEvent is 24 longs: a client message (type 33, format 32 at byte 48)
   // to a window no client has.
@@ -338,7 +365,7 @@ bool SendToNoWindow(const std::string& display) {
   sync(connection, 0);  // the error comes back here
   closeDisplay(connection);
   dlclose(x11);
-  return true;
+  return SendResult::Sent;
 }
 
 bool XServer::ClickAt(int x, int y) {
@@ -353,6 +380,15 @@ unsigned long XServer::InputFocus() {
   int revert = 0;
   if (link.ok()) link.focus(link.connection, &window, &revert);
   return window;
+}
+
+bool XServer::TakesConnections() {
+  const auto end = Clock::now() + std::chrono::seconds(kConnectSeconds);
+  for (;;) {
+    if (XLink(m_display).ok()) return true;
+    if (MsLeft(end) == 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 std::string XServer::WindowName(unsigned long window, std::string* type) {

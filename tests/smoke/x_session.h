@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ class XServer {
   // held for `holdMs` (a program that reads its keys once a frame needs a
   // few frames).
   bool PressKeyAt(int x, int y, unsigned long keysym, int holdMs = 0);
+  // Moves the pointer and holds the key down there until `seen` holds
+  // (asked every few milliseconds) or `boundMs` passed, then releases it:
+  // a program that reads which keys are down once a frame sees it however
+  // late its frame comes. Whether `seen` held.
+  bool HoldKeyUntil(int x, int y, unsigned long keysym, const std::function<bool()>& seen, int boundMs);
   // Moves the pointer and clicks the left button there.
   bool ClickAt(int x, int y);
 
@@ -89,6 +95,8 @@ class XServer {
   std::string WindowName(unsigned long window, std::string* type = nullptr);
   // The window that has the keyboard (0 for none, 1 for the pointer's).
   unsigned long InputFocus();
+  // Whether a connection from this process is made within kConnectSeconds.
+  bool TakesConnections();
 
  private:
   Child m_server;
@@ -97,6 +105,7 @@ class XServer {
 
 constexpr unsigned long kKeyReturn = 0xFF0D;
 constexpr unsigned long kKeyEscape = 0xFF1B;
+constexpr unsigned long kKeyUp = 0xFF52;
 constexpr unsigned long kKeyDown = 0xFF54;
 constexpr unsigned long kKeyZ = 0x7A;  // the first button (decide)
 
@@ -166,8 +175,12 @@ std::string FreshSampleFolder(const std::string& outDir, const std::string& mkpr
 
 // Sends an event to a window id the server has never given, on a connection
 // of its own in this process, and waits for the server's answer (BadWindow):
-// whether the process is still here afterwards.
-bool SendToNoWindow(const std::string& display);
+// Sent when the process is still here afterwards; NoConnection when the
+// connection could not be made within kConnectSeconds of tries (the test's
+// premise, not the answer's effect).
+enum class SendResult { Sent, NoConnection };
+constexpr int kConnectSeconds = 30;
+SendResult SendToNoWindow(const std::string& display);
 
 // The environment a program under the server gets: the display, the X11
 // driver, no leak report (the window system's libraries keep memory to the

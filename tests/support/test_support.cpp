@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/text_encoding.h"
+#include "platform/window.h"
 #include "records/record_layout.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +21,16 @@ extern "C" const char* __tsan_default_options() { return "halt_on_error=1:second
 
 namespace {
 // Tests never open a window or a sound device. Every record class's shared
-// layout is checked against its RegisterFields at every use.
+// layout is checked against its RegisterFields at every use. The window
+// class goes into the environment here, before any thread, as the game's
+// start puts it: a test that starts the window system beside a thread
+// reading the environment (fontconfig warming up in WinMain) would else have
+// the environment grown under that reader, which crashed it now and then.
 struct HeadlessEnvironment {
   HeadlessEnvironment() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::SetWindowSystemEnvironment();
     bCheckRecordLayouts = true;
   }
 } g_headless;

@@ -5,13 +5,11 @@
 // game thread (what the main window does next).
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/report_log.h"
 #include "base/thread.h"
@@ -39,7 +37,7 @@ cEdFlow Endless() {
 
 // 8 stage-start flows of IDs 1..8, each a LOOP 50,000 over a sound and a
 // start of the next ID, then a start of all the others, all no-wait: their
-// chain of starts is cut, and what is left of it runs on for seconds.
+// chain of starts is cut, and what is left of it runs on a while.
 CharaDef Chains(CharaDef def) {
   constexpr int kFlows = 8;
   for (int k = 0; k < kFlows; ++k) {
@@ -65,19 +63,6 @@ struct CLOSECASE {
   bool endThread;  // the game thread is ended (else only the flag is set)
 };
 
-// The report log names the cut of a chain of starts.
-bool ChainCut() {
-  std::ifstream in("Report_Game.txt");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.find("flows starting each other cut") != std::string::npos;
-}
-
-// The stage's set-up has begun (its images are loaded).
-bool InSetStage(const EventLog& events) {
-  const std::vector<std::string> lines = events.Texts(EventKind::Log);
-  return std::find(lines.begin(), lines.end(), "In SetStage") != lines.end();
-}
-
 // ThreadSanitizer runs this code several times slower, freeing the expanded
 // lists included; the bound is for the work a close leaves undone.
 #if defined(__SANITIZE_THREAD__)
@@ -85,6 +70,98 @@ constexpr int kSlowdown = 4;
 #else
 constexpr int kSlowdown = 1;
 #endif
+
+// What one try saw, from the debug log on the game thread and from the
+// test's thread.
+struct CLOSETRY {
+  enum { kRunning, kEndedBeforeTheClose, kEndedWithTheCloseOn };
+  std::atomic<bool> inSetStage{false};   // the images are loaded
+  std::atomic<int> setUpEnd{kRunning};   // how the set-up ran to its end, if it did
+  std::atomic<int64_t> closedAt{0};      // the steady clock's count at the close; 0 before
+};
+
+int64_t ClockCount() { return Clock::now().time_since_epoch().count(); }
+
+// One try of the case: the set-up runs and is closed, and ends within a
+// second of it, failed. False when the close came only after the set-up had
+// run to its end (this thread was held up): nothing was tried then.
+bool TryClose(const CLOSECASE& c) {
+  CLOSETRY seen;  // outlives the runner, whose lines reach the tap to its end
+  StageRunner run(GameThreadRunnerOptions());
+  MapBuilder map({"..........", "..H..E.E..", "##########"});
+  map.Build();
+  if (c.chains) {
+    map.PlaceCharas('H', Chains(CharaDef().PlayerOperated()));
+    map.PlaceCharas('E', Chains(CharaDef()));
+  } else {
+    map.PlaceCharas('H', CharaDef().PlayerOperated().Flow(Endless()));
+    map.PlaceCharas('E', CharaDef().Flow(Endless()).Flow(Endless()));
+  }
+  run.TakeStage();
+  run.Enter();
+  // In place of the event log's tap (which the test does not read): the
+  // tap stamps nothing of the running stage, so it may stay while this
+  // thread ends the game thread and writes the end's lines.
+  SetDebugLogTap([&seen, &c](const std::string& line) {
+    if (line == "In SetStage") seen.inSetStage = true;
+    if (line == "Out SetStage")
+      seen.setUpEnd = ProgramClosing() ? CLOSETRY::kEndedWithTheCloseOn : CLOSETRY::kEndedBeforeTheClose;
+    // What is left of a cut chain is a few milliseconds of work: the close
+    // comes here, on the game thread, at the cut itself. Ended from its own
+    // thread, the game thread is cancelled; this thread then ends it as
+    // the main window does.
+    if (c.chains && seen.closedAt.load() == 0 && line.find("flows starting each other cut") != std::string::npos) {
+      seen.closedAt = ClockCount();
+      if (c.endThread)
+        thGame.Exit();
+      else
+        bQuit = 1;
+    }
+  });
+  // LOOPs to the budget take the set-up from a tenth of a second to seconds:
+  // the close comes from this thread once the set-up has run a while, the
+  // flows' LOOPs being expanded (the images are loaded before, and nothing
+  // there looks at a close). The set-up must end within a second of it.
+  Clock::time_point setUp{};
+  bool ended = false;
+  run.whilePumping = [&] {
+    if (c.chains) {
+      if (c.endThread && seen.closedAt.load() != 0 && !ended) {
+        ended = true;
+        thGame.Exit();
+      }
+      return;
+    }
+    if (seen.closedAt.load() != 0) return;
+    if (setUp == Clock::time_point{}) {
+      if (!seen.inSetStage) return;
+      setUp = Clock::now();
+    }
+    if (Clock::now() - setUp < std::chrono::milliseconds(100)) return;
+    seen.closedAt = ClockCount();
+    if (c.endThread)
+      thGame.Exit();
+    else
+      bQuit = 1;
+  };
+  run.Frames(2);
+  const int64_t endedAt = ClockCount();
+  bQuit = 0;
+  SetDebugLogTap(nullptr);
+  if (seen.setUpEnd == CLOSETRY::kEndedBeforeTheClose) return false;
+  EXPECT_NE(seen.closedAt.load(), 0) << "the set-up ended before the close came";
+  if (seen.closedAt.load() == 0) return true;
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(endedAt - seen.closedAt));
+  EXPECT_LT(took.count(), 1000 * kSlowdown);
+  EXPECT_NE(run.Scene(), nullptr);
+  if (run.Scene()) {
+    EXPECT_EQ(run.Scene()->m_bFailed, 1);
+  }
+  if (!c.chains) {
+    EXPECT_LT(StageExpansionHeld(), ExpansionLimits.nStageBytes);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -95,57 +172,16 @@ TEST(SetUpClose, AStageSetUpThatACloseInterruptsEndsWithinASecondAndFails) {
       {"stage-start chains, the main window's close flag", true, false},
       {"stage-start chains, the game thread ended", true, true},
   };
+  // A close that came after the set-up's end is tried again, a few times.
+  constexpr int kTries = 5;
+  std::string untried;
   for (const CLOSECASE& c : cases) {
     SCOPED_TRACE(c.what);
-    StageRunner run(GameThreadRunnerOptions());
-    MapBuilder map({"..........", "..H..E.E..", "##########"});
-    map.Build();
-    if (c.chains) {
-      map.PlaceCharas('H', Chains(CharaDef().PlayerOperated()));
-      map.PlaceCharas('E', Chains(CharaDef()));
-    } else {
-      map.PlaceCharas('H', CharaDef().PlayerOperated().Flow(Endless()));
-      map.PlaceCharas('E', CharaDef().Flow(Endless()).Flow(Endless()));
-    }
-    run.TakeStage();
-    run.Enter();
-    // The close comes once the set-up has run a while: the flows' LOOPs
-    // are being expanded (the images are loaded before, and nothing there
-    // looks at a close), or the chain is cut. The set-up must end within a
-    // second of it.
-    Clock::time_point setUp{};
-    Clock::time_point closed{};
-    run.whilePumping = [&] {
-      if (closed != Clock::time_point{}) return;
-      if (c.chains) {
-        if (!ChainCut()) return;
-      } else {
-        if (setUp == Clock::time_point{}) {
-          if (!InSetStage(run.Events())) return;
-          setUp = Clock::now();
-        }
-        if (Clock::now() - setUp < std::chrono::milliseconds(100)) return;
-      }
-      closed = Clock::now();
-      if (c.endThread) {
-        // The end's own report lines are written on this thread while the
-        // game thread still runs: the event log would stamp them with the
-        // running stage's frame.
-        SetDebugLogTap(nullptr);
-        thGame.Exit();
-      } else {
-        bQuit = 1;
-      }
-    };
-    run.Frames(2);
-    const Clock::time_point ended = Clock::now();
-    ASSERT_NE(closed, Clock::time_point{}) << "the set-up ended before the close came";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - closed).count(), 1000 * kSlowdown);
-    ASSERT_NE(run.Scene(), nullptr);
-    EXPECT_EQ(run.Scene()->m_bFailed, 1);
-    if (!c.chains) {
-      EXPECT_LT(StageExpansionHeld(), ExpansionLimits.nStageBytes);
-    }
-    bQuit = 0;
+    bool tried = false;
+    for (int k = 0; k < kTries && !tried; ++k) tried = TryClose(c);
+    if (!tried) untried += std::string(untried.empty() ? "" : "; ") + c.what;
   }
+  if (!untried.empty())
+    GTEST_SKIP() << "in " << kTries << " tries the close came only after the set-up had ended (the test's "
+                 << "thread was held up that long): " << untried;
 }

@@ -155,8 +155,11 @@ TEST_F(StagePauseLoop, AQuitMessageEndsItAndOtherMessagesAreDropped) {
   scene.m_Wait.Set(1, 1, 0, 1);
   // The wake message (0x8000) is taken and dropped; at frame 5 a quit ends
   // the loop without a sound.
+  // To the loop's own thread, where the hook runs: thPause's id is stored
+  // only once its start has returned on the game thread, which a busy
+  // machine may hold up past these frames (the quit then went nowhere).
   RunWait({}, 1, [](int n) {
-    if (n == 5) plat::PostToThread(thPause.m_dwThreadId.load(), WM_QUIT, 0, 0);
+    if (n == 5) plat::PostToThread(plat::CurrentThreadId(), WM_QUIT, 0, 0);
   });
   EXPECT_EQ(frames.shown.load(), 5);
   EXPECT_TRUE(Sounds().empty());

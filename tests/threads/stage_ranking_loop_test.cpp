@@ -145,8 +145,11 @@ TEST_F(StageRankingLoop, ButtonFourTurnsToTheNextRankedCategoryOnlyWhenThereAreT
 
 TEST_F(StageRankingLoop, AQuitMessageEndsItSilently) {
   Categories({1, 1, 0, 0, 0});
+  // To the loop's own thread, where the hook runs: thRanking's id is
+  // stored only once its start has returned on the game thread, which a
+  // busy machine may hold up past these frames (the quit then went nowhere).
   Show({}, [](int n) {
-    if (n == 4) plat::PostToThread(thRanking.m_dwThreadId.load(), WM_QUIT, 0, 0);
+    if (n == 4) plat::PostToThread(plat::CurrentThreadId(), WM_QUIT, 0, 0);
   });
   EXPECT_EQ(frames.shown.load(), 4);
   EXPECT_TRUE(Sounds().empty());

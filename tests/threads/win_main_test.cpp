@@ -18,6 +18,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "app/single_instance.h"
+#include "media/dd_frame.h"
 #include "media/vox.h"
 #include "platform/soft_display.h"
 #include "support/editor_listener.h"
@@ -41,6 +42,45 @@ void PrepareProject() {
   plat::SetDesktopBpp(0);
 }
 
+// The frame loop's drawing, passed on to the one it replaces, that keeps
+// the first rate the loop publishes, at the present of the frame that
+// publishes it. The rate is published anew each second of frames, and the
+// seconds after the first do not count the frame that published (59 at
+// sixty): a reader on another thread, held up while the fake clock runs
+// through seconds of frames, read one of those.
+class FirstRateKept : public cFrameDrawing {
+ public:
+  FirstRateKept() : m_previous(FrameDrawing) { FrameDrawing = this; }
+  ~FirstRateKept() override { FrameDrawing = m_previous; }
+  FirstRateKept(const FirstRateKept&) = delete;
+  FirstRateKept& operator=(const FirstRateKept&) = delete;
+  bool IsDirect3D() override { return m_previous->IsDirect3D(); }
+  bool IsWindowed() override { return m_previous->IsWindowed(); }
+  bool IsPrimaryLost() override { return m_previous->IsPrimaryLost(); }
+  bool Restore() override { return m_previous->Restore(); }
+  bool RestoreSurfaceSets() override { return m_previous->RestoreSurfaceSets(); }
+  bool Present(int fps, int overlay, DDSURFACEDATA* sheet) override {
+    Keep();
+    return m_previous->Present(fps, overlay, sheet);
+  }
+  void ShowFrame(int sync) override {
+    Keep();
+    m_previous->ShowFrame(sync);
+  }
+  void DrawText(int font, int x, int y, const char* text) override { m_previous->DrawText(font, x, y, text); }
+  void DrawTextBox(int font, int x, int y, int w, int h, const char* text) override {
+    m_previous->DrawTextBox(font, x, y, w, h, text);
+  }
+
+  std::atomic<int> rate{0};
+
+ private:
+  void Keep() {
+    if (rate.load() == 0) rate = nMeasuredFps.load();
+  }
+  cFrameDrawing* m_previous;
+};
+
 }  // namespace
 
 TEST(WinMain, RunsTheFrameLoopAtSixtyAndEndsEveryThreadOnACloseRequest) {
@@ -52,12 +92,13 @@ TEST(WinMain, RunsTheFrameLoopAtSixtyAndEndsEveryThreadOnACloseRequest) {
   nMeasuredFps = 0;
   plat::ResetCloseRequests();
 
+  FirstRateKept firstRate;
   std::atomic<int> measured{0};
   std::atomic<bool> gameRan{false};
   std::thread closer([&] {
     // The first published rate: a second of fake time has gone by in frames.
-    EXPECT_TRUE(WaitUntil([] { return nMeasuredFps.load() != 0; }, 30000));
-    measured = nMeasuredFps.load();
+    EXPECT_TRUE(WaitUntil([&] { return firstRate.rate.load() != 0; }, 30000));
+    measured = firstRate.rate.load();
     gameRan = thGame.HasThread();
     plat::RequestClose();
   });

@@ -205,6 +205,15 @@ const STRESSCASE kCases[] = {
      {2, 3 + 1, 1, "", "gets the message 100 times x99, gets those 99 times x1, shows 2,000 bytes x100"}},
     {"s01-loop-max-sounds.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
     {"c01-loop-max-front.stg4_000", {2, 3, 1, "2147483647/1 x4", ""}},
+    // The hero's flow of a LOOP over one no-wait command, then a wait.
+    {"s01-loop-max-effects.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-shots.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-swords.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-animes.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-command-animes.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-pictures.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-summon-charas.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
+    {"s01-loop-max-summon-items.stg4_000", {2, 3 + 1, 1, "2147483647/1 x1", ""}},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "records/data_file.h"
 #include "records/database.h"
 #include "records/path_table.h"
+#include "records/shot.h"
+#include "records/shot_tables.h"
 #include "records/stage_load.h"
 #include "tools/sample/sample_stages.h"
 #include "tools/sample/working_directory.h"
@@ -372,6 +374,68 @@ bool FreshWindows(cEdStage& stage, int outer, int inner, bool bOuterWindow) {
 bool HundredWindows(cEdStage& stage) { return FreshWindows(stage, 100, 0, false); }
 
 bool ManyWindows(cEdStage& stage) { return FreshWindows(stage, 99, 100, true); }
+// The hero's ALWAYS flow: an endless LOOP over `command` made no-wait, then
+// a wait: the stage's budget cuts it at some ten million commands, all run
+// in the flow's first step, and the flow runs again a frame or so later.
+bool HeroLoopsOver(cEdStage& stage, cEdCommand command) {
+  command.m_bNoWait = 1;
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_ALWAYS, 0, {LoopCommand(kEndless, 1), command, Wait()}));
+}
+
+// Effect 1 (the hit burst) at the hero's centre, at its size.
+bool LoopOfEffects(cEdStage& stage) {
+  return HeroLoopsOver(stage, ActionCommand(ACTCMDTYPE_PLAY_EFFECT, {1, 2, 0, 0, 0, 0, 100}));
+}
+
+bool LoopOfShots(cEdStage& stage) { return HeroLoopsOver(stage, ShotCommand()); }
+
+// A sword of the first type, swung once a run of its command.
+bool LoopOfSwords(cEdStage& stage) {
+  cEdCommand sword = ActionCommand(ACTCMDTYPE_SWORD);
+  CreateEdShot(sword.m_spShot);
+  return HeroLoopsOver(stage, sword);
+}
+
+bool LoopOfAnimations(cEdStage& stage) { return HeroLoopsOver(stage, ActionCommand(ACTCMDTYPE_PLAY_ANIME, {1})); }
+
+// A command that only names animation 1: the flow attaches it to the hero
+// for each copy, all on the flow's first step.
+bool LoopOfCommandAnimations(cEdStage& stage) {
+  cEdCommand named = Wait();
+  named.m_nAnime = 1;
+  return HeroLoopsOver(stage, named);
+}
+
+// The map picture (192 x 144) at the screen's centre until the stage ends,
+// each loaded from its file.
+bool LoopOfPictures(cEdStage& stage) {
+  return HeroLoopsOver(stage, ActionCommand(ACTCMDTYPE_SHOW_PICTURE, {1, 0, 0, 0, 0, 0, 1, 100, 1, 0, 0, 1}));
+}
+
+// A summon of one object of the common palette (`palette` 0) or the stage's
+// (1), eight cells in front of the hero, clear of it.
+cEdCommand SummonCommand(int type, int palette, int index) {
+  cEdCommand c = ActionCommand(type);
+  CreateEdShot(c.m_spShot);
+  c.m_spShot->m_nCount = 1;
+  c.m_spShot->m_nForm = SHOTFORM_SPREAD;
+  c.m_spShot->m_nDirCode = DIRCODE_FRONT;
+  c.m_spShot->m_nOffsetX = 8 * 32;
+  c.m_spShot->m_nSummonPalette = static_cast<int8_t>(palette);
+  c.m_spShot->m_nSummonIndex = static_cast<int16_t>(index);
+  return c;
+}
+
+// The slime of the common palette.
+bool LoopOfSummonedCharas(cEdStage& stage) {
+  return HeroLoopsOver(stage, SummonCommand(ACTCMDTYPE_SUMMON_CHARA, 0, 2));
+}
+
+// An item of the stage's palette that does nothing.
+bool LoopOfSummonedItems(cEdStage& stage) {
+  const int item = AddStageItem(stage, "summoned", {});
+  return HeroLoopsOver(stage, SummonCommand(ACTCMDTYPE_SUMMON_ITEM, 1, item));
+}
 
 struct VARIANT {
   const char* szFile;
@@ -507,6 +571,22 @@ const VARIANT kVariants[] = {
     {"c01-loop-max-front.stg4_000", BASE_CHALLENGE,
      "LOOP 2,147,483,647 in front of every flow of the placed characters, which had inherited them",
      PlacedEndlessInFront},
+    {"s01-loop-max-effects.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow: LOOP 2,147,483,647 over a no-wait effect, then a wait: some ten million effects a run",
+     LoopOfEffects},
+    {"s01-loop-max-shots.stg4_000", BASE_STORY,
+     "the same over a no-wait shot of one bullet straight ahead", LoopOfShots},
+    {"s01-loop-max-swords.stg4_000", BASE_STORY, "the same over a no-wait sword", LoopOfSwords},
+    {"s01-loop-max-animes.stg4_000", BASE_STORY, "the same over a no-wait play-animation", LoopOfAnimations},
+    {"s01-loop-max-command-animes.stg4_000", BASE_STORY,
+     "the same over a no-wait wait that names an animation, which the flow attaches for each copy",
+     LoopOfCommandAnimations},
+    {"s01-loop-max-pictures.stg4_000", BASE_STORY,
+     "the same over a no-wait picture (192 x 144, each loaded) shown until the stage ends", LoopOfPictures},
+    {"s01-loop-max-summon-charas.stg4_000", BASE_STORY,
+     "the same over a no-wait summon of a slime eight cells ahead", LoopOfSummonedCharas},
+    {"s01-loop-max-summon-items.stg4_000", BASE_STORY,
+     "the same over a no-wait summon of an item that does nothing, eight cells ahead", LoopOfSummonedItems},
 };
 
 // The sample's stage a variant is made from, as its file under default\.

@@ -1,0 +1,87 @@
+#pragma once
+// What the running stage's lists that commands append to may hold: the
+// effect instances, the shots and swords, the pictures, the characters and
+// items that summons add beside those the stage placed, and each
+// character's attached animations. An editor's stage holds far fewer of
+// each; a flow's LOOP of no-wait commands appends millions a run, and one
+// shot command's volleys and formation thousands at once. Each
+// bound is the number whose entries a frame steps and draws in 40 ms of a
+// 50 ms frame (the share the flows a character may hold are sized to), at
+// one logic step a frame, from what bench/stage_lists_bench measured a
+// frame of many of them to cost here on the software display at 32 bits
+// beside the same frame without them (Release; a stage of S steps a frame
+// steps them S times). Past it a new entry is refused (a character's oldest
+// attached animation ends instead, below), what the list holds plays on as
+// before, and the report log names the first refusal of each list in a
+// start of the stage, with the character and the flow that asked.
+#include <bit>
+#include <cstdint>
+
+class cCharaBase;
+class cFlowInstance;
+
+// The frame's share each list is sized to.
+constexpr int64_t kListFrameNs = 40'000'000;
+
+// The figures are the middle of four to six runs on a machine busy with
+// other work, their spread beside them. An effect instance, animated and
+// drawn (a 32 x 32 burst), among 100,000: 292 ns (248 to 368).
+constexpr int64_t kEffectFrameNs = 292;
+constexpr int32_t STAGE_MAX_EFFECTS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kEffectFrameNs}));
+// A shot among 16,000, stepped, tested against the 300 characters and
+// drawn: 1,701 ns (1,638 to 1,775).
+constexpr int64_t kShotFrameNs = 1'701;
+constexpr int32_t STAGE_MAX_SHOTS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kShotFrameNs}));
+// A picture over the whole screen (640 x 480), drawn: 199 us (190 to 216),
+// what any picture may cost a frame, for the screen clips it. Its image may
+// be larger: the pictures may hold as many dots as that many such pictures.
+constexpr int64_t kPictureFrameNs = 199'000;
+constexpr int32_t STAGE_MAX_PICTURES = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kPictureFrameNs}));
+constexpr int32_t STAGE_MAX_PICTURE_DOTS = STAGE_MAX_PICTURES * 640 * 480;
+// A walking character with four ALWAYS flows, stepped and drawn: its
+// contacts and searches walk the others, so that its cost grows with their
+// number: 1.9 us among 1,000 (1.7 to 2.1), 6.3 us among 4,000 (5.1 to 8.2),
+// 11.9 us among 8,000 (10.8 to 17.7).
+constexpr int64_t kCharaFrameNs = 6'321;
+constexpr int32_t STAGE_MAX_CHARAS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kCharaFrameNs}));
+// An item that does nothing among 60,000, stepped (lifetime, off-screen
+// rule, pick-up) and drawn: 424 ns (379 to 498).
+constexpr int64_t kItemFrameNs = 424;
+constexpr int32_t STAGE_MAX_ITEMS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kItemFrameNs}));
+// An attached animation among 200,000, advanced and weighed for the frame
+// to show: 76 ns (49 to 82). A character's share is the frame's over the
+// characters a stage may hold. Past it the oldest ends for the new one:
+// the newest decide the frame shown, so that what a command starts now
+// still shows.
+constexpr int64_t kAnimeFrameNs = 76;
+constexpr int32_t CHARA_MAX_ANIMES = static_cast<int32_t>(
+    std::bit_floor(uint64_t{kListFrameNs / kAnimeFrameNs / (STAGE_MAX_CHARAS + 1)}));
+
+enum STAGELIST {
+  STAGELIST_EFFECTS,
+  STAGELIST_SHOTS,
+  STAGELIST_PICTURES,
+  STAGELIST_PICTURE_DOTS,  // the dots the pictures' images hold
+  STAGELIST_CHARAS,
+  STAGELIST_ITEMS,
+  STAGELIST_ANIMES,  // a character's own
+  STAGELIST_COUNT
+};
+
+// The bounds in force (tests set smaller ones, to reach them with a few entries).
+struct LISTLIMITS {
+  int32_t nMax[STAGELIST_COUNT] = {STAGE_MAX_EFFECTS, STAGE_MAX_SHOTS, STAGE_MAX_PICTURES, STAGE_MAX_PICTURE_DOTS,
+                                   STAGE_MAX_CHARAS,  STAGE_MAX_ITEMS, CHARA_MAX_ANIMES};
+};
+extern LISTLIMITS ListLimits;
+
+// 1 when `list`, holding `held` entries, may take one more; else 0 (the
+// new one is refused, or for an attached animation the oldest ends), and
+// that is told: a debug-log line a frame, and a report-log line the
+// first time in a start of the stage, naming `chara` and `flow` (the flow
+// whose command asked; null for an item list's or a hit's, `how` then
+// saying which).
+int ListTakesOne(int list, int64_t held, const cCharaBase* chara, const cFlowInstance* flow, const char* how);
+// The same for a command that `chara` runs: the flow is the stage's current
+// one when `chara` runs it, else the command is an item list's.
+int ListTakesOne(int list, int64_t held, const cCharaBase& chara);
