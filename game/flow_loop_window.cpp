@@ -106,6 +106,30 @@ void cLoopExpansion::PutOutWindowTop() {
   if (w.bLooking) MarkWindow();
 }
 
+// The commands that are no LOOP on top, down to the next LOOP or the
+// block rounds left, put out as one: as PutOutWindowTop each, the mark
+// set once below the last (nothing reads it between).
+void cLoopExpansion::PutOutWindowPlain(int64_t& done, int64_t until) {
+  WINDOW& w = m_Window;
+  const int64_t floor = w.nRepeatLeft > 0 && w.nRepeatAt < w.High() ? std::max(w.nLow, w.nRepeatAt) : w.nLow;
+  const size_t last = w.nEnd - static_cast<size_t>(std::min(w.High() - floor, std::max<int64_t>(until - done, 1)));
+  size_t i = w.nEnd;
+  while (i > last && !m_vLoop[static_cast<size_t>(w.pBuf[i - 1])]) --i;
+  const int64_t n = static_cast<int64_t>(w.nEnd - i);
+  if (!m_bCount) MakeRoomFor(static_cast<size_t>(n));
+  for (size_t k = w.nEnd; k > i; --k) {
+    const size_t at = static_cast<size_t>(w.pBuf[k - 1]);
+    if (!m_bCount) m_Expanded.push_back(m_Source.Slot(at));
+    m_Out.nBytes += m_vBytes[at];
+  }
+  m_Out.nCommands += n;
+  done += n;
+  w.nEnd = i;
+  w.nPlainTop = std::min(w.nPlainTop, w.High());
+  w.nHeavyTop = std::min(w.nHeavyTop, w.High());
+  if (w.bLooking) MarkWindow();
+}
+
 // One pass on the top (or one command taken into it or put out), as OnLoop
 // makes it: the first LOOP's range, cut at the end of the list, repeated
 // right after it as far as the room holds whole repetitions, the LOOP gone.
@@ -145,8 +169,7 @@ void cLoopExpansion::WindowEvent(int64_t& done, int64_t until) {
   }
   const size_t at = static_cast<size_t>(w.pBuf[w.nEnd - 1]);
   if (!m_vLoop[at]) {
-    PutOutWindowTop();
-    ++done;
+    PutOutWindowPlain(done, until);
     return;
   }
   if (m_nCut != EXPANSIONCUT_NONE && SkipUnfitting(done, until)) return;

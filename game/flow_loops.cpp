@@ -486,6 +486,9 @@ int cLoopExpansion::SkipUnfittingRuns() {
   return 1;
 }
 
+// Room in the expanded list for n more commands, growing it by half.
+void cLoopExpansion::MakeRoomFor(size_t n) { MakeRoom(m_Expanded, n); }
+
 // The top run, which holds no LOOP, put out as far as `until` allows.
 void cLoopExpansion::PutOutPlain(int64_t& done, int64_t until) {
   RUN& run = m_vRuns.back();

@@ -259,6 +259,8 @@ class cLoopExpansion {
   void PullIntoWindow(int64_t n);
   void PopWindow();
   void PutOutWindowTop();
+  void PutOutWindowPlain(int64_t& done, int64_t until);
+  void MakeRoomFor(size_t n);
   int SkipUnfitting(int64_t& done, int64_t until);
   void SumSome(int64_t& done, int64_t until);
   void MakeWindowPass();
