@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/window_messages.h"
 #include "bench/counting_main_window.h"
@@ -190,15 +191,23 @@ cEdCommand LoopCommand(int times, int range) {
   return loop;
 }
 
-// A flow of `chain` LOOPs of 2 over the one command after each, or of
-// `pairs` pairs [LOOP 2 over 2, LOOP pairTimes over pairRange], then
-// `loops` LOOPs of `times` (each over all that follows it), before `range`
-// waits (moves of type `move`, when not 0).
+// A flow of `chain` LOOPs of 2 over the one command after each, of
+// `pairs` pairs [LOOP 2 over 2, LOOP pairTimes over pairRange], or of
+// `drawn` LOOPs of 2 or 3 over 1 to drawnMost commands as the system's
+// generator draws them from `seed` (the last drawn first, as the stress
+// stages put them), then `loops` LOOPs of `times` (each over all that
+// follows it), before `range` waits (moves of type `move`, when not 0).
 cEdFlow LoopFlow(int loops, int times, int range, int move, int chain, int pairs = 0, int pairTimes = 0,
-                 int pairRange = 0) {
+                 int pairRange = 0, int drawn = 0, int drawnMost = 0, uint32_t seed = 0) {
   cEdFlow f;
   f.m_nTrigger = FLOWTRIGGER_NONE;
   for (int k = 0; k < chain; ++k) f.m_vCommands.push_back(LoopCommand(2, 1));
+  std::vector<cEdCommand> drawnLoops;
+  for (int k = 0; k < drawn; ++k) {
+    seed = seed * 214013 + 2531011;
+    drawnLoops.push_back(LoopCommand(2 + ((seed >> 16) & 1), 1 + static_cast<int>((seed >> 20) % drawnMost)));
+  }
+  for (size_t k = drawnLoops.size(); k > 0; --k) f.m_vCommands.push_back(drawnLoops[k - 1]);
   for (int k = 0; k < pairs; ++k) {
     f.m_vCommands.push_back(LoopCommand(2, 2));
     f.m_vCommands.push_back(LoopCommand(pairTimes, pairRange));
@@ -227,7 +236,9 @@ cEdFlow LoopFlow(int loops, int times, int range, int move, int chain, int pairs
 // next, in front of the showcase's 24 flows and of a story stage's 4 (its
 // hero's 3 and a walker's), which copy each other until the budget cuts
 // them; chains of 25 and 1,000 pairs of LOOPs of two kinds, [LOOP 2 over
-// 2, LOOP 3 over 2] and [LOOP 2 over 2, LOOP 2 over 3], likewise; and an
+// 2, LOOP 3 over 2] and [LOOP 2 over 2, LOOP 2 over 3], likewise; chains
+// of 1,000 LOOPs of 2 or 3 over 1 to 33, 100 or 1,000 commands drawn as
+// the stress stages draw them, likewise; and an
 // editor's LOOP 10,000 over 7 on one character, and on 60,
 // over waits, over moves and over charges (which keep a place for what a
 // run leaves to the next). Each prints the
@@ -245,6 +256,9 @@ struct StageCase {
   int chain = 0;  // LOOPs of 2 over one command in front, each repeating the next
   int pairs = 0;  // pairs [LOOP 2 over 2, LOOP pairTimes over pairRange] in front
   int pairTimes = 0, pairRange = 0;
+  int drawn = 0;  // LOOPs of 2 or 3 over 1 to drawnMost commands in front, drawn from `seed`
+  int drawnMost = 0;
+  uint32_t seed = 0;
 };
 const StageCase kStageCases[] = {
     {"the showcase, LOOP 2,147,483,647 at the front of its 24 flows", 6, 4, 1, INT32_MAX, 2},
@@ -269,6 +283,18 @@ const StageCase kStageCases[] = {
      1, 4, 0, 0, 2, 0, 0, 1000, 3, 2},
     {"a story stage, 1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of its 4 flows",
      1, 4, 0, 0, 2, 0, 0, 1000, 2, 3},
+    {"the showcase, 1,000 LOOPs of 2 or 3 over 1 to 33 drawn from seed 3 in front of its 24 flows",
+     6, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 33, 3},
+    {"the showcase, 1,000 LOOPs of 2 or 3 over 1 to 100 drawn from seed 1 in front of its 24 flows",
+     6, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 100, 1},
+    {"the showcase, 1,000 LOOPs of 2 or 3 over 1 to 1,000 drawn from seed 7 in front of its 24 flows",
+     6, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 1000, 7},
+    {"a story stage, 1,000 LOOPs of 2 or 3 over 1 to 33 drawn from seed 3 in front of its 4 flows",
+     1, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 33, 3},
+    {"a story stage, 1,000 LOOPs of 2 or 3 over 1 to 100 drawn from seed 1 in front of its 4 flows",
+     1, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 100, 1},
+    {"a story stage, 1,000 LOOPs of 2 or 3 over 1 to 1,000 drawn from seed 7 in front of its 4 flows",
+     1, 4, 0, 0, 2, 0, 0, 0, 0, 0, 1000, 1000, 7},
     {"LOOP 10,000 over 7 (an editor's), one character", 1, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 waits, 60 characters", 60, 1, 1, 10000, 7},
     {"LOOP 10,000 over 7 moves, 60 characters", 60, 1, 1, 10000, 7, ACTCMDTYPE_MOVE_STRAIGHT},
@@ -281,7 +307,8 @@ void StageStart(benchmark::State& state) {
   StartEmptyStage(scene);
   cEdChara def;
   for (int k = 0; k < c.flows; ++k)
-    def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move, c.chain, c.pairs, c.pairTimes, c.pairRange));
+    def.m_vFlows.push_back(LoopFlow(c.loops, c.times, c.range, c.move, c.chain, c.pairs, c.pairTimes, c.pairRange,
+                                    c.drawn, c.drawnMost, c.seed));
   int64_t commands = 0;
   int64_t heap = 0;
   int64_t held = 0;

@@ -114,17 +114,23 @@ cLoopExpansion::cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bC
   m_vBytes.resize(n);
   m_vLoop.resize(n);
   m_vLoopKey.resize(n);
+  m_vRange.assign(n, INT64_MAX);
   bool any = false;
   m_nTryAt = kWindowTry;
   m_nTryGap = kWindowTry;
   for (size_t i = 0; i < n; ++i) {
     m_vBytes[i] = CommandCopyBytes(m_Source[i]);
     m_nLeastBytes = i == 0 ? m_vBytes[i] : std::min(m_nLeastBytes, m_vBytes[i]);
+    m_nMostBytes = std::max(m_nMostBytes, m_vBytes[i]);
     m_vLoop[i] = static_cast<uint8_t>(IsLoop(m_Source[i]));
     if (m_vLoop[i]) {
       const cVector<int32_t>& p = m_Source[i].m_vParams;
       m_vLoopKey[i] = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(p.At(0))) << 32 |
                                            static_cast<uint32_t>(p.At(1)));
+      if (p.At(0) > 1 && p.At(1) > 0) {
+        m_vRange[i] = p.At(1);
+        m_nLeastRange = std::min<int64_t>(m_nLeastRange, p.At(1));
+      }
     }
     any = any || m_vLoop[i];
     m_Out.nBytes += m_vBytes[i];
@@ -323,7 +329,6 @@ int cLoopExpansion::OnLoop(int32_t at) {
   if (m_bCount && loops == 0) {
     m_Out.nCommands += (copies + 1) * h;
     m_Out.nBytes += (copies + 1) * rangeBytes;
-    m_nStreak = 0;
     Skip(h);
     return 0;
   }
@@ -432,7 +437,6 @@ int cLoopExpansion::SkipQuietRounds() {
   run.nQuietLeft = run.nLeft;
   m_nPending -= rounds * length;
   if (loops == length) return 1;
-  m_nStreak = 0;
   if (loops == 0) {
     m_Out.nCommands += rounds * length;
     m_Out.nBytes += rounds * (m_vPoolBytes[run.nTo] - m_vPoolBytes[run.nFrom]);
@@ -450,6 +454,41 @@ int cLoopExpansion::SkipQuietRounds() {
   return 1;
 }
 
+// Past the cut, once the room holds no range any LOOP of the list asks
+// for: the LOOPs at the top of the top run up to its next command that is
+// no LOOP go at once, as long as the list after each is no shorter than
+// what the room could still hold (a range cut at the end might fit). 1 if
+// so.
+int cLoopExpansion::SkipUnfittingRuns() {
+  const int64_t reach = FitReach();
+  if (reach > m_nLeastRange) return 0;
+  const RUN& run = m_vRuns.back();
+  const int64_t most = std::min(run.nLeft, m_nPending - reach);
+  if (most < 2 || !m_vLoop[static_cast<size_t>(m_vPoolAt[run.nAt])]) return 0;
+  // The entries from its next one up to k are all LOOPs while the LOOPs
+  // before k keep up with them: the last such k, by halves.
+  const int64_t loopsAt = m_vPoolLoops[run.nAt];
+  size_t lo = run.nAt;
+  size_t hi = run.nTo;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo + 1) / 2;
+    if (m_vPoolLoops[mid] - loopsAt == static_cast<int64_t>(mid - run.nAt))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  int64_t n = static_cast<int64_t>(lo - run.nAt);
+  const bool allLoops = m_vPoolLoops[run.nTo] - m_vPoolLoops[run.nFrom] == static_cast<int64_t>(run.nTo - run.nFrom);
+  if (lo == run.nTo && allLoops) n = run.nLeft;
+  n = std::min(n, most);
+  if (n < 2) return 0;
+  Skip(n);
+  return 1;
+}
+
+// Room in the expanded list for n more commands, growing it by half.
+void cLoopExpansion::MakeRoomFor(size_t n) { MakeRoom(m_Expanded, n); }
+
 // The top run, which holds no LOOP, put out as far as `until` allows.
 void cLoopExpansion::PutOutPlain(int64_t& done, int64_t until) {
   RUN& run = m_vRuns.back();
@@ -462,7 +501,6 @@ void cLoopExpansion::PutOutPlain(int64_t& done, int64_t until) {
     if (++run.nAt == run.nTo) run.nAt = run.nFrom;
   }
   done += n;
-  m_nStreak = 0;
   m_Out.nCommands += n;
   m_nPending -= n;
   run.nLeft -= n;
@@ -485,19 +523,28 @@ int cLoopExpansion::Run(int64_t work) {
       GatherSome(done, std::min(work, look));
       continue;
     }
-    if (m_Flush.n > 0) {
+    if (m_Flush.bOn) {
       FlushSome(done, std::min(work, look));
       continue;
     }
+    if (m_nOwed > 0) {
+      const int64_t paid = std::min(m_nOwed, std::min(work, look) - done);
+      m_nOwed -= paid;
+      done += paid;
+      continue;
+    }
     if (m_Window.bOn) {
-      WindowStep();
-      ++done;
+      WindowStep(done, std::min(work, look));
       continue;
     }
     if (m_vRuns.empty()) break;
     RUN& top = m_vRuns.back();
     if (top.bPlain && !m_bCount) {
       PutOutPlain(done, std::min(work, look));
+      continue;
+    }
+    if (m_nCut != EXPANSIONCUT_NONE && SkipUnfittingRuns()) {
+      ++done;
       continue;
     }
     if (top.nQuietMade != m_nMadeCommands) {
@@ -507,9 +554,11 @@ int cLoopExpansion::Run(int64_t work) {
       ++done;
       continue;
     }
-    // A long streak of LOOPs before the room is cut: the top is taken out
+    // A long streak of LOOPs before the room is cut, which grow the list
+    // more than they put out: the top is taken out, to be made flat and
     // to see whether its passes recur.
-    if (m_nStreak >= m_nTryAt && m_nCut == EXPANSIONCUT_NONE && m_vLoop[static_cast<size_t>(m_vPoolAt[top.nAt])]) {
+    if (m_nStreak >= m_nTryAt && m_nCut == EXPANSIONCUT_NONE && m_vLoop[static_cast<size_t>(m_vPoolAt[top.nAt])] &&
+        m_nMadeCommands - m_nMadeAtTry > m_Out.nCommands - m_nOutAtTry) {
       StartWindow();
       continue;
     }
@@ -522,7 +571,6 @@ int cLoopExpansion::Run(int64_t work) {
       }
       ++m_Out.nCommands;
       m_Out.nBytes += m_vBytes[at];
-      m_nStreak = 0;
       continue;
     }
     ++m_nStreak;

@@ -5,6 +5,7 @@
 // when they are built, so that no LOOP is left to run.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "records/command_list.h"
@@ -74,7 +75,10 @@ int ExpandLoops(cCommandList& commands, EXPANSIONSIZE room, int bWhole = 0);
 // kind alike: those a call takes up or puts out, and the places of a range
 // it gathers or of the list's top it takes out and puts back; the passes
 // of a chain of LOOPs that repeat each other, made at once, count as one,
-// and so do the repetitions of a chain's passes that recur. bCount:
+// and so do the repetitions of a chain's passes that recur. Places copied,
+// summed, compared or looked over as a block count a command a line of
+// them (kFlatPerWork); what a call did at once beyond its work is counted
+// in the calls after it, which Done waits for. bCount:
 // nothing is put out, only counted (a range without LOOPs at once), which
 // gives the size of the list the expansion with the same room makes, its
 // cut included, for less work.
@@ -86,7 +90,7 @@ class cLoopExpansion {
   cLoopExpansion(cCommandList commands, EXPANSIONSIZE room, int bCount = 0, int bWhole = 0);
   // Goes on for about `work` commands more; 1 once done (or, bWhole, refused).
   int Run(int64_t work);
-  int Done() const { return m_bRefused || (m_vRuns.empty() && !m_Window.bOn && m_Flush.n == 0); }
+  int Done() const { return m_bRefused || (m_vRuns.empty() && !m_Window.bOn && !m_Flush.bOn && m_nOwed == 0); }
   // bWhole: the list did not fit in the room and was not expanded.
   int Refused() const { return m_bRefused; }
   // The EXPANSIONCUT of the first LOOP cut (or, refused, that would be).
@@ -145,51 +149,88 @@ class cLoopExpansion {
     int bPlainOnly = 0;   // only the commands that are no LOOP (rounds skipped)
   };
   // The top of the list taken out of the runs (the next command last) and
-  // expanded there pass by pass, so that passes that recur are seen: when
-  // the top `depth` entries stand as they stood `since` passes before and
-  // no pass since touched anything below them, each further round of those
-  // passes does the same again, leaving the same block below them
-  // (rounds made at once, as many as the room holds). The entries marked
-  // are the top ones at the pass counted from (the next command last).
+  // expanded there flat, pass by pass: a pass copies its range as a block
+  // of positions, so that it costs what it copies, and passes that recur
+  // are seen. When the top `depth` entries stand as they stood `since`
+  // passes before and no pass since touched anything below them, each
+  // further round of those passes does the same again, leaving the same
+  // block below them (rounds made at once, as many as the room holds). The
+  // entries as they stood at the mark are read where no pass wrote since,
+  // and kept as the top went below them. Past the cut it goes on to the
+  // end of what it holds, dropping the LOOPs that can copy nothing more.
   struct WINDOW {
     int bOn = 0;
-    std::vector<int32_t> top;  // taken into from below only while it holds less than a range
-    int64_t nLow = 0;    // the place of top.front(), counted up from the bottom
-    std::vector<int32_t> vMarked;
+    // The top at [nBase, nEnd) of a buffer of nCap entries (not cleared:
+    // each is written before it is read), room below it for what is
+    // pulled from the runs.
+    std::unique_ptr<int32_t[]> pBuf;
+    size_t nCap = 0;
+    size_t nBase = 0;
+    size_t nEnd = 0;
+    int64_t nLow = 0;  // the place of pBuf[nBase], counted up from the bottom
+    // Places from these up hold only LOOPs, and only commands at the least
+    // a copy costs: what a range read there holds is known at once.
+    int64_t nPlainTop = 0;
+    int64_t nHeavyTop = 0;
+    int bLooking = 0;         // for passes that recur (until the cut)
     int64_t nMarkedHigh = 0;  // the place above the top when marked
-    int64_t nTouched = 0;     // the lowest place a pass touched since
+    int64_t nTouched = 0;     // the lowest place a pass read since
+    int64_t nLowestTop = 0;   // the lowest the top stood since
+    std::vector<int32_t> vSaved;  // the entries from nMarkedHigh down to nLowestTop as they stood
     int64_t nSince = 0;       // passes since
     int64_t nPower = 1;       // marked again after this many
     int bClamped = 0;         // a range since was cut at the end of the list
     int64_t nMadeBytes = 0;   // the copies made, when marked
     int64_t nMadeCommands = 0;
-    int64_t nPasses = 0;  // of this try
+    // The pass under way: summing its range (places nFirst up, nRange of
+    // them), then copying it on top, nCopyLeft entries still to put.
+    int nPhase = 0;
+    int64_t nFirst = 0;
+    int64_t nRange = 0;
+    int64_t nCopies = 0;
+    int64_t nSummed = 0;
+    int64_t nRangeBytes = 0;
+    int64_t nCopyLeft = 0;
+    // Rounds made at once: the block they leave, vRepeat's entries at
+    // places nRepeatAt up (its bottom first), stands nRepeatLeft times more
+    // right below itself. Each more is put there as the top comes down to
+    // it or a range reads into it, unless it can make nothing more.
+    int64_t nRepeatAt = 0;
+    int64_t nRepeatLeft = 0;
+    std::vector<int32_t> vRepeat;
+    std::vector<int32_t> vRepeatPlain;  // its commands that are no LOOP, the next first
+    int64_t nRepeatPlainBytes = 0;
+    int bRepeatHeavy = 0;
+    int64_t nRepeatLeast = INT64_MAX;  // the shortest range a LOOP of it that repeats asks for
+    int64_t nRepeatMade = -1;          // the copies made when one was last put
+    int64_t Size() const { return static_cast<int64_t>(nEnd - nBase); }
+    int64_t High() const { return nLow + Size(); }
+    int32_t& At(int64_t place) { return pBuf[nBase + static_cast<size_t>(place - nLow)]; }
   };
-  // The top put back as runs: each part, from the bottom of the list up,
-  // its places from nHigh down to nLow taken nCopies times over.
-  struct FLUSHPART {
+  enum { PASS_NONE, PASS_SUM, PASS_COPY };
+  // The top put back into the pool as a run, its places from nHigh down
+  // to nLow (nPos the one it is at), the pool from nFrom on.
+  struct FLUSH {
+    int bOn = 0;
     int64_t nHigh = 0;
     int64_t nLow = 0;
-    int64_t nCopies = 1;
+    int64_t nPos = 0;
+    size_t nFrom = 0;
   };
-  struct FLUSH {
-    FLUSHPART parts[3];
-    int n = 0;         // parts (0: none under way)
-    int nAt = 0;       // the part being put back
-    int64_t nPos = 0;  // the place it is at
-    size_t nFrom = 0;  // where it begins in the pool
-  };
-  // The top is taken out once a streak of kWindowTry LOOPs (longer after
-  // each try that found nothing) has put nothing out, and put back after
-  // kWindowPasses passes, once a pass would copy more than kWindowCopies
-  // commands or hold more than kWindowEntries there, or past the room:
-  // what recurs in chains of LOOPs is seen in a few, and nothing else costs
-  // more there than a pass does.
+  // The top is taken out once the runs have taken a streak of kWindowTry
+  // LOOPs (longer after each try that gave it back) that copied more than
+  // was put out. It is given back when a pass would repeat its range more
+  // than kWindowCopies times, more than kWindowPass commands and more than
+  // the top holds (huge repetitions, which the runs make as one), or past
+  // kWindowEntries; rounds are looked for down to kWindowDepth entries. A
+  // unit of work copies, sums or compares kFlatPerWork entries, a line of
+  // them.
   static constexpr int64_t kWindowTry = 32;
-  static constexpr int64_t kWindowPasses = 512;
-  static constexpr int64_t kWindowDepth = 32;  // the entries marked
-  static constexpr int64_t kWindowCopies = 32;
-  static constexpr int64_t kWindowEntries = 4096;
+  static constexpr int64_t kWindowCopies = 64;
+  static constexpr int64_t kWindowPass = 4096;
+  static constexpr int64_t kWindowEntries = int64_t{1} << 25;
+  static constexpr int64_t kWindowDepth = 8192;
+  static constexpr int64_t kFlatPerWork = 16;
   void AddToPool(int32_t at);
   void PushRun(const RUN& run);
   void DropRun();
@@ -210,20 +251,40 @@ class cLoopExpansion {
   void PutOutPlain(int64_t& done, int64_t until);
   int64_t FitReach() const;
   int SkipQuietRounds();
+  int SkipUnfittingRuns();
   void StartWindow();
-  void WindowStep();
-  void PullIntoWindow();
+  void WindowStep(int64_t& done, int64_t until);
+  void WindowEvent(int64_t& done, int64_t until);
+  void WindowRoom(size_t below, size_t above);
+  void PullIntoWindow(int64_t n);
+  void PopWindow();
+  void PutOutWindowTop();
+  void PutOutWindowPlain(int64_t& done, int64_t until);
+  void MakeRoomFor(size_t n);
+  int SkipUnfitting(int64_t& done, int64_t until);
+  void SumSome(int64_t& done, int64_t until);
+  void MakeWindowPass();
+  void CopySome(int64_t& done, int64_t until);
   void MarkWindow();
+  int32_t MarkedAt(int64_t place);
   void AfterWindowPass();
   void RepeatWindowRounds(int64_t depth);
+  int64_t RepeatedBelow() const;
+  void PutRepeatBelow(int64_t& done);
+  void AtRepeat(int64_t& done);
   void EndWindow();
+  void GaveBack();
   void FlushSome(int64_t& done, int64_t until);
+  void LetGoOfWindow();
 
   cCommandList m_Source;
   std::vector<int64_t> m_vBytes;  // CommandCopyBytes of each source command
   std::vector<uint8_t> m_vLoop;   // each source command is a LOOP
   std::vector<int64_t> m_vLoopKey;  // a LOOP's count and range, side by side
+  std::vector<int64_t> m_vRange;    // the range a LOOP that repeats asks for (INT64_MAX: none)
   int64_t m_nLeastBytes = 1;  // what the cheapest command's copy costs
+  int64_t m_nMostBytes = 0;   // and the dearest's
+  int64_t m_nLeastRange = INT64_MAX;  // the shortest range a LOOP that repeats asks for
   cCommandList m_Expanded;
   std::vector<int32_t> m_vPoolAt;
   std::vector<int32_t> m_vPoolSame;  // the LOOPs alike that end at each entry (0: no LOOP)
@@ -234,14 +295,17 @@ class cLoopExpansion {
   GATHER m_Gather;
   WINDOW m_Window;
   FLUSH m_Flush;
-  int64_t m_nStreak = 0;  // LOOPs taken since a command was put out
+  int64_t m_nStreak = 0;  // LOOPs the runs took since the top was last given back
   int64_t m_nTryAt = 0;   // the streak that takes the top out next
   int64_t m_nTryGap = 0;  // how much longer the streak must grow after each try
+  int64_t m_nMadeAtTry = 0;  // the copies made and commands put out when the top was given back
+  int64_t m_nOutAtTry = 0;
   EXPANSIONSIZE m_Room;
   int64_t m_nMadeBytes = 0;  // the copies inserted so far, as the room counts them
   int64_t m_nMadeCommands = 0;
   EXPANSIONSIZE m_Out{0, 0};
   int64_t m_nWork = 0;
+  int64_t m_nOwed = 0;  // work done at once beyond a call's, counted in the calls after it
   int m_nCut = 0;
   int m_bCount = 0;
   int m_bWhole = 0;

@@ -74,7 +74,9 @@ std::string ReportLog() {
 // What the rule as written makes of a list: the first LOOP's range copied
 // and inserted after it (times − 1), the LOOP deleted, until none is left;
 // once the copies inserted so far would pass the room, as many whole
-// repetitions as still fit. Copy by copy, as slow as it is plain.
+// repetitions as still fit. The commands before the first LOOP are final,
+// so the list is kept as what they make and what follows them, the next
+// command last. Copy by copy, as slow as it is plain.
 struct RULEMADE {
   std::string text;
   int cut = EXPANSIONCUT_NONE;
@@ -83,40 +85,41 @@ struct RULEMADE {
 
 RULEMADE ByTheRule(const std::string& in, EXPANSIONSIZE room) {
   const cCommandList parsed = Parse(in);
-  std::vector<const cEdCommand*> list;
-  for (const cEdCommand& c : parsed) list.push_back(&c);
+  std::vector<const cEdCommand*> rest;
+  for (size_t i = parsed.size(); i > 0; --i) rest.push_back(&parsed[i - 1]);
   int64_t madeBytes = 0;
   int64_t madeCommands = 0;
   RULEMADE made;
-  for (;;) {
-    const auto loop =
-        std::find_if(list.begin(), list.end(), [](const cEdCommand* c) { return c->m_nType == ACTCMDTYPE_LOOP; });
-    if (loop == list.end()) break;
-    const int64_t j = loop - list.begin();
-    const int64_t size = static_cast<int64_t>(list.size());
-    int64_t h = (*loop)->m_vParams[1];
-    if (j + h >= size) h = size - j - 1;
-    int64_t copies = h > 0 && (*loop)->m_vParams[0] > 1 ? (*loop)->m_vParams[0] - 1 : 0;
-    if (copies > 0) {
-      const std::vector<const cEdCommand*> range(loop + 1, loop + 1 + h);
-      int64_t bytes = 0;
-      for (const cEdCommand* c : range) bytes += CommandCopyBytes(*c);
-      const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / bytes);
-      const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
-      if (std::min(fitBytes, fitCommands) < copies) {
-        if (made.cut == EXPANSIONCUT_NONE)
-          made.cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
-        copies = std::min(fitBytes, fitCommands);
-      }
-      madeBytes += copies * bytes;
-      madeCommands += copies * h;
-      std::vector<const cEdCommand*> inserted;
-      for (int64_t i = 0; i < copies; ++i) inserted.insert(inserted.end(), range.begin(), range.end());
-      list.insert(list.begin() + j + 1, inserted.begin(), inserted.end());
+  while (!rest.empty()) {
+    const cEdCommand* c = rest.back();
+    rest.pop_back();
+    if (c->m_nType != ACTCMDTYPE_LOOP) {
+      made.text += (made.text.empty() ? "" : " ") + TokenOf(*c);
+      continue;
     }
-    list.erase(list.begin() + j);
+    const int64_t size = static_cast<int64_t>(rest.size());
+    int64_t h = c->m_vParams[1];
+    if (h >= size) h = size;
+    int64_t copies = h > 0 && c->m_vParams[0] > 1 ? c->m_vParams[0] - 1 : 0;
+    if (copies == 0) continue;
+    // A copy costs kExpandedCommandBytes at least: a range of more commands
+    // than that leaves room for fits no copy, whatever it holds.
+    int64_t bytes = h * kExpandedCommandBytes;
+    if (bytes <= room.nBytes - madeBytes) {
+      bytes = 0;
+      for (int64_t i = size - h; i < size; ++i) bytes += CommandCopyBytes(*rest[static_cast<size_t>(i)]);
+    }
+    const int64_t fitBytes = std::max<int64_t>(0, (room.nBytes - madeBytes) / bytes);
+    const int64_t fitCommands = std::max<int64_t>(0, (room.nCommands - madeCommands) / h);
+    if (std::min(fitBytes, fitCommands) < copies) {
+      if (made.cut == EXPANSIONCUT_NONE) made.cut = fitCommands < fitBytes ? EXPANSIONCUT_COMMANDS : EXPANSIONCUT_BYTES;
+      copies = std::min(fitBytes, fitCommands);
+    }
+    madeBytes += copies * bytes;
+    madeCommands += copies * h;
+    for (int64_t k = 0; k < copies; ++k)
+      for (int64_t i = size - h; i < size; ++i) rest.push_back(rest[static_cast<size_t>(i)]);
   }
-  for (const cEdCommand* c : list) made.text += (made.text.empty() ? "" : " ") + TokenOf(*c);
   made.charged = EXPANSIONSIZE{madeBytes, madeCommands};
   return made;
 }
@@ -149,6 +152,40 @@ void ExpectAsTheRule(const std::string& in, EXPANSIONSIZE room) {
     }
     EXPECT_EQ(Show(steps.Result()), rule.text) << "steps of " << step;
   }
+  // Whole or not at all: refused, with the list kept as it was, exactly
+  // when the rule cuts it.
+  cLoopExpansion whole(Parse(in), room, 0, 1);
+  whole.Run(INT64_MAX);
+  EXPECT_TRUE(whole.Done());
+  EXPECT_EQ(whole.Refused(), rule.cut != EXPANSIONCUT_NONE);
+  EXPECT_EQ(whole.Cut(), rule.cut);
+  EXPECT_EQ(Show(whole.Refused() ? whole.Source() : whole.Result()), whole.Refused() ? Show(Parse(in)) : rule.text);
+}
+
+// `loops` LOOPs drawn as the stress stages draw a damaged flow's, by the
+// system's generator from `seed`, the last drawn first: each a count from
+// `counts` and a range from 1 to `most` (`stride` apart), every `every`-th
+// drawn (when not 0) `odd` instead, with %d for the range drawn (an
+// endless LOOP, one naming an animation, a command that is no LOOP); then
+// `tail`.
+std::string DrawnChain(int loops, int most, std::vector<int> counts, uint32_t seed, int every = 0,
+                       const std::string& odd = "", const std::string& tail = "A B", int stride = 1) {
+  std::vector<std::string> drawn;
+  uint32_t r = seed;
+  for (int l = 0; l < loops; ++l) {
+    r = r * 214013 + 2531011;
+    const int times = counts[(r >> 16) % counts.size()];
+    const int range = 1 + static_cast<int>((r >> 20) % static_cast<uint32_t>(most)) * stride;
+    char token[64];
+    if (every > 0 && l % every == every - 1)
+      std::snprintf(token, sizeof(token), odd.c_str(), range);
+    else
+      std::snprintf(token, sizeof(token), "L(%d,%d)", times, range);
+    drawn.push_back(token);
+  }
+  std::string text;
+  for (size_t i = drawn.size(); i > 0; --i) text += drawn[i - 1] + " ";
+  return text + tail;
 }
 
 }  // namespace
@@ -512,15 +549,58 @@ TEST(ExpandLoops, ChainsOfSeveralKindsExpandAsTheRuleWritesThem) {
   }
 }
 
+// Chains whose passes copy long ranges, drawn as a damaged stage holds
+// them: ranges up to 33, 100 and 700 commands, large counts, endless LOOPs
+// among them, counts of 0 and 1, commands that are no LOOP inside (some
+// naming an animation, which cost more, so that a range's cost is summed),
+// ranges reaching the end of the list. Their passes recur after long
+// rounds, or never before the cut: at rooms from none to 20,000 copies,
+// by bytes and by number, the cut lands before the top is taken out, in
+// its passes, in the rounds made at once, in the last round, and past it
+// among the rounds' blocks.
+TEST(ExpandLoops, ChainsOfLongRangesAndLargeCountsExpandAsTheRuleWritesThem) {
+  GameWorld world;
+  const int64_t copy = CommandCopyBytes(Parse("A")[0]);
+  const std::string chains[] = {
+      DrawnChain(60, 33, {2, 3}, 3),
+      DrawnChain(150, 100, {2, 3}, 1),
+      DrawnChain(80, 20, {2, 3}, 7, 0, "", ""),  // reaching the end
+      DrawnChain(60, 12, {2, 500, 1000}, 5),
+      DrawnChain(60, 33, {2, 3}, 9, 10, "L(2147483647,%d)"),
+      DrawnChain(80, 33, {0, 1, 2, 3}, 2),
+      DrawnChain(80, 40, {2, 3}, 4, 6, "B"),
+      DrawnChain(60, 33, {2, 3}, 11, 5, "b"),
+      DrawnChain(80, 40, {2, 3}, 6, 4, "l(3,%d)", "a B"),
+      DrawnChain(40, 100, {2, 3, 4}, 3, 0, "", "A B", 7),  // ranges of hundreds, copied a few times
+      // A pass far larger than the top made among the runs.
+      Repeat("L(2,1) L(1,1) ", 20) + "L(3000,2) " + DrawnChain(30, 20, {2, 3}, 8),
+  };
+  const int64_t copiesOf[] = {0, 40, 300, 1000, 3000, 8000, 20000, 60000};
+  for (const std::string& in : chains) {
+    for (int64_t copies : copiesOf) {
+      ExpectAsTheRule(in, {copies * copy + (copies % 3 == 1 ? 39 : 0), INT64_MAX});
+      ExpectAsTheRule(in, {INT64_MAX, copies + 1});
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // At the stage's whole budget a chain costs the work of its commands, not
 // of the ten million passes its LOOPs make copying each other: counted and
 // expanded, in one go and in steps, with the cut where the room ends.
+// Ranges of a hundred commands and more cost what the top holds when
+// their rounds are seen to recur, up to some hundreds of thousands of
+// places copied at a unit of work a line of them: a sixty-fourth of the
+// budget at most.
 TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
   GameWorld world;
   const EXPANSIONSIZE budget{STAGE_EXPANSION_BYTES, INT64_MAX};
+  // Long ranges: a sixty-fourth of the budget's commands.
+  const int64_t kLong = STAGE_EXPANSION_COMMANDS / 64;
   struct Case {
     std::string in;
-    std::string out;
+    std::string out;   // "?": as the rule makes it
+    int64_t most = 0;  // the most work; 0: 4 a command of the list
   } cases[] = {
       {Repeat("L(2,1) ", 1000) + "A", "A"},
       {Repeat("L(3,1) ", 1000) + "A B", "A B"},
@@ -535,13 +615,29 @@ TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
       {Repeat("L(2,2) L(1,1) ", 500) + "A B", "A B"},
       {"A " + Repeat("L(2,2) L(3,2) ", 250) + "B " + Repeat("L(2,1) L(2,2) ", 250) + "C", "A B C"},
       {Repeat("B ", 999) + "A L(2,5) L(3,5)", Repeat("B ", 999) + "A"},  // reaching past the end
+      // Drawn as a damaged stage holds them: ranges up to 33, 100 and
+      // 1,000 commands, large counts, endless LOOPs and counts of 0 and 1
+      // among them, reaching the end.
+      {DrawnChain(1000, 33, {2, 3}, 3), "A B"},
+      {DrawnChain(1000, 100, {2, 3}, 1), "A B", kLong},
+      {DrawnChain(1000, 1000, {2, 3}, 7), "A B", kLong},
+      {DrawnChain(1000, 12, {2, 500, 1000}, 5), "A B", kLong},
+      {DrawnChain(1000, 33, {2, 3}, 1, 50, "L(2147483647,%d)"), "A B"},
+      {DrawnChain(1000, 1000, {2, 3}, 1, 50, "L(2147483647,%d)"), "A B", kLong},
+      {DrawnChain(1000, 33, {0, 1, 2, 3}, 1), "A B"},
+      {DrawnChain(1000, 33, {2, 3}, 3, 0, "", ""), ""},
+      {Repeat("L(1000,3) ", 1000) + "A B C", "A B C"},
+      // Ranges of thousands of commands, copied a few times a pass: what
+      // is left reaches into the last commands over and over.
+      {DrawnChain(100, 400, {2, 3, 4}, 3, 0, "", "A B C D E", 7), "?", kLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.substr(0, 40));
     const int64_t commands = Parse(c.in).Size();
+    const std::string out = c.out == "?" ? ByTheRule(c.in, budget).text : c.out;
     cCommandList once = Parse(c.in);
     EXPECT_EQ(ExpandLoops(once, budget), EXPANSIONCUT_BYTES);
-    EXPECT_EQ(Show(once), c.out);
+    EXPECT_EQ(Show(once), out);
     for (int64_t step : {int64_t{1} << 40, int64_t{16}}) {
       cLoopExpansion count(Parse(c.in), budget, 1);
       cLoopExpansion steps(Parse(c.in), budget);
@@ -554,9 +650,9 @@ TEST(ExpandLoops, AChainAtTheWholeBudgetCostsWhatItsCommandsDo) {
         }
         EXPECT_EQ(e->Cut(), EXPANSIONCUT_BYTES);
         EXPECT_EQ(e->Made().nCommands, static_cast<int64_t>(once.size()));
-        EXPECT_LE(e->Work(), 4 * commands) << "steps of " << step;
+        EXPECT_LE(e->Work(), c.most > 0 ? c.most : 4 * commands) << "steps of " << step;
       }
-      EXPECT_EQ(Show(steps.Result()), c.out);
+      EXPECT_EQ(Show(steps.Result()), out);
     }
   }
 }
@@ -613,6 +709,39 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
         in += pickChained(plainOf);
     }
     ExpectAsTheRule(in, {pickChained(chainBytesOf), pickChained(chainCommandsOf)});
+    if (HasFatalFailure()) return;
+  }
+  // And lists with long ranges and large counts among them, pieces of
+  // chains drawn as a damaged stage holds them, at rooms up to 60,000
+  // copies, where their rounds recur or the top grows flat to the cut.
+  const std::string longOf[] = {DrawnChain(10, 30, {2, 3}, 1, 0, "", ""),
+                                DrawnChain(16, 12, {2, 3}, 2, 0, "", ""),
+                                DrawnChain(8, 40, {0, 1, 2, 3}, 4, 0, "", ""),
+                                DrawnChain(12, 25, {2, 3}, 5, 3, "b", ""),
+                                "L(1000,3) L(1000,3)",
+                                "L(60,2) L(2,40)",
+                                "L(2147483647,25)",
+                                "l(2,33) L(3,20) b",
+                                "L(3,17) L(2,9) L(3,17) L(2,9)"};
+  const int rangeLongOf[] = {0, 1, 5, 17, 33, 60};
+  const int64_t longBytesOf[] = {0, 300 * copy + 13, 3000 * copy, 20000 * copy + 7, 60000 * copy};
+  const int64_t longCommandsOf[] = {INT64_MAX, INT64_MAX, 1000, 20000};
+  std::mt19937 longs(91011);
+  auto pickLong = [&](const auto& of) { return of[longs() % std::size(of)]; };
+  for (int n = 0; n < 400; ++n) {
+    std::string in;
+    const int length = 1 + static_cast<int>(longs() % 6);
+    for (int i = 0; i < length; ++i) {
+      if (!in.empty()) in += ' ';
+      const uint32_t kind = longs() % 6;
+      if (kind < 3)
+        in += pickLong(longOf);
+      else if (kind < 4)
+        in += "L(" + std::to_string(pickLong(timesOf)) + "," + std::to_string(pickLong(rangeLongOf)) + ")";
+      else
+        in += pickLong(plainOf);
+    }
+    ExpectAsTheRule(in, {pickLong(longBytesOf), pickLong(longCommandsOf)});
     if (HasFatalFailure()) return;
   }
 }

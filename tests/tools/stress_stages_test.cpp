@@ -104,6 +104,24 @@ struct STRESSCASE {
   SHAPE shape;
 };
 
+// The LOOPs the stages of drawn chains put in front of each of `flows`
+// flows: `loops` drawn by the system's generator from `seed`, each of 2 or
+// 3 over 1 to `most` commands.
+std::string DrawnLoops(int loops, int most, uint32_t seed, int flows) {
+  std::map<std::pair<int32_t, int32_t>, int> kinds;
+  uint32_t r = seed;
+  for (int l = 0; l < loops; ++l) {
+    r = r * 214013 + 2531011;
+    const int32_t times = 2 + static_cast<int32_t>((r >> 16) & 1);
+    ++kinds[{times, 1 + static_cast<int32_t>((r >> 20) % static_cast<uint32_t>(most))}];
+  }
+  std::string out;
+  for (const auto& [kind, n] : kinds)
+    out += (out.empty() ? "" : ", ") + std::to_string(kind.first) + "/" + std::to_string(kind.second) + " x" +
+           std::to_string(n * flows);
+  return out;
+}
+
 // The sample's first story stage places the hero (3 flows) and a slime (1);
 // its palette holds items 0 and 1, so an added item is item 2. The showcase
 // places the hero (4 flows) and 4 characters (8 flows together); with the
@@ -157,6 +175,16 @@ const STRESSCASE kCases[] = {
     {"x01-loop-mix-25.stg4_000", {5, 4, 8, "2/2 x325, 2/3 x325", ""}},
     {"x01-loop-mix-100.stg4_000", {5, 4, 8, "2/2 x1300, 2/3 x1300", ""}},
     {"x01-loop-mix-1000.stg4_000", {5, 4, 8, "2/2 x13000, 2/3 x13000", ""}},
+    {"s01-loop-drawn-16.stg4_000", {2, 3, 1, DrawnLoops(1000, 16, 3, 4), ""}},
+    {"s01-loop-drawn-33.stg4_000", {2, 3, 1, DrawnLoops(1000, 33, 3, 4), ""}},
+    {"s01-loop-drawn-40.stg4_000", {2, 3, 1, DrawnLoops(1000, 40, 5, 4), ""}},
+    {"s01-loop-drawn-100.stg4_000", {2, 3, 1, DrawnLoops(1000, 100, 1, 4), ""}},
+    {"s01-loop-drawn-1000.stg4_000", {2, 3, 1, DrawnLoops(1000, 1000, 7, 4), ""}},
+    {"x01-loop-drawn-16.stg4_000", {5, 4, 8, DrawnLoops(1000, 16, 3, 13), ""}},
+    {"x01-loop-drawn-33.stg4_000", {5, 4, 8, DrawnLoops(1000, 33, 3, 13), ""}},
+    {"x01-loop-drawn-40.stg4_000", {5, 4, 8, DrawnLoops(1000, 40, 5, 13), ""}},
+    {"x01-loop-drawn-100.stg4_000", {5, 4, 8, DrawnLoops(1000, 100, 1, 13), ""}},
+    {"x01-loop-drawn-1000.stg4_000", {5, 4, 8, DrawnLoops(1000, 1000, 7, 13), ""}},
     {"s01-64-start-chains.stg4_000", {2, 3 + 64, 1 + 64, "100000/2 x128", ""}},
     {"s01-30-shot-loops.stg4_000", {2, 3 + 30, 1 + 30, "10000/7 x60", ""}},
     {"s01-60-walkers.stg4_000", {2 + 60, 3, 1 + 60, "10000/7 x60", ""}},

@@ -141,6 +141,29 @@ bool PairsInOwnFlows(cEdStage& stage) {
   return PairsInFront<N, T, R>(stage);
 }
 
+// `n` LOOPs in front of every flow, each of 2 or 3 over 1 to H commands as
+// the system's generator draws them from the seed, the same for each flow:
+// each repeats some of the next ones, in rounds that recur only after
+// long passes, or in none.
+template <int N, int H, int Seed>
+bool DrawnInFront(cEdStage& stage) {
+  ForEachFlow(stage, [](cEdFlow& flow) {
+    if (flow.m_vCommands.Size() == 0) return;
+    uint32_t r = Seed;
+    for (int l = 0; l < N; ++l) {
+      r = r * 214013 + 2531011;
+      PushFront(flow, LoopCommand(2 + ((r >> 16) & 1), 1 + static_cast<int>((r >> 20) % H)));
+    }
+  });
+  return true;
+}
+
+template <int N, int H, int Seed>
+bool DrawnInOwnFlows(cEdStage& stage) {
+  for (cEdChara& placed : stage.m_vPlacedChara) OwnFlows(placed);
+  return DrawnInFront<N, H, Seed>(stage);
+}
+
 // ---- challenge stage 1: LOOPs in the flows its characters inherit ----
 
 bool PlacedEndlessInFront(cEdStage& stage) {
@@ -472,6 +495,36 @@ const VARIANT kVariants[] = {
      "100 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInFront<100, 2, 3>},
     {"x01-loop-mix-1000.stg4_000", BASE_SHOWCASE,
      "1,000 pairs [LOOP 2 over 2, LOOP 2 over 3] in front of every flow", PairsInFront<1000, 2, 3>},
+    {"s01-loop-drawn-16.stg4_000", BASE_STORY,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 16 commands as the system's generator draws "
+     "them from seed 3", DrawnInOwnFlows<1000, 16, 3>},
+    {"s01-loop-drawn-33.stg4_000", BASE_STORY,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 33 commands as the system's generator draws "
+     "them from seed 3", DrawnInOwnFlows<1000, 33, 3>},
+    {"s01-loop-drawn-40.stg4_000", BASE_STORY,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 40 commands as the system's generator draws "
+     "them from seed 5", DrawnInOwnFlows<1000, 40, 5>},
+    {"s01-loop-drawn-100.stg4_000", BASE_STORY,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 100 commands as the system's generator draws "
+     "them from seed 1", DrawnInOwnFlows<1000, 100, 1>},
+    {"s01-loop-drawn-1000.stg4_000", BASE_STORY,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 1,000 commands as the system's generator draws "
+     "them from seed 7", DrawnInOwnFlows<1000, 1000, 7>},
+    {"x01-loop-drawn-16.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 16 commands as the system's generator draws "
+     "them from seed 3", DrawnInFront<1000, 16, 3>},
+    {"x01-loop-drawn-33.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 33 commands as the system's generator draws "
+     "them from seed 3", DrawnInFront<1000, 33, 3>},
+    {"x01-loop-drawn-40.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 40 commands as the system's generator draws "
+     "them from seed 5", DrawnInFront<1000, 40, 5>},
+    {"x01-loop-drawn-100.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 100 commands as the system's generator draws "
+     "them from seed 1", DrawnInFront<1000, 100, 1>},
+    {"x01-loop-drawn-1000.stg4_000", BASE_SHOWCASE,
+     "1,000 LOOPs in front of every flow, each of 2 or 3 over 1 to 1,000 commands as the system's generator draws "
+     "them from seed 7", DrawnInFront<1000, 1000, 7>},
     {"s01-64-start-chains.stg4_000", BASE_STORY,
      "each placed character: 64 stage-start flows [LOOP 100,000 over 2: sound, START the next ID; START OTHERS], "
      "all no-wait, IDs 1..26 in turn",
