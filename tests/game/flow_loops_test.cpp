@@ -668,21 +668,35 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
   const char* plainOf[] = {"A", "B", "C", "D", "a", "b"};
   const int64_t bytesOf[] = {-5, 0, 7 * copy, 100 * copy + 13, 300 * copy};
   const int64_t commandsOf[] = {INT64_MAX, INT64_MAX, 0, 5, 37, 250};
-  std::mt19937 draw(1234);
-  auto pick = [&](const auto& of) { return of[draw() % std::size(of)]; };
-  for (int n = 0; n < 2000; ++n) {
-    std::string in;
-    const int length = 1 + static_cast<int>(draw() % 9);
-    for (int i = 0; i < length; ++i) {
-      if (!in.empty()) in += ' ';
-      if (draw() % 5 < 2)
-        in += "L(" + std::to_string(pick(timesOf)) + "," + std::to_string(pick(rangeOf)) + ")";
-      else
-        in += pick(plainOf);
+  // `lists` lists of 1 to `longest` entries drawn from `seed`: of `kinds`
+  // draws, `pieces` take a piece of `pieceOf`, `loops` a LOOP of a count
+  // from timesOf and a range from `ranges`, the rest a command; each at a
+  // room drawn from `bytes` and `commands`.
+  const auto drawLists = [&](uint32_t seed, int lists, uint32_t longest, uint32_t kinds, uint32_t pieces,
+                             uint32_t loops, const auto& pieceOf, const auto& ranges, const auto& bytes,
+                             const auto& commands) {
+    std::mt19937 draw(seed);
+    auto pick = [&](const auto& of) { return of[draw() % std::size(of)]; };
+    for (int n = 0; n < lists; ++n) {
+      std::string in;
+      const int length = 1 + static_cast<int>(draw() % longest);
+      for (int i = 0; i < length; ++i) {
+        if (!in.empty()) in += ' ';
+        const uint32_t kind = draw() % kinds;
+        if (kind < pieces)
+          in += pick(pieceOf);
+        else if (kind < pieces + loops)
+          in += "L(" + std::to_string(pick(timesOf)) + "," + std::to_string(pick(ranges)) + ")";
+        else
+          in += pick(plainOf);
+      }
+      ExpectAsTheRule(in, {pick(bytes), pick(commands)});
+      if (::testing::Test::HasFatalFailure()) return false;
     }
-    ExpectAsTheRule(in, {pick(bytesOf), pick(commandsOf)});
-    if (HasFatalFailure()) return;
-  }
+    return true;
+  };
+  const std::string noPieces[] = {""};
+  if (!drawLists(1234, 2000, 9, 5, 0, 2, noPieces, rangeOf, bytesOf, commandsOf)) return;
   // And lists with chains of LOOPs that repeat each other among them.
   const std::string chainOf[] = {"L(2,1) L(2,1) L(2,1)", "L(3,1) L(3,1) L(3,1) L(3,1)", "L(2,2) L(2,2) L(2,2)",
                            "L(4,1) L(2,1) L(4,1)", "l(2,1) l(2,1)", "L(3,2) L(3,2) L(3,2)",
@@ -693,24 +707,7 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
   // Rooms up to a few thousand copies, where recurring passes are made at once.
   const int64_t chainBytesOf[] = {-5, 0, 7 * copy, 100 * copy + 13, 300 * copy, 1100 * copy + 7, 3000 * copy};
   const int64_t chainCommandsOf[] = {INT64_MAX, INT64_MAX, INT64_MAX, 0, 5, 37, 250, 1500};
-  std::mt19937 chains(5678);
-  auto pickChained = [&](const auto& of) { return of[chains() % std::size(of)]; };
-  for (int n = 0; n < 1500; ++n) {
-    std::string in;
-    const int length = 1 + static_cast<int>(chains() % 7);
-    for (int i = 0; i < length; ++i) {
-      if (!in.empty()) in += ' ';
-      const uint32_t kind = chains() % 6;
-      if (kind < 2)
-        in += pickChained(chainOf);
-      else if (kind < 3)
-        in += "L(" + std::to_string(pickChained(timesOf)) + "," + std::to_string(pickChained(rangeOf)) + ")";
-      else
-        in += pickChained(plainOf);
-    }
-    ExpectAsTheRule(in, {pickChained(chainBytesOf), pickChained(chainCommandsOf)});
-    if (HasFatalFailure()) return;
-  }
+  if (!drawLists(5678, 1500, 7, 6, 2, 1, chainOf, rangeOf, chainBytesOf, chainCommandsOf)) return;
   // And lists with long ranges and large counts among them, pieces of
   // chains drawn as a damaged stage holds them, at rooms up to 60,000
   // copies, where their rounds recur or the top grows flat to the cut.
@@ -726,22 +723,5 @@ TEST(ExpandLoops, AnyListExpandsAsTheRuleWritesIt) {
   const int rangeLongOf[] = {0, 1, 5, 17, 33, 60};
   const int64_t longBytesOf[] = {0, 300 * copy + 13, 3000 * copy, 20000 * copy + 7, 60000 * copy};
   const int64_t longCommandsOf[] = {INT64_MAX, INT64_MAX, 1000, 20000};
-  std::mt19937 longs(91011);
-  auto pickLong = [&](const auto& of) { return of[longs() % std::size(of)]; };
-  for (int n = 0; n < 400; ++n) {
-    std::string in;
-    const int length = 1 + static_cast<int>(longs() % 6);
-    for (int i = 0; i < length; ++i) {
-      if (!in.empty()) in += ' ';
-      const uint32_t kind = longs() % 6;
-      if (kind < 3)
-        in += pickLong(longOf);
-      else if (kind < 4)
-        in += "L(" + std::to_string(pickLong(timesOf)) + "," + std::to_string(pickLong(rangeLongOf)) + ")";
-      else
-        in += pickLong(plainOf);
-    }
-    ExpectAsTheRule(in, {pickLong(longBytesOf), pickLong(longCommandsOf)});
-    if (HasFatalFailure()) return;
-  }
+  drawLists(91011, 400, 6, 6, 3, 1, longOf, rangeLongOf, longBytesOf, longCommandsOf);
 }

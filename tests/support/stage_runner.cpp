@@ -33,6 +33,7 @@
 #include "records/system.h"
 #include "stage/scene_stage.h"
 #include "support/kept_sample.h"
+#include "support/passed_on_frames.h"
 #include "support/program_globals.h"
 #include "support/start_project.h"
 #include "tools/sample/sample_files.h"
@@ -82,33 +83,13 @@ void ResetGame() {
 
 }  // namespace
 
-// The frame loop's drawing, passed on to the one it replaces, with the
-// runner's hook at each present.
-class StageRunner::PresentHook : public cFrameDrawing {
+// The runner's hook at each present of the frame loop.
+class StageRunner::PresentHook : public PassedOnFrames {
  public:
-  explicit PresentHook(StageRunner& runner) : m_runner(runner), m_previous(FrameDrawing) { FrameDrawing = this; }
-  ~PresentHook() override { FrameDrawing = m_previous; }
-  bool IsDirect3D() override { return m_previous->IsDirect3D(); }
-  bool IsWindowed() override { return m_previous->IsWindowed(); }
-  bool IsPrimaryLost() override { return m_previous->IsPrimaryLost(); }
-  bool Restore() override { return m_previous->Restore(); }
-  bool RestoreSurfaceSets() override { return m_previous->RestoreSurfaceSets(); }
-  bool Present(int fps, int overlay, DDSURFACEDATA* sheet) override {
-    const bool shown = m_previous->Present(fps, overlay, sheet);
-    Presented();
-    return shown;
-  }
-  void ShowFrame(int sync) override {
-    m_previous->ShowFrame(sync);
-    Presented();
-  }
-  void DrawText(int font, int x, int y, const char* text) override { m_previous->DrawText(font, x, y, text); }
-  void DrawTextBox(int font, int x, int y, int w, int h, const char* text) override {
-    m_previous->DrawTextBox(font, x, y, w, h, text);
-  }
+  explicit PresentHook(StageRunner& runner) : m_runner(runner) {}
 
  private:
-  void Presented() {
+  void Presented() override {
     // Only one frame loop runs at a time; the game thread waits for the others.
     const std::string loop = thPause.HasThread() ? "pause" : thRanking.HasThread() ? "ranking" : "game";
     if (loop != m_loop) {
@@ -119,7 +100,6 @@ class StageRunner::PresentHook : public cFrameDrawing {
     if (m_runner.onPresent) m_runner.onPresent(loop, m_count);
   }
   StageRunner& m_runner;
-  cFrameDrawing* m_previous;
   std::string m_loop = "game";
   int m_count = 0;
 };

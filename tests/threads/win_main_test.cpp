@@ -22,6 +22,7 @@
 #include "media/vox.h"
 #include "platform/soft_display.h"
 #include "support/editor_listener.h"
+#include "support/passed_on_frames.h"
 #include "support/program_globals.h"
 #include "support/start_project.h"
 #include "support/test_support.h"
@@ -42,43 +43,19 @@ void PrepareProject() {
   plat::SetDesktopBpp(0);
 }
 
-// The frame loop's drawing, passed on to the one it replaces, that keeps
-// the first rate the loop publishes, at the present of the frame that
-// publishes it. The rate is published anew each second of frames, and the
-// seconds after the first do not count the frame that published (59 at
-// sixty): a reader on another thread, held up while the fake clock runs
-// through seconds of frames, read one of those.
-class FirstRateKept : public cFrameDrawing {
+// The first rate the frame loop publishes, kept at the present of the
+// frame that publishes it. The rate is published anew each second of
+// frames, and the seconds after the first do not count the frame that
+// published (59 at sixty): a reader on another thread, held up while the
+// fake clock runs through seconds of frames, read one of those.
+class FirstRateKept : public PassedOnFrames {
  public:
-  FirstRateKept() : m_previous(FrameDrawing) { FrameDrawing = this; }
-  ~FirstRateKept() override { FrameDrawing = m_previous; }
-  FirstRateKept(const FirstRateKept&) = delete;
-  FirstRateKept& operator=(const FirstRateKept&) = delete;
-  bool IsDirect3D() override { return m_previous->IsDirect3D(); }
-  bool IsWindowed() override { return m_previous->IsWindowed(); }
-  bool IsPrimaryLost() override { return m_previous->IsPrimaryLost(); }
-  bool Restore() override { return m_previous->Restore(); }
-  bool RestoreSurfaceSets() override { return m_previous->RestoreSurfaceSets(); }
-  bool Present(int fps, int overlay, DDSURFACEDATA* sheet) override {
-    Keep();
-    return m_previous->Present(fps, overlay, sheet);
-  }
-  void ShowFrame(int sync) override {
-    Keep();
-    m_previous->ShowFrame(sync);
-  }
-  void DrawText(int font, int x, int y, const char* text) override { m_previous->DrawText(font, x, y, text); }
-  void DrawTextBox(int font, int x, int y, int w, int h, const char* text) override {
-    m_previous->DrawTextBox(font, x, y, w, h, text);
-  }
-
   std::atomic<int> rate{0};
 
  private:
-  void Keep() {
+  void Presented() override {
     if (rate.load() == 0) rate = nMeasuredFps.load();
   }
-  cFrameDrawing* m_previous;
 };
 
 }  // namespace
