@@ -5,6 +5,7 @@
 #include "game/flow_instance.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
+#include "game/stage_list_bounds.h"
 #include "game/stage_data.h"
 
 namespace {
@@ -14,13 +15,20 @@ ARRANGEOP OperationOf(const cEdCommand& command) {
           CmdParam(command, 4)};
 }
 
+// Kept for the next command, up to the operations it may apply in a
+// frame's share.
+void Keep(cVector<ARRANGEOP>& pending, const cEdCommand& command, const cCharaBase& chara) {
+  if (ListTakesOne(STAGELIST_ARRANGES, static_cast<int64_t>(pending.size()), chara))
+    pending.push_back(OperationOf(command));
+}
+
 }  // namespace
 
-int CmdArrange(cCharaBase&, const cEdCommand& command) {
+int CmdArrange(cCharaBase& chara, const cEdCommand& command) {
   if (command.m_bItemCommand == 1) {
-    if (!Player.empty()) Player[0].m_lPendingArranges.push_back(OperationOf(command));
+    if (!Player.empty()) Keep(Player[0].m_lPendingArranges, command, chara);
   } else if (cFlowInstance* flow = StageData().m_lpCurFlow) {
-    flow->m_lArranges.push_back(OperationOf(command));
+    Keep(flow->m_lArranges, command, chara);
   }
   return 0;
 }
@@ -32,6 +40,6 @@ int ActArrange(cCharaBase& chara, cCommandInstance& instance) {
 
 // Whatever the record's item flag says, an item list's arrange is the hero's.
 int ItemCmdArrange(cHero& hero, const cEdCommand& command) {
-  hero.m_lPendingArranges.push_back(OperationOf(command));
+  Keep(hero.m_lPendingArranges, command, hero);
   return 0;
 }

@@ -57,6 +57,16 @@ constexpr int64_t kAnimeFrameNs = 76;
 constexpr int32_t CHARA_MAX_ANIMES = static_cast<int32_t>(
     std::bit_floor(uint64_t{kListFrameNs / kAnimeFrameNs / (STAGE_MAX_CHARAS + 1)}));
 
+// An arrange operation waiting for a flow's or the hero's next command,
+// which applies them all at its start (one that adds a stage variable to a
+// shot's speed, clamped): 15 ns (14.5 to 16.0; a plain loop's sum of them
+// 0.2 to 0.8), bench/arranges_bench. The hero's wait across item lists and
+// frames until an item command that is no arrange comes, so that a
+// runaway's grew without end: past the bound a new one is not kept.
+constexpr int64_t kArrangeApplyNs = 15;
+constexpr int32_t ARRANGE_MAX_PENDING =
+    static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kArrangeApplyNs}));
+
 enum STAGELIST {
   STAGELIST_EFFECTS,
   STAGELIST_SHOTS,
@@ -65,13 +75,14 @@ enum STAGELIST {
   STAGELIST_CHARAS,
   STAGELIST_ITEMS,
   STAGELIST_ANIMES,  // a character's own
+  STAGELIST_ARRANGES,  // a flow's or the hero's, waiting for one command
   STAGELIST_COUNT
 };
 
 // The bounds in force (tests set smaller ones, to reach them with a few entries).
 struct LISTLIMITS {
   int32_t nMax[STAGELIST_COUNT] = {STAGE_MAX_EFFECTS, STAGE_MAX_SHOTS, STAGE_MAX_PICTURES, STAGE_MAX_PICTURE_DOTS,
-                                   STAGE_MAX_CHARAS,  STAGE_MAX_ITEMS, CHARA_MAX_ANIMES};
+                                   STAGE_MAX_CHARAS,  STAGE_MAX_ITEMS, CHARA_MAX_ANIMES, ARRANGE_MAX_PENDING};
 };
 extern LISTLIMITS ListLimits;
 

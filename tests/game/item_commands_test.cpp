@@ -28,6 +28,7 @@
 #include "support/expansion_limits.h"
 #include "support/flow_recorder.h"
 #include "support/get_item_share.h"
+#include "support/list_limits.h"
 
 using namespace cmdtest;
 
@@ -107,6 +108,36 @@ TEST(ItemLists, AnArrangeChangesTheNextCommandOnlyAndTakesCommonVariables) {
   EXPECT_EQ(Stage.m_vBackground[2].m_bVisible, 0);
   EXPECT_EQ(list[1].m_vParams[0], 3) << "the change is written into the command";
   EXPECT_TRUE(h.hero->m_lPendingArranges.empty());
+}
+
+// The hero's arranges wait across its item lists until an item command
+// that is no arrange takes them all: past their bound (the operations a
+// command applies in a frame's share) a new one is not kept, and the
+// report log says so once a start of the stage; once taken, room again.
+TEST(ItemLists, ArrangesWaitAcrossListsUpToTheirBound) {
+  HeroStage h;
+  testsupport::ListBoundFor bound(STAGELIST_ARRANGES, 3);
+  Stage.m_vBackground.resize(8);
+  PlayData.m_vCommonVar[5] = 1;
+  // Background number of the next background command + common variable 5.
+  const cCommandList arrange = {
+      Item(ITEMCMDTYPE_ARRANGE, {ACTCMDTYPE_CHANGE_BACKGROUND, 0, CALCOP_ADD, VARKIND_COMMON, 5})};
+  for (int again = 0; again < 2; ++again) {
+    for (int i = 0; i < 5; ++i) {
+      cCommandList list = arrange;
+      EXPECT_EQ(h.hero->RunItemCommands(list), 0);
+    }
+    EXPECT_EQ(h.hero->m_lPendingArranges.size(), 3u);
+    cCommandList list = {Item(ITEMCMDTYPE_CHANGE_BACKGROUND, {0, 1})};
+    EXPECT_EQ(h.hero->RunItemCommands(list), 0);
+    EXPECT_EQ(list[0].m_vParams[0], 3) << "the three kept, added";
+    EXPECT_TRUE(h.hero->m_lPendingArranges.empty());
+  }
+  std::istringstream report(ReportText());
+  int told = 0;
+  for (std::string line; std::getline(report, line);)
+    if (line.rfind("Arranges: ", 0) == 0 && line.find("not kept") != std::string::npos) ++told;
+  EXPECT_EQ(told, 1) << ReportText();
 }
 
 TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
