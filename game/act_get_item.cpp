@@ -25,21 +25,13 @@ enum GETITEMPALETTE { GETITEM_COMMON, GETITEM_STAGE };
 constexpr int kTouched = -1;  // the palette of a touched item's own list
 
 // The items being given, outermost first (an item that gets itself is found
-// here), the lists run below the outermost one, and the frame's work when
-// it began.
+// here), and the lists run below the outermost one.
 struct GIVING {
   int32_t nPalette = 0;
   int32_t nItem = 0;
 };
 std::vector<GIVING> giving;
 int runs = 0;
-int64_t workAtOutermost = 0;
-
-// An outermost get-item or turn begins: its bounds count from here.
-void BeginOutermost(cGetItemWaits& waits) {
-  runs = 0;
-  workAtOutermost = waits.FrameWork();
-}
 
 // The hero runs `list` as item `who`, counted in the frame's work (its
 // commands count themselves as they run) and, below an outermost one, in
@@ -71,12 +63,10 @@ bool Cut(cGetItemWaits& waits, int palette, int index) {
                    palette == GETITEM_COMMON ? "common" : "stage", index);
     return true;
   }
-  const int64_t work = waits.FrameWork() - workAtOutermost;
-  if (static_cast<int>(giving.size()) < GETITEM_MAX_DEPTH && runs < GETITEM_MAX_RUNS && work < GETITEM_MAX_WORK)
-    return false;
+  if (static_cast<int>(giving.size()) < GETITEM_MAX_DEPTH && runs < GETITEM_MAX_RUNS) return false;
   if (waits.FirstBoundCut())
-    ReportPrintf("CmdGetItem: items given %d deep, %d below one get-item, %lld ms of their work: no more",
-                 static_cast<int>(giving.size()), runs, static_cast<long long>(work / 1'000'000));
+    ReportPrintf("CmdGetItem: items given %d deep, %d below one get-item: no more", static_cast<int>(giving.size()),
+                 runs);
   return true;
 }
 
@@ -124,7 +114,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
   cGetItemWaits& waits = StageData().m_GetItemWaits;
   const int index = CmdParam(command, 1);
   if (giving.empty()) {
-    BeginOutermost(waits);
+    runs = 0;
     // Past the frame's share, or behind what waits ahead of it, it waits
     // too; one begun runs whole, with the get-items of its list.
     if (waits.Ahead() || waits.FrameWork() >= GETITEM_FRAME_WORK) {
@@ -141,7 +131,7 @@ int GetItem(cCharaBase& chara, const cEdCommand& command, const cCommandInstance
 // Its turn on the line: the get-item given and the flow held behind it gone
 // on, the touched list run, or the operation on a held flow made.
 void TakeTurn(cGetItemWaits::ASKED& asked) {
-  BeginOutermost(StageData().m_GetItemWaits);
+  runs = 0;
   switch (asked.nKind) {
     case cGetItemWaits::WAIT_LIST:
       RunList(StageData().m_GetItemWaits, *asked.pList, {kTouched, 0});

@@ -46,9 +46,8 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command);
 // result. Other palettes run nothing. A get-item inside the list of an item
 // being given runs whole, but not that of an item being given further out
 // (it gets itself, and would never end), nor one nested deeper than
-// GETITEM_MAX_DEPTH or past GETITEM_MAX_RUNS lists or GETITEM_MAX_WORK of
-// their work below one outermost get-item: the first cut of each kind in a
-// start of the stage is in the report log.
+// GETITEM_MAX_DEPTH or past GETITEM_MAX_RUNS below one outermost get-item:
+// the first cut of each kind in a start of the stage is in the report log.
 // An outermost get-item once the frame's get-items have done their share of
 // work (GETITEM_FRAME_WORK, get_item_work.h), or behind others that wait,
 // waits for the frames that follow (RunWaitingGetItems); what waits takes from the stage's budget of
@@ -72,10 +71,6 @@ constexpr int kNestedGetItemNs = 13000;
 constexpr int GETITEM_MAX_DEPTH = 64;
 constexpr int GETITEM_MAX_RUNS =
     100'000'000 / kNestedGetItemNs < 10'000 ? 10'000 : 100'000'000 / kNestedGetItemNs;
-// The same 0.1 s as the work the frame's share weighs (get_item_work.h):
-// lists of dear commands reach it long before the count, where 10,000 of
-// a 2,000-byte message each would hold the frame for some 13 s.
-constexpr int64_t GETITEM_MAX_WORK = 100'000'000;
 // A touched item's list, behind get-items that wait, waits with them (a
 // copy), and runs in its turn; 1 when it waits, 0 when it is to run now.
 // From `from`: the rest of a list that is running, once a get-item of its

@@ -171,7 +171,7 @@ TEST(GetItemCommand, TheHeroRunsAPaletteItemsListAndItsResultBecomesTheStages) {
 }
 
 // Nested get-items run whole, up to their bounds (64 deep, 10,000 lists
-// or 0.1 s of their work below the outermost one); only an item being given further out is not
+// below the outermost one); only an item being given further out is not
 // given again, and the report log names each such item, and the first cut
 // at the bounds, once a start of the stage. Common palette item i plays
 // sound i % 8 + 1 before its gets.
@@ -313,40 +313,6 @@ TEST(GetItemCommand, AFramesShareIsWhatItsListsDo) {
     GetItemsInFrame(h, 2, {});
     EXPECT_EQ(scene.m_vStageVars[0], given + 1) << "the one that waited, in the next frame";
   }
-}
-
-// Below one get-item, nested lists end at 0.1 s of their work as the
-// frame's share weighs it (GETITEM_MAX_WORK), however few they are: 300
-// lists of a 20,000-byte code text would hold the frame for a quarter of a
-// second, 10,000 of them for seconds. Each outermost get-item counts from
-// its own start, and the report log names the first cut once.
-TEST(GetItemCommand, NestedListsOfDearCommandsEndAtTheirBoundOfWork) {
-  const cEdCommand count = Item(ITEMCMDTYPE_STATUS_OP, {VALUEKIND_VARIABLE, VARKIND_STAGE, 0, 0, 0, CALCOP_ADD, OPERAND_CONST, 1});
-  const cEdCommand getDear = Item(ITEMCMDTYPE_GET_ITEM, {0, 2});
-  const cCommandList dear = {count, DearCode(20000)};
-  HeroStage h;
-  CommonPalette.m_vPaletteItem.resize(3);
-  for (int i = 0; i < 300; ++i) CommonPalette.m_vPaletteItem[1].m_vCommands.push_back(getDear);
-  CommonPalette.m_vPaletteItem[2].m_vCommands = dear;
-  const int64_t perList = GetItemListWork(dear) + ItemCommandWork(getDear);
-  const int64_t expected = GETITEM_MAX_WORK / perList;
-  ASSERT_LT(expected, 300) << "the lists' work does not reach the bound";
-  cSceneStageData& scene = h.world.Scene();
-  for (int frame = 0; frame < 2; ++frame) {
-    scene.m_nFrameCount = frame;  // a frame's share each
-    const int before = scene.m_vStageVars[0];
-    CmdGetItem(*h.hero, Item(ITEMCMDTYPE_GET_ITEM, {0, 1}));
-    const int given = scene.m_vStageVars[0] - before;
-    EXPECT_GE(given, expected - 1) << frame;
-    EXPECT_LE(given, expected + 1) << frame;
-  }
-  std::vector<std::string> lines;
-  std::istringstream report(ReportText());
-  for (std::string line; std::getline(report, line);)
-    if (line.find("CmdGetItem") != std::string::npos) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 1u) << ReportText();
-  EXPECT_NE(lines[0].find("CmdGetItem: items given 1 deep, "), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find(" below one get-item, 100 ms of their work: no more"), std::string::npos) << lines[0];
 }
 
 // A flow may ask for thousands of get-items in one frame (a LOOP over a
