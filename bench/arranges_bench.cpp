@@ -2,9 +2,9 @@
 // it (ApplyCharaArranges; a flow's go through the same ApplyArrange): N
 // operations that add a stage variable to the speed of the next shot,
 // clamped to the row, beside a plain loop that adds N values of an array
-// of the operations' size (the reference). Reported: nanoseconds an
-// operation costs (per_op, in seconds), how many of them 40 ms of a frame holds (kListFrameNs),
-// and the bound in force (ARRANGE_MAX_PENDING).
+// of the operations' size (the reference). Reported: what an operation
+// costs (per_op, in seconds), and the hero's bound in force
+// (ARRANGE_MAX_PENDING), whose operations one command applies at once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,9 +40,6 @@ void ApplyPending(benchmark::State& state) {
   state.counters["per_op"] =
       benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ops_in_40ms"] = benchmark::Counter(
-      static_cast<double>(n) * static_cast<double>(state.iterations()) * static_cast<double>(kListFrameNs) * 1e-9,
-      benchmark::Counter::kIsRate);
   state.counters["bound"] = ARRANGE_MAX_PENDING;
 }
 
@@ -62,6 +59,6 @@ void PlainLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ApplyPending)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyPending)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoop)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

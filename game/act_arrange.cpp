@@ -15,20 +15,20 @@ ARRANGEOP OperationOf(const cEdCommand& command) {
           CmdParam(command, 4)};
 }
 
-// Kept for the next command, up to the operations it may apply in a
-// frame's share.
-void Keep(cVector<ARRANGEOP>& pending, const cEdCommand& command, const cCharaBase& chara) {
-  if (ListTakesOne(STAGELIST_ARRANGES, static_cast<int64_t>(pending.size()), chara))
-    pending.push_back(OperationOf(command));
+// Kept for the hero's next item command, up to their bound: they wait
+// across lists and frames.
+void KeepForHero(cHero& hero, const cEdCommand& command, const cCharaBase& asker) {
+  if (ListTakesOne(STAGELIST_ARRANGES, static_cast<int64_t>(hero.m_lPendingArranges.size()), asker))
+    hero.m_lPendingArranges.push_back(OperationOf(command));
 }
 
 }  // namespace
 
 int CmdArrange(cCharaBase& chara, const cEdCommand& command) {
   if (command.m_bItemCommand == 1) {
-    if (!Player.empty()) Keep(Player[0].m_lPendingArranges, command, chara);
+    if (!Player.empty()) KeepForHero(Player[0], command, chara);
   } else if (cFlowInstance* flow = StageData().m_lpCurFlow) {
-    Keep(flow->m_lArranges, command, chara);
+    flow->m_lArranges.push_back(OperationOf(command));
   }
   return 0;
 }
@@ -40,6 +40,6 @@ int ActArrange(cCharaBase& chara, cCommandInstance& instance) {
 
 // Whatever the record's item flag says, an item list's arrange is the hero's.
 int ItemCmdArrange(cHero& hero, const cEdCommand& command) {
-  Keep(hero.m_lPendingArranges, command, hero);
+  KeepForHero(hero, command, hero);
   return 0;
 }

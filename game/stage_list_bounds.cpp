@@ -27,7 +27,7 @@ const LISTWORDS kListWords[STAGELIST_COUNT] = {
     {"Summons", "characters not summoned", "characters beside those it places"},
     {"Summons", "items not summoned", "items beside those it places"},
     {"Animations", "the oldest ended for a new one", "attached animations of a character"},
-    {"Arranges", "not kept", "arrange operations waiting for one command"},
+    {"Arranges", "not kept", "arrange operations waiting for the hero's next item command"},
 };
 
 // Told in which start of the stage (the report log) and in which frame of it (the debug log).

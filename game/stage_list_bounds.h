@@ -17,6 +17,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "game/flow_budget.h"
+
 class cCharaBase;
 class cFlowInstance;
 
@@ -57,15 +59,15 @@ constexpr int64_t kAnimeFrameNs = 76;
 constexpr int32_t CHARA_MAX_ANIMES = static_cast<int32_t>(
     std::bit_floor(uint64_t{kListFrameNs / kAnimeFrameNs / (STAGE_MAX_CHARAS + 1)}));
 
-// An arrange operation waiting for a flow's or the hero's next command,
-// which applies them all at its start (one that adds a stage variable to a
-// shot's speed, clamped): 15 ns (14.5 to 16.0; a plain loop's sum of them
-// 0.2 to 0.8), bench/arranges_bench. The hero's wait across item lists and
-// frames until an item command that is no arrange comes, so that a
-// runaway's grew without end: past the bound a new one is not kept.
-constexpr int64_t kArrangeApplyNs = 15;
-constexpr int32_t ARRANGE_MAX_PENDING =
-    static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kArrangeApplyNs}));
+// The hero's arrange operations of item commands wait across its item
+// lists and frames until an item command that is no arrange takes them all
+// (a flow's end with its run, which the stage's budget bounds), so that
+// get-items of a list of arranges alone grew them without end. They hold
+// what one item list may expand to, the stage's budget of commands: every
+// list's arranges fit, and the command that takes them applies them in some
+// 160 ms at the 15 ns an operation costs (14.5 to 16.0; a plain loop's sum
+// of them 0.2 to 0.8), bench/arranges_bench. Past it a new one is not kept.
+constexpr int32_t ARRANGE_MAX_PENDING = static_cast<int32_t>(STAGE_EXPANSION_COMMANDS);
 
 enum STAGELIST {
   STAGELIST_EFFECTS,
@@ -75,7 +77,7 @@ enum STAGELIST {
   STAGELIST_CHARAS,
   STAGELIST_ITEMS,
   STAGELIST_ANIMES,  // a character's own
-  STAGELIST_ARRANGES,  // a flow's or the hero's, waiting for one command
+  STAGELIST_ARRANGES,  // the hero's, waiting for its next item command
   STAGELIST_COUNT
 };
 
