@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
 #include "game/characters.h"
 #include "game/graphic_source.h"
 #include "media/dd_blit.h"
@@ -174,17 +175,6 @@ void DrawFrame(benchmark::State& state, Mode mode, int set) {
   state.counters["ms"] = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
 }
 
-class MsReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      auto it = r.counters.find("ms");
-      if (it != r.counters.end()) ms[r.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> ms;
-};
 
 std::string Key(const Mode& m, int set) { return std::string(m.name) + "/" + SetName(set); }
 
@@ -200,17 +190,17 @@ int main(int argc, char** argv) {
     for (int set = kMixed; set < CHARAEFFECT_COUNT; ++set)
       benchmark::RegisterBenchmark(Key(m, set).c_str(), DrawFrame, m, set)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  MsReporter reporter;
+  CounterReporter reporter("ms");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const Mode& m : kModes) {
-    const auto plain = reporter.ms.find(Key(m, 0));
+    const auto plain = reporter.values.find(Key(m, 0));
     std::printf("\n%s, %d characters    ms/frame   frames/s   of 60 Hz   to plain\n", m.name, kCharas);
     for (int set = kMixed; set < CHARAEFFECT_COUNT; ++set) {
-      const auto it = reporter.ms.find(Key(m, set));
-      if (it == reporter.ms.end()) continue;
+      const auto it = reporter.values.find(Key(m, set));
+      if (it == reporter.values.end()) continue;
       std::printf("  %-22s %9.3f %10.0f %9.1f%%", SetName(set).c_str(), it->second, 1000.0 / it->second,
                   100.0 * it->second / kFrameMs);
-      if (plain != reporter.ms.end() && set != 0) std::printf(" %9.2f", it->second / plain->second);
+      if (plain != reporter.values.end() && set != 0) std::printf(" %9.2f", it->second / plain->second);
       std::printf("\n");
     }
   }

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
+#include "bench/bmp8_images.h"
 #include "game/characters.h"
 #include "game/display_commands.h"
 #include "game/effect_instance.h"
@@ -87,35 +89,8 @@ constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
 // --- the images ---
 
-void Put32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
-void WriteBmp8(const char* name, int w, int h, const std::function<uint8_t(int, int)>& pixel) {
-  const int stride = (w + 3) & ~3;
-  std::string s = "BM";
-  const uint32_t off = 14 + 40 + 1024, size = static_cast<uint32_t>(stride * h);
-  Put32(s, off + size);
-  Put32(s, 0);
-  Put32(s, off);
-  for (uint32_t v : {40u, static_cast<uint32_t>(w), static_cast<uint32_t>(h)}) Put32(s, v);
-  s += std::string("\x01\x00\x08\x00", 4);
-  for (uint32_t v : {0u, size, 2835u, 2835u, 256u, 0u}) Put32(s, v);
-  for (int i = 0; i < 256; ++i)
-    Put32(s, i == 0 ? 0 : static_cast<uint32_t>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | i));
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) s += static_cast<char>(pixel(x, y));
-    s.append(static_cast<size_t>(stride - w), '\0');
-  }
-  plat::WriteFileAtomic(name, s.data(), s.size());
-}
-
-// Cells of `cell` dots with a disc in each, transparent around it.
-uint8_t Disc(int x, int y, int cell) {
-  const int dx = 2 * (x % cell) - (cell - 1), dy = 2 * (y % cell) - (cell - 1);
-  return dx * dx + dy * dy <= (cell - 4) * (cell - 4) ? static_cast<uint8_t>(1 + (x / cell * 7 + y / cell * 3) % 250)
-                                                       : 0;
-}
+using benchimages::Disc;
+using benchimages::WriteBmp8;
 
 void WriteImages() {
   plat::CreateDirectory("bmp");
@@ -378,17 +353,6 @@ void ListFrame(benchmark::State& state, int row) {
   state.counters["ms"] = total / static_cast<double>(state.iterations());
 }
 
-class MsReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      auto it = r.counters.find("ms");
-      if (it != r.counters.end()) ms[r.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> ms;
-};
 
 }  // namespace
 
@@ -402,16 +366,16 @@ int main(int argc, char** argv) {
   for (int row = 0; row < kRowCount; ++row)
     benchmark::RegisterBenchmark(kRows[row].name, ListFrame, row)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  MsReporter reporter;
+  CounterReporter reporter("ms");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const LISTLIMITS bounds;
   std::printf("\nA frame of play, drawn (DD 32)  ms/frame  reference ms  ns an entry  in 40 ms  bound\n");
   for (const ROW& row : kRows) {
-    const auto it = reporter.ms.find(row.name);
-    if (it == reporter.ms.end()) continue;
+    const auto it = reporter.values.find(row.name);
+    if (it == reporter.values.end()) continue;
     std::printf("  %-28s %9.3f", row.name, it->second);
-    const auto ref = row.reference >= 0 ? reporter.ms.find(kRows[row.reference].name) : reporter.ms.end();
-    if (ref != reporter.ms.end() && row.entries > 0) {
+    const auto ref = row.reference >= 0 ? reporter.values.find(kRows[row.reference].name) : reporter.values.end();
+    if (ref != reporter.values.end() && row.entries > 0) {
       const double ns = (it->second - ref->second) * 1e6 / row.entries;
       std::printf(" %13.3f %12.1f %9.0f %6d", ref->second, ns, ns > 0 ? kListFrameNs / ns : 0.0,
                   bounds.nMax[row.bound]);
