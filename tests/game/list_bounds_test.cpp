@@ -88,7 +88,7 @@ class ListBounds : public DisplayObjects {
 
   // The hero of a 40 x 30 map with one ALWAYS flow of `commands`, all
   // no-wait: it runs once a frame.
-  cHero& HeroWith(std::initializer_list<cEdCommand> commands) {
+  cHero& HeroWith(const std::vector<cEdCommand>& commands) {
     testsupport::MapBuilder(std::vector<std::string>(30, std::string(40, '.'))).Build();
     FlowDef flow;
     for (const cEdCommand& c : commands) flow.Command(c);
@@ -241,13 +241,7 @@ TEST_F(ListBounds, PastACharactersBoundTheOldestAttachedAnimationEnds) {
     for (int n = 1; n <= 9; ++n)
       commands.push_back(scheduled ? CommandDef(ACTCMDTYPE_WAIT).Anime(n).NoWait()
                                    : CommandDef(ACTCMDTYPE_PLAY_ANIME).Param(0, n).NoWait());
-    testsupport::MapBuilder(std::vector<std::string>(30, std::string(40, '.'))).Build();
-    FlowDef flow;
-    for (const cEdCommand& c : commands) flow.Command(c);
-    CharaDef def = CharaDef().PlayerOperated().Flow(flow);
-    def.Def().m_strName = "hero";
-    cHero& hero = world.AddHero(def, {5, 5});
-    world.UpdatePresence();
+    cHero& hero = HeroWith(commands);
     testsupport::PlayFlowFrames(world, 1, {&hero});
     EXPECT_EQ(AttachedNumbers(hero), (std::vector<int>{9, 8, 7, 6, 5, 4, 3}));
     const std::string line = "Animations: chara " + std::to_string(hero.m_nId) + " \"hero\" flow 0: the oldest ended";
