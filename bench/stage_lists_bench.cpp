@@ -76,7 +76,7 @@ const ROW kRows[] = {
     {"100,000 effects", ROW_EFFECTS, 100000, kCharas, 0, STAGELIST_EFFECTS},
     {"16,000 shots", ROW_SHOTS, 16000, kCharas, 0, STAGELIST_SHOTS},
     {"16,000 shots that end", ROW_ENDING_SHOTS, 16000, kCharas, 0, STAGELIST_SHOTS},
-    {"64 pictures 640x480", ROW_PICTURES, 64, kCharas, 0, STAGELIST_PICTURES},
+    {"64 pictures 640x480", ROW_PICTURES, 64, kCharas, 0, STAGELIST_PICTURE_DOTS},
     {"64 pictures 192x144", ROW_SMALL_PICTURES, 64, kCharas, 0, STAGELIST_PICTURES},
     {"60,000 items", ROW_ITEMS, 60000, kCharas, 0, STAGELIST_ITEMS},
     {"200,000 animations", ROW_ANIMES, 200000, kCharas, 0, STAGELIST_ANIMES},
@@ -377,13 +377,15 @@ int main(int argc, char** argv) {
     const auto ref = row.reference >= 0 ? reporter.values.find(kRows[row.reference].name) : reporter.values.end();
     if (ref != reporter.values.end() && row.entries > 0) {
       const double ns = (it->second - ref->second) * 1e6 / row.entries;
-      std::printf(" %13.3f %12.1f %9.0f %6d", ref->second, ns, ns > 0 ? kListFrameNs / ns : 0.0,
-                  bounds.nMax[row.bound]);
+      // The dots' bound in whole screens, as the row's pictures are.
+      const int32_t bound = bounds.nMax[row.bound] / (row.bound == STAGELIST_PICTURE_DOTS ? 640 * 480 : 1);
+      std::printf(" %13.3f %12.1f %9.0f %6d", ref->second, ns, ns > 0 ? kListFrameNs / ns : 0.0, bound);
     }
     std::printf("\n");
   }
   std::printf("\nThe references: the hero and 300 walking characters for each list but the characters, the hero\n"
-              "alone for them. A bound holds what 40 ms of a frame steps and draws (%.0f ms).\n",
+              "alone for them. A bound holds what 40 ms of a frame steps and draws (%.0f ms); the\n"
+              "pictures' dots are bound in whole screens, their number by the small ones.\n",
               kListFrameNs / 1e6);
   return 0;
 }

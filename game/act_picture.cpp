@@ -59,6 +59,26 @@ int64_t PictureDots() {
   return dots;
 }
 
+// The pictures' number and dots when a new one was last refused for its
+// dots: until one is added or taken away, the next are refused without
+// adding up the list again (a runaway asks millions of times a run).
+struct DOTSREFUSED {
+  size_t nPictures = SIZE_MAX;
+  int32_t nBound = 0;
+  int64_t nDots = 0;
+};
+DOTSREFUSED dotsRefused;
+
+bool DotsRoom(const cCharaBase& chara) {
+  const size_t pictures = Off_Picture.size();
+  const int32_t bound = ListLimits.nMax[STAGELIST_PICTURE_DOTS];
+  const bool same = pictures == dotsRefused.nPictures && bound == dotsRefused.nBound;
+  const int64_t dots = same ? dotsRefused.nDots : PictureDots();
+  if (ListTakesOne(STAGELIST_PICTURE_DOTS, dots, chara)) return true;
+  dotsRefused = {pictures, bound, dots};
+  return false;
+}
+
 template <class T>
 typename cList<T>::iterator Nth(cList<T>& list, int n) {
   return n < 0 || static_cast<size_t>(n) >= list.size() ? list.end() : std::next(list.begin(), n);
@@ -89,9 +109,7 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   }
   // One that takes a shown one's place always fits; past the stage's bound
   // a new one is refused before its image is loaded.
-  if (at < 0 && (!ListTakesOne(STAGELIST_PICTURES, stage.m_Pictures.Size(), chara) ||
-                 !ListTakesOne(STAGELIST_PICTURE_DOTS, PictureDots(), chara)))
-    return;
+  if (at < 0 && (!ListTakesOne(STAGELIST_PICTURES, stage.m_Pictures.Size(), chara) || !DotsRoom(chara))) return;
 
   const cEdPicture& def = Database.m_vPicture.At(number);  // a bad number is reported; entry 0 stands in
   const int zoom = p(7);
@@ -100,6 +118,7 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   surfaceDef.bColorKey = 1;
   surfaceDef.nDTMemType = PictureMemType(zoom);
   DDSURFACEDATA* surface = &*Off_Picture.emplace(Nth(Off_Picture, at));
+  dotsRefused = DOTSREFUSED();
   Off_PictureDef.insert(Nth(Off_PictureDef, at), surfaceDef);
   surface->szFileName = def.m_strFile;
   if (DDCreateSurfaceFromFile(surface, def.m_strFile.c_str(), 1, nBpp, 0, surfaceDef.nDTMemType, nullptr, 0, 0, 0,

@@ -34,12 +34,16 @@ constexpr int32_t STAGE_MAX_EFFECTS = static_cast<int32_t>(std::bit_floor(uint64
 // drawn: 1,701 ns (1,638 to 1,775).
 constexpr int64_t kShotFrameNs = 1'701;
 constexpr int32_t STAGE_MAX_SHOTS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kShotFrameNs}));
-// A picture over the whole screen (640 x 480), drawn: 199 us (190 to 216),
-// what any picture may cost a frame, for the screen clips it. Its image may
-// be larger: the pictures may hold as many dots as that many such pictures.
-constexpr int64_t kPictureFrameNs = 199'000;
+// A picture's drawing grows with its dots, which the screen clips: one over
+// the whole screen (640 x 480) costs 199 us (182 to 216), one of 192 x 144
+// 6.5 us (6.3 to 7.8), which bounds what a picture costs beside its dots.
+// The pictures may number what 40 ms draws of the small ones, and their
+// images hold as many dots as 40 ms draws of whole screens.
+constexpr int64_t kPictureFrameNs = 6'524;
+constexpr int64_t kScreenPictureFrameNs = 199'000;
 constexpr int32_t STAGE_MAX_PICTURES = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kPictureFrameNs}));
-constexpr int32_t STAGE_MAX_PICTURE_DOTS = STAGE_MAX_PICTURES * 640 * 480;
+constexpr int32_t STAGE_MAX_PICTURE_DOTS =
+    static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kScreenPictureFrameNs})) * 640 * 480;
 // A walking character with four ALWAYS flows, stepped and drawn: its
 // contacts and searches walk the others, so that its cost grows with their
 // number: 1.9 us among 1,000 (1.7 to 2.1), 6.3 us among 4,000 (5.1 to 8.2),
