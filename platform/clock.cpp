@@ -26,8 +26,10 @@ uint32_t TimeGetTime() {
 
 void Sleep(uint32_t ms) {
   if (g_fake.load()) {
+    // The fake clock moves at once; the thread keeps its core. A yield here
+    // gave the core away at every sleep of a frame loop, and beside a busy
+    // process each yield cost a whole time slice.
     g_fakeNow.fetch_add(ms);
-    std::this_thread::yield();
     detail::PassGate();
     return;
   }

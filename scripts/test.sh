@@ -7,17 +7,29 @@
 # replays in a plain debug build, which builds the benchmarks too, and a
 # release build.
 # JOBS limits the parallel compiles and tests (default: one per core).
-# LOAD=n runs the tests beside n busy loops at the lowest priority, to show
-# that they hold on a loaded machine.
+# LOAD=n runs the tests beside n busy loops at normal priority, each pinned to
+# one of the cores the tests may run on (in turn), to show that they hold on
+# a loaded machine: such a loop takes its fair share of its core from every
+# test there, as another program would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 busy=()
 stop_busy() { if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi; }
 trap stop_busy EXIT
+# The cores this script may run on, one a line ("0-3,6" becomes 0 1 2 3 6).
+allowed_cpus() {
+  local list part
+  list=$(awk '/^Cpus_allowed_list:/ {print $2}' /proc/self/status)
+  for part in ${list//,/ }; do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
 start_busy() {
-  local i
-  for i in $(seq 1 "${LOAD:-0}"); do
-    nice -n 19 bash -c 'while :; do :; done' &
+  local i cpus
+  [ "${LOAD:-0}" -gt 0 ] || return 0
+  mapfile -t cpus < <(allowed_cpus)
+  for i in $(seq 0 $((LOAD - 1))); do
+    taskset -c "${cpus[i % ${#cpus[@]}]}" bash -c 'while :; do :; done' &
     busy+=($!)
   done
 }

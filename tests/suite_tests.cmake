@@ -11,10 +11,11 @@
 # MS_PER_TEST is about what a test of the program takes, in milliseconds: a
 # suite's COST is its tests times that, so that on a fresh build tree, before
 # CTest has timed them, the longer suites start first. TIMEOUT_PER_TEST
-# bounds a suite at that many seconds a test. With GROUP_MS, neighbouring
-# suites run in one process until their cost reaches it, as one CTest test
-# named <label>/<Suite>,<Suite>,...: for programs of many short suites that
-# leave the program's state as they found it.
+# bounds a suite at that many seconds a test, and at ten minutes at least.
+# With GROUP_MS, neighbouring suites run in one process until their cost
+# reaches it, as one CTest test named <label>/<Suite>,<Suite>,...: for
+# programs of many short suites that leave the program's state as they
+# found it.
 #
 # Run as a script (-P) after the link, it writes the CTest file.
 
@@ -77,7 +78,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(count ${count_group_${joined}})
     set(name "${LABEL}/${joined}")
     string(REPLACE "," ".*:" filter "${joined}.*")
+    # A suite of one long test (a soak) takes a minute under the sanitizers
+    # alone, and twice that beside a busy process: no suite is cut short
+    # before ten minutes.
     math(EXPR timeout "${count} * ${TIMEOUT_PER_TEST}")
+    if(timeout LESS 600)
+      set(timeout 600)
+    endif()
     # In seconds with three decimals: the milliseconds, a thousand added so
     # that there are four digits or more, the point set, the thousand taken off.
     math(EXPR cost_ms "${count} * ${MS_PER_TEST} + 1000")

@@ -11,6 +11,7 @@
 #include "media/key_config.h"
 #include "platform/virtual_keys.h"
 #include "records/user_file.h"
+#include "support/held_back.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -173,9 +174,9 @@ TEST(KeyConfig, WhatIsNoRegularFileOrTooLargeIsNotReadAndSaysWhy) {
     SCOPED_TRACE(c.file);
     KEYCONFIG config = Marked();
     std::string fault;
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
     EXPECT_EQ(LoadKeyConfig(c.file, config, &fault), c.result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(fault, c.fault);
     EXPECT_EQ(config.nKeys, c.result ? 12 : 7);
   }

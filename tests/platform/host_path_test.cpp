@@ -9,6 +9,7 @@
 
 #include "platform/host_path.h"
 #include "platform/text_encoding.h"
+#include "support/held_back.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -185,9 +186,9 @@ TEST(ReadFileBounded, OnlyARegularFileUpToItsLimitIsRead) {
     SCOPED_TRACE(c.path);
     std::string out = "old";
     std::string why = "old";
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
     EXPECT_EQ(plat::ReadFileBounded(c.path, c.limit, out, &why), c.result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(out, c.bytes);
     // OpenFile for reading takes what a bounded read takes, and writes as before.

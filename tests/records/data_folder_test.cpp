@@ -14,6 +14,7 @@
 #include "records/data_folder.h"
 #include "records/path_table.h"
 #include "support/disk_full.h"
+#include "support/held_back.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -166,9 +167,9 @@ TEST_F(DataFolder, AFileThatCannotBeCopiedIsNamedWithWhy) {
     c.make(dir.Path() + "/default/stg4/b.stg4_000");
     ScriptedBoxes boxes({IDYES});
     std::string fault;
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
     EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(fault, c.fault);
     EXPECT_FALSE(dir.Exists("data"));
   }

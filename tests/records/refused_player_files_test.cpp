@@ -19,6 +19,7 @@
 #include "records/save_slots.h"
 #include "records/user_file.h"
 #include "records/user_settings.h"
+#include "support/held_back.h"
 
 namespace {
 
@@ -127,9 +128,9 @@ TEST_F(RefusedPlayerFile, WhatIsNoRegularFileOrLargerThanItsKindIsRefusedAtOnce)
       m_dir.WriteFile(kind.file, "");
       ::unlink(host.c_str());
       thing.make(host, kind.limit);
-      const auto start = std::chrono::steady_clock::now();
+      const testsupport::HeldBack held;  // less what a busy machine kept it waiting
       EXPECT_FALSE(kind.load());
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
       const std::string name = GameName(kind.file);
       const std::string line =
           name + " : " + FormatText(thing.fault, kind.limit) + "; not read, kept as " + name + ".damaged";

@@ -17,6 +17,7 @@
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "save_bytes.h"
+#include "support/held_back.h"
 
 namespace {
 
@@ -286,9 +287,9 @@ TEST_F(ReplayFileTest, WhatIsNoFileIsNamedAsThePlayersFilesAndKeptBesideInTheirF
       SCOPED_TRACE(path + ", " + thing.what);
       ASSERT_EQ(thing.make(host), 0);
       const size_t boxes = m_boxes.shown.size();
-      const auto start = std::chrono::steady_clock::now();
+      const testsupport::HeldBack held;  // less what a busy machine kept it waiting
       EXPECT_EQ(m_outReplay.LoadFile(path, m_outStage, m_outCopy, m_outProgress), 0);
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
       ASSERT_EQ(m_boxes.shown.size(), boxes + 1);
       EXPECT_EQ(m_boxes.shown.back().text,
                 testsupport::Sjis("リプレイファイル ") + path + testsupport::Sjis(" の読み込みに失敗しました！\n") +

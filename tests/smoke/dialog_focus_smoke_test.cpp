@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "smoke/x_session.h"
+#include "support/held_back.h"
 #include "support/png_image.h"
 #include "support/sample_scripts.h"
 #include "support/test_support.h"
@@ -59,8 +60,12 @@ class DialogFocusSmoke : public ::testing::Test {
 
   // Waits for a trace line starting with `line` after the one an earlier
   // wait found; when it came, or nothing after `bound` or once the game ended.
-  bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when) {
+  // With `held`, the bound is on its time, from its start, less what the
+  // machine kept the game and the X server waiting.
+  bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when,
+                 const testsupport::HeldBack* held = nullptr) {
     const auto end = Clock::now() + bound;
+    auto over = [&] { return held ? held->Elapsed() >= bound : Clock::now() >= end; };
     for (;;) {
       const std::string trace = smoke::FileText(m_trace);
       for (size_t at = m_traceRead; at < trace.size();) {
@@ -74,10 +79,14 @@ class DialogFocusSmoke : public ::testing::Test {
           return true;
         }
       }
-      if (Clock::now() >= end || m_game.WaitExit(0)) return false;
+      if (over() || m_game.WaitExit(0)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+
+  // From now, the time the game and the X server took less what the machine
+  // kept them waiting.
+  testsupport::HeldBack GameTime() { return testsupport::HeldBack({m_game.Pid(), m_screen.Process().Pid()}); }
 
   std::string Tail() const {
     const std::string trace = smoke::FileText(m_trace);
@@ -102,7 +111,6 @@ class DialogFocusSmoke : public ::testing::Test {
 };
 
 constexpr auto kPlayBound = std::chrono::seconds(100);  // within the test's time limit
-constexpr auto kAtOnce = std::chrono::seconds(1);
 
 // Two colours farther apart than a screen's rounding in some channel.
 bool Differs(uint32_t got, uint32_t want) {
@@ -150,14 +158,15 @@ int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServe
 // a root-window dump, in the window on top of all, which is not the game's
 // window `game` (a stale copy of the dialog in that window does not count);
 // and behind it the game's window showing `frame` anew at its window's size.
-// Dumps are taken until it is so or `bound` passes; what was missing, if not.
+// Dumps are taken until it is so or `bound` of `held`'s time passes; what
+// was missing, if not.
 std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
-                                const testsupport::RgbImage& frame, std::chrono::milliseconds bound) {
+                                const testsupport::RgbImage& frame, std::chrono::milliseconds bound,
+                                const testsupport::HeldBack& held) {
   const testsupport::RgbImage caption =
       smoke::DialogText(testsupport::Sjis("ステージファイルの読み込み"), 0xFFFFFF, smoke::kDialogCaptionColour);
   const testsupport::RgbImage cancel =
       smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
-  const auto end = Clock::now() + bound;
   testsupport::RgbImage shot;
   std::string missing = "a dump of the screen";
   do {
@@ -178,7 +187,7 @@ std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folde
     } else {
       return "";
     }
-  } while (Clock::now() < end);
+  } while (held.Elapsed() < bound);
   testsupport::WritePng(folder + "/dialog_screen.png", shot);
   return missing;
 }
@@ -203,10 +212,10 @@ class DialogStackingSmoke : public DialogFocusSmoke {
     const std::vector<smoke::XServer::TopWindow> before = m_screen.TopLevelWindows();
     ASSERT_FALSE(before.empty()) << "no window on the screen at the title";
     ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce - (Clock::now() - opened));
+    const testsupport::HeldBack held = GameTime();
     testsupport::RgbImage frame;
     ASSERT_TRUE(testsupport::ReadPng(m_folder + "/title.png", frame));
-    const std::string missing = StageDialogNotOnTop(m_screen, m_folder, before.back().id, frame, left);
+    const std::string missing = StageDialogNotOnTop(m_screen, m_folder, before.back().id, frame, smoke::kAtOnce, held);
     EXPECT_EQ(missing, "") << "the stage-file dialog is not on top of the screen a second after it opened, with "
                               "the title behind it: see "
                            << m_folder << "/dialog_screen.png";
@@ -223,10 +232,10 @@ TEST_F(DialogFocusSmoke, AfterTheNameEntryTheRankingViewIsDrawnAtOnce) {
                                 "expect 30 shot ranking\n"));
   Clock::time_point entered, named, shown;
   ASSERT_TRUE(WaitTrace("dialog", kPlayBound, entered)) << "no name entry came\n" << Tail();
+  const testsupport::HeldBack held = GameTime();
   ASSERT_TRUE(WaitTrace("file user_data\\challenge\\c01.rkg", kPlayBound, named)) << "the name was not entered\n"
                                                                                    << Tail();
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce - (Clock::now() - entered));
-  ASSERT_TRUE(WaitTrace("shown ranking", left, shown))
+  ASSERT_TRUE(WaitTrace("shown ranking", smoke::kAtOnce, shown, &held))
       << "the ranking view was not drawn within a second of the name entry\n" << Tail();
   // The view on the screen: the shot's picture in the window.
   Clock::time_point saved;

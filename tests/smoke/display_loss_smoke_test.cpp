@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "smoke/x_session.h"
+#include "support/held_back.h"
 #include "support/test_support.h"
 
 namespace {
@@ -48,12 +49,13 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   ASSERT_TRUE(game.Running());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // frames run on the game thread
 
+  // Five seconds of the game's own time: less what a busy machine kept it waiting.
+  const testsupport::HeldBack killed({game.Pid()});
   server.Kill();
-  const auto killed = std::chrono::steady_clock::now();
-  const bool ended = game.WaitExit(5000);
+  bool ended = game.WaitExit(10);
+  while (!ended && killed.Elapsed() < std::chrono::seconds(5)) ended = game.WaitExit(10);
   EXPECT_TRUE(ended) << "still running 5 s after the display went";
   if (!ended) game.Signal(SIGKILL), game.WaitExit(60000);
-  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
   EXPECT_EQ(game.ExitCode(), 1) << smoke::FileText(project + "/stderr.txt");
   EXPECT_NE(smoke::FileText(project + "/Report_Game.txt").find("\r\nthe display was lost\r\n"), std::string::npos);
   for (const auto& entry : fs::recursive_directory_iterator(project + "/user_data")) {

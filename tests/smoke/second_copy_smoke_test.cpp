@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "support/held_back.h"
 #include "support/png_image.h"
 #include "smoke/x_session.h"
 
@@ -95,6 +96,25 @@ class SecondCopySmoke : public ::testing::Test {
     } while (Clock::now() < end);
     return false;
   }
+  // The same until `bound` of `held`'s time has passed.
+  template <class Done>
+  bool ShootUntil(const std::string& name, const testsupport::HeldBack& held, std::chrono::milliseconds bound,
+                  Done done) {
+    testsupport::RgbImage shot;
+    do {
+      if (Shoot(name, shot) && done(shot)) return true;
+    } while (held.Elapsed() < bound);
+    return false;
+  }
+
+  // From now, the time the copies and the X server took less what the
+  // machine kept them waiting: "within a second" asks that of the program.
+  testsupport::HeldBack CopiesTime() {
+    std::vector<pid_t> pids{m_screen.Process().Pid()};
+    for (const smoke::Child* copy : {&m_running, &m_second})
+      if (copy->Running()) pids.push_back(copy->Pid());
+    return testsupport::HeldBack(pids);
+  }
 
   // The running copy started and showing its title, its window in `m_game`.
   void StartRunningCopy() {
@@ -134,12 +154,12 @@ class SecondCopySmoke : public ::testing::Test {
   // pressed before it has it would go to the window that had it), and a key
   // pressed then moves its hand to the second entry within a second.
   void ExpectTheKeyTaken() {
-    const auto bound = Clock::now() + std::chrono::seconds(1);
-    while (m_screen.InputFocus() != m_game.id && Clock::now() < bound)
+    const testsupport::HeldBack focusing = CopiesTime();
+    while (m_screen.InputFocus() != m_game.id && focusing.Elapsed() < smoke::kAtOnce)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(m_screen.InputFocus(), m_game.id) << "the running copy's window did not take the keyboard within a second";
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
-    EXPECT_TRUE(ShootUntil("key_taken", Clock::now() + std::chrono::seconds(1), [&](const testsupport::RgbImage& shot) {
+    EXPECT_TRUE(ShootUntil("key_taken", CopiesTime(), smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
     })) << "the running copy did not take a key within a second: " << m_folder << "/key_taken.png";
   }
@@ -157,10 +177,10 @@ class SecondCopySmoke : public ::testing::Test {
 TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKeyWithinASecond) {
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
+  const testsupport::HeldBack answered = CopiesTime();
   ASSERT_TRUE(m_screen.ClickAt(noX, noY));
-  const auto answered = Clock::now();
   // The question's image goes: the running copy draws its title over it.
-  EXPECT_TRUE(ShootUntil("drawn_again", answered + std::chrono::seconds(1), [&](const testsupport::RgbImage& shot) {
+  EXPECT_TRUE(ShootUntil("drawn_again", answered, smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
     int x = 0, y = 0;
     return !smoke::FindImage(shot, m_no, x, y) && HandAt(shot, kHandFirstY);
   })) << "the running copy did not draw again within a second of the No: " << m_folder << "/drawn_again.png";
@@ -220,8 +240,10 @@ TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsIt
     smoke::Child copy;
     int noX = 0, noY = 0;
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
+    const testsupport::HeldBack signalled({copy.Pid(), m_screen.Process().Pid()});
     copy.Signal(s.signo);
-    const bool ended = copy.WaitExit(1000);
+    bool ended = copy.WaitExit(10);
+    while (!ended && signalled.Elapsed() < smoke::kAtOnce) ended = copy.WaitExit(10);
     EXPECT_TRUE(ended) << "still asking a second after the signal";
     if (!ended) {
       copy.Signal(SIGKILL);

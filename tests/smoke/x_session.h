@@ -7,6 +7,7 @@
 // the time given is only a bound for a program that never answers.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -102,6 +103,10 @@ class XServer {
   Child m_server;
   std::string m_display;
 };
+
+// What a test's "within a second" gives the program: a second of its own
+// time (support/held_back.h), less what a busy machine kept it waiting.
+constexpr std::chrono::milliseconds kAtOnce{1000};
 
 constexpr unsigned long kKeyReturn = 0xFF0D;
 constexpr unsigned long kKeyEscape = 0xFF1B;

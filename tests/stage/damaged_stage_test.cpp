@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "records/map_cell.h"
 #include "stage/scene_stage.h"
+#include "support/held_back.h"
 #include "support/stage_runner.h"
 #include "support/test_support.h"
 #include "tools/sample/sample_stages.h"
@@ -76,9 +77,9 @@ TEST(DamagedStage, ADamagedSizeEndsTheStartWithTheDamageBoxWithinASecond) {
     Game.m_nPlayCommand = GAMEMODE_FREE;
     run.Events().AllowCloseRequests(true);
     run.Events().ExpectBoxes({plat::BOX_OK});
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
     run.Enter();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_LT(std::chrono::duration<double>(held.Elapsed()).count(), 1.0);
     run.Frames(3);
     EXPECT_EQ(run.Events().Texts(EventKind::Box),
               std::vector<std::string>{Sjis("ステージファイル ") + file + Sjis(" が破損しています！") + "\n" +

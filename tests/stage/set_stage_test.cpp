@@ -35,6 +35,7 @@
 #include "support/flow_builders.h"
 #include "support/flow_recorder.h"
 #include "support/game_world.h"
+#include "support/held_back.h"
 
 using namespace testsupport;
 
@@ -770,9 +771,9 @@ TEST_F(SetStageTest, ASizeItsDotsDoNotGiveOrAMapTooLargeIsRefusedAtOnce) {
     cSceneStage fresh;
     NewStage(fresh, path, c.width, c.height, c.widthDots, c.heightDots);
     ReadyToSetUp(c.fault);
-    const auto start = std::chrono::steady_clock::now();
+    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
     fresh.SetStage(0, 1);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(held.Elapsed()).count();
     if (*c.fault == 0) {
       EXPECT_EQ(fresh.m_bFailed, 0);
       EXPECT_EQ(MapCell.size(), static_cast<size_t>(MAP_MAX_CELLS));

@@ -220,7 +220,9 @@ void StageRunner::OnGameThread(const std::function<void()>& body) {
         if (whilePumping) whilePumping();
         return job.finished.load();
       },
-      60000);
+      // Only a hang comes near it: a golden replay plays some 1,400 frames,
+      // some 20 s under the sanitizers beside a busy process.
+      300000);
   EXPECT_TRUE(finished) << "the game thread did not finish its frames";
   if (finished)
     thGame.Wait();

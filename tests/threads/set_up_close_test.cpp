@@ -20,6 +20,7 @@
 #include "stage/scene_stage.h"
 #include "support/builders.h"
 #include "support/flow_builders.h"
+#include "support/held_back.h"
 #include "support/map_builder.h"
 #include "support/stage_runner.h"
 #include "threads/free_play_stage.h"
@@ -87,6 +88,14 @@ int64_t ClockCount() { return Clock::now().time_since_epoch().count(); }
 // run to its end (this thread was held up): nothing was tried then.
 bool TryClose(const CLOSECASE& c) {
   CLOSETRY seen;  // outlives the runner, whose lines reach the tap to its end
+  // On a busy machine the time the set-up's thread stood ready but waited
+  // for a processor is the machine's, not the set-up's: measured from the
+  // close, and looked at while the set-up's thread may end.
+  HeldBack held;
+  auto closeNow = [&seen, &held] {
+    held.Restart();
+    seen.closedAt = ClockCount();
+  };
   StageRunner run(GameThreadRunnerOptions());
   MapBuilder map({"..........", "..H..E.E..", "##########"});
   map.Build();
@@ -102,7 +111,7 @@ bool TryClose(const CLOSECASE& c) {
   // In place of the event log's tap (which the test does not read): the
   // tap stamps nothing of the running stage, so it may stay while this
   // thread ends the game thread and writes the end's lines.
-  SetDebugLogTap([&seen, &c](const std::string& line) {
+  SetDebugLogTap([&seen, &c, &closeNow](const std::string& line) {
     if (line == "In SetStage") seen.inSetStage = true;
     if (line == "Out SetStage")
       seen.setUpEnd = ProgramClosing() ? CLOSETRY::kEndedWithTheCloseOn : CLOSETRY::kEndedBeforeTheClose;
@@ -111,7 +120,7 @@ bool TryClose(const CLOSECASE& c) {
     // thread, the game thread is cancelled; this thread then ends it as
     // the main window does.
     if (c.chains && seen.closedAt.load() == 0 && line.find("flows starting each other cut") != std::string::npos) {
-      seen.closedAt = ClockCount();
+      closeNow();
       if (c.endThread)
         thGame.Exit();
       else
@@ -125,6 +134,7 @@ bool TryClose(const CLOSECASE& c) {
   Clock::time_point setUp{};
   bool ended = false;
   run.whilePumping = [&] {
+    if (seen.closedAt.load() != 0) held.Waited();
     if (c.chains) {
       if (c.endThread && seen.closedAt.load() != 0 && !ended) {
         ended = true;
@@ -138,7 +148,7 @@ bool TryClose(const CLOSECASE& c) {
       setUp = Clock::now();
     }
     if (Clock::now() - setUp < std::chrono::milliseconds(100)) return;
-    seen.closedAt = ClockCount();
+    closeNow();
     if (c.endThread)
       thGame.Exit();
     else
@@ -151,8 +161,11 @@ bool TryClose(const CLOSECASE& c) {
   if (seen.setUpEnd == CLOSETRY::kEndedBeforeTheClose) return false;
   EXPECT_NE(seen.closedAt.load(), 0) << "the set-up ended before the close came";
   if (seen.closedAt.load() == 0) return true;
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(endedAt - seen.closedAt));
-  EXPECT_LT(took.count(), 1000 * kSlowdown);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(held.Elapsed());
+  EXPECT_LT(took.count(), 1000 * kSlowdown)
+      << "less " << std::chrono::duration_cast<std::chrono::milliseconds>(held.Waited()).count()
+      << " ms that the machine kept it waiting, of "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(endedAt - seen.closedAt)).count();
   EXPECT_NE(run.Scene(), nullptr);
   if (run.Scene()) {
     EXPECT_EQ(run.Scene()->m_bFailed, 1);
