@@ -9,8 +9,6 @@
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
-#include "game/stage_list_bounds.h"
-#include "records/database.h"
 #include "records/stage.h"
 
 namespace {
@@ -37,9 +35,7 @@ int CmdPlayAnime(cCharaBase& chara, const cEdCommand& command) {
   // an item command run from another character's flow belongs to none.
   const cSceneStageData& stage = StageData();
   const cFlowInstance* flow = stage.m_lpCurChara == &chara ? stage.m_lpCurFlow : nullptr;
-  // Past the character's bound the oldest ends: the newest decide what shows.
-  const int full = !ListTakesOne(STAGELIST_ANIMES, chara.m_lAnimes.Size(), &chara, flow, "item list");
-  ATTACHEDANIME& anime = AttachAnime(chara.m_lAnimes, AnimeStepTable.At(CmdParam(command, 0)), full);
+  ATTACHEDANIME& anime = chara.StartAttachedAnime(CmdParam(command, 0), flow, "item list");
   anime.bScheduled = 0;
   anime.nLength = INT32_MAX;  // no limit: it runs to its end
   anime.nHold = 0;

@@ -82,6 +82,7 @@ void cCharaBase::Assign(const cCharaBase& other) {
   m_nInvincible = other.m_nInvincible;
   m_lInvincibleFrom = other.m_lInvincibleFrom;
   m_lAnimes = other.m_lAnimes;
+  m_nAnimesKept = other.m_nAnimesKept;
   m_CharaEffect = other.m_CharaEffect;
   m_bVanished = other.m_bVanished;
   m_nSightDots = other.m_nSightDots;
@@ -149,6 +150,7 @@ void cCharaBase::Reset(const cEdChara* def, double x, double y, int16_t cloneNo)
   m_lInvincibleFrom.clear();
   SetBasicAnimeSet(m_Def.m_nAnimeSet, 1);
   m_lAnimes.clear();
+  m_nAnimesKept = 0;
 }
 
 void cCharaBase::SetContactBox(int bBottom, int w, int h) {

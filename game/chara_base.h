@@ -128,6 +128,7 @@ class cCharaBase : public cGameObject {
   int32_t m_nInvincible = 0;  // logic steps
   cList<INVINCIBLEFROM> m_lInvincibleFrom;
   cList<ATTACHEDANIME> m_lAnimes;  // newest first
+  int64_t m_nAnimesKept = 0;       // what the last pass at the bound left of them (StartAttachedAnime)
   cCharaEffectState m_CharaEffect;
   int32_t m_bVanished = 0;
   int32_t m_nSightDots = 0;
@@ -258,6 +259,13 @@ class cCharaBase : public cGameObject {
   void FireTrigger(int trigger);
   // The command animations of running flows due at their current step.
   void StartScheduledAnimes();
+  // A new attached animation at the front of m_lAnimes for animation `anime`
+  // (AnimeStepTable), asked by `flow` (null for an item list's, `how` then
+  // saying so); the caller fills the rest. None is refused: at the bound
+  // those that can never again decide the frame shown end first, and when
+  // more than half of the list could not, it grows, with the next look once
+  // it has doubled (told in the report log once a start of the stage).
+  ATTACHEDANIME& StartAttachedAnime(int anime, const cFlowInstance* flow, const char* how);
   // The flow pass, first work of the character's Run with the character
   // current: steps every running flow (in the death pass only DEATH flows),
   // then the queued flow changes, removals and switch releases. 1 when the

@@ -8,9 +8,7 @@
 #include "game/flow_conditions.h"
 #include "game/key_conditions.h"
 #include "game/stage_data.h"
-#include "game/stage_list_bounds.h"
 #include "media/input.h"
-#include "records/database.h"
 
 int (*FlowConditionGate)(cFlowInstance& flow, cCharaBase& chara) = CheckFlowConditions;
 
@@ -75,9 +73,7 @@ void cCharaBase::StartScheduledAnimes() {
       if (entry.nStart != flow.m_nStep) continue;
       // A closing program attaches no more of a long run of them: the step ends.
       if (ProgramClosing()) return;
-      // Past the character's bound the oldest ends: the newest decide what shows.
-      const int full = !ListTakesOne(STAGELIST_ANIMES, m_lAnimes.Size(), this, &flow, "flow");
-      ATTACHEDANIME& anime = AttachAnime(m_lAnimes, AnimeStepTable.At(entry.nAnime), full);
+      ATTACHEDANIME& anime = StartAttachedAnime(entry.nAnime, &flow, "flow");
       anime.bScheduled = 1;
       anime.nLength = entry.nLength;
       anime.nHold = entry.nHold;
@@ -89,6 +85,7 @@ void cCharaBase::StartScheduledAnimes() {
         for (ANIMESTEP& step : anime.m_Anime.m_vPatterns[0]) {
           if (!step.bLock) continue;
           step.nTime = SaturateToInt(static_cast<int64_t>(step.nTime) + entry.nHold - 1);
+          anime.nStretch = entry.nHold - 1;
           break;
         }
       }

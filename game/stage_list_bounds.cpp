@@ -26,7 +26,7 @@ const LISTWORDS kListWords[STAGELIST_COUNT] = {
     {"Pictures", "not shown", "dots of pictures' images"},
     {"Summons", "characters not summoned", "characters beside those it places"},
     {"Summons", "items not summoned", "items beside those it places"},
-    {"Animations", "the oldest ended for a new one", "attached animations of a character"},
+    {"Animations", "", "attached animations of a character"},  // never refused: TellAttachedAnimes
     {"Arranges", "not kept", "arrange operations waiting for the hero's next item command"},
 };
 
@@ -44,31 +44,61 @@ std::string ListAsker(const cCharaBase* chara, const cFlowInstance* flow, const 
   return "chara " + std::to_string(chara->m_nId) + " \"" + chara->m_Def.m_strName + "\" " + how;
 }
 
+// Which lines are due for `list`: once a frame and once a start of the
+// stage (`reportable` 0: the debug log's alone), marked as written. A
+// runaway is told millions of times, and names its asker only where a
+// line is written.
+struct LINESDUE {
+  bool report = false;
+  bool debug = false;
+};
+LINESDUE ListLinesDue(int list, bool reportable) {
+  LISTTOLD& told = listTold[list];
+  const int32_t stage = StageExpansionSerial();
+  const int32_t frame = StageData().m_nFrameCount;
+  LINESDUE due;
+  due.report = reportable && told.nStage != stage;
+  due.debug = DebugLogEnabled() && (told.nFrameStage != stage || told.nFrame != frame);
+  if (due.report) told.nStage = stage;
+  if (due.debug) {
+    told.nFrameStage = stage;
+    told.nFrame = frame;
+  }
+  return due;
+}
+
 }  // namespace
 
 int ListTakesOne(int list, int64_t held, const cCharaBase* chara, const cFlowInstance* flow, const char* how) {
   if (list < 0 || list >= STAGELIST_COUNT || held < ListLimits.nMax[list]) return 1;
-  // Told once a frame and once a start of the stage: a runaway is refused
-  // millions of times, and names its asker only where a line is written.
-  LISTTOLD& told = listTold[list];
-  const int32_t stage = StageExpansionSerial();
-  const int32_t frame = StageData().m_nFrameCount;
-  const bool report = told.nStage != stage;
-  const bool debug = DebugLogEnabled() && (told.nFrameStage != stage || told.nFrame != frame);
-  if (!report && !debug) return 0;
+  const LINESDUE due = ListLinesDue(list, true);
+  if (!due.report && !due.debug) return 0;
   const LISTWORDS& words = kListWords[list];
   const std::string asker = ListAsker(chara, flow, how);
-  if (debug) {
-    told.nFrameStage = stage;
-    told.nFrame = frame;
+  if (due.debug)
     DebugLogPrintf("%s: %s: %s, %lld held", words.szList, asker.c_str(), words.szRefused, static_cast<long long>(held));
-  }
-  if (report) {
-    told.nStage = stage;
+  if (due.report)
     ReportPrintf("%s: %s: %s, for a stage holds at most %d %s at once", words.szList, asker.c_str(), words.szRefused,
                  ListLimits.nMax[list], words.szHeld);
-  }
   return 0;
+}
+
+void TellAttachedAnimes(int64_t held, int64_t ended, int64_t kept, const cCharaBase& chara,
+                        const cFlowInstance* flow, const char* how) {
+  const bool past = held >= ListLimits.nMax[STAGELIST_ANIMES];
+  if (!past && ended == 0) return;
+  const LINESDUE due = ListLinesDue(STAGELIST_ANIMES, past);
+  if (!due.report && !due.debug) return;
+  const std::string asker = ListAsker(&chara, flow, how);
+  const long long n = held, gone = ended, left = kept;
+  if (due.debug && past)
+    DebugLogPrintf("Animations: %s: one more past the bound, %lld held, %lld ended", asker.c_str(), n, gone);
+  else if (due.debug)
+    DebugLogPrintf("Animations: %s: %lld that could no longer show ended, %lld held", asker.c_str(), gone, n);
+  if (due.report)
+    ReportPrintf("Animations: %s: one more past the bound of %d attached animations of a character, for %lld of "
+                 "the %lld held may each still decide the frame shown",
+                 asker.c_str(), ListLimits.nMax[STAGELIST_ANIMES], left, n);
 }
 
 int ListTakesOne(int list, int64_t held, const cCharaBase& chara) {

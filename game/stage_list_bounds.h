@@ -10,8 +10,8 @@
 // one logic step a frame, from what bench/stage_lists_bench measured a
 // frame of many of them to cost here on the software display at 32 bits
 // beside the same frame without them (Release; a stage of S steps a frame
-// steps them S times). Past it a new entry is refused (a character's oldest
-// attached animation ends instead, below), what the list holds plays on as
+// steps them S times). Past it a new entry is refused (a character's
+// attached animations are not, below), what the list holds plays on as
 // before, and the report log names the first refusal of each list in a
 // start of the stage, with the character and the flow that asked.
 #include <bit>
@@ -56,9 +56,10 @@ constexpr int64_t kItemFrameNs = 424;
 constexpr int32_t STAGE_MAX_ITEMS = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kItemFrameNs}));
 // An attached animation among 200,000, advanced and weighed for the frame
 // to show: 76 ns (49 to 82). A character's share is the frame's over the
-// characters a stage may hold. Past it the oldest ends for the new one:
-// the newest decide the frame shown, so that what a command starts now
-// still shows.
+// characters a stage may hold. A new one is never refused, for any of them
+// may decide the frame shown: at the bound those that can never again do so
+// end (EndSilentAnimes), and a list more than half of which could not give
+// way grows past the bound, looked at again once it has doubled.
 constexpr int64_t kAnimeFrameNs = 76;
 constexpr int32_t CHARA_MAX_ANIMES = static_cast<int32_t>(
     std::bit_floor(uint64_t{kListFrameNs / kAnimeFrameNs / (STAGE_MAX_CHARAS + 1)}));
@@ -93,12 +94,20 @@ struct LISTLIMITS {
 extern LISTLIMITS ListLimits;
 
 // 1 when `list`, holding `held` entries, may take one more; else 0 (the
-// new one is refused, or for an attached animation the oldest ends), and
-// that is told: a debug-log line a frame, and a report-log line the
-// first time in a start of the stage, naming `chara` and `flow` (the flow
-// whose command asked; null for an item list's or a hit's, `how` then
-// saying which).
+// new one is refused), and that is told: a debug-log line a frame, and a
+// report-log line the first time in a start of the stage, naming `chara`
+// and `flow` (the flow whose command asked; null for an item list's or a
+// hit's, `how` then saying which).
 int ListTakesOne(int list, int64_t held, const cCharaBase* chara, const cFlowInstance* flow, const char* how);
 // The same for a command that `chara` runs: the flow is the stage's current
 // one when `chara` runs it, else the command is an item list's.
 int ListTakesOne(int list, int64_t held, const cCharaBase& chara);
+
+// A character's attached animations as a new one joins `held` others, after
+// a pass at the bound ended `ended` of them, if one ran (else 0), with `kept`
+// left that may still decide the frame shown: past the bound a debug-log
+// line a frame and a report-log line the first time in a start of the
+// stage, naming `chara` and `flow` (null: `how` says which list asked);
+// within it, what a pass ended, a debug-log line a frame.
+void TellAttachedAnimes(int64_t held, int64_t ended, int64_t kept, const cCharaBase& chara,
+                        const cFlowInstance* flow, const char* how);

@@ -167,8 +167,8 @@ TEST(ClosingPlay, AFlowsRunOfNoWaitCommandsEndsItsStepAtTheClose) {
 }
 
 // A flow of 1,000 no-wait commands that each name an animation attaches
-// them to its character as its step begins (the character keeping its
-// newest); a closing program attaches none of them.
+// them to its character as its step begins (copies that could no longer
+// show giving way at the bound); a closing program attaches none of them.
 TEST(ClosingPlay, AClosingProgramAttachesNoMoreOfAFlowsCommandAnimations) {
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "closing" : "not closing");
@@ -184,6 +184,11 @@ TEST(ClosingPlay, AClosingProgramAttachesNoMoreOfAFlowsCommandAnimations) {
     Settle(world);
     cClosingMarker marker(closing ? 0 : 1000000);
     PlayFlowFrames(world, 1, {&hero});
-    EXPECT_EQ(hero.m_lAnimes.Size(), closing ? 0 : CHARA_MAX_ANIMES);
+    if (closing) {
+      EXPECT_EQ(hero.m_lAnimes.Size(), 0);
+    } else {
+      EXPECT_GT(hero.m_lAnimes.Size(), 0);
+      EXPECT_LE(hero.m_lAnimes.Size(), CHARA_MAX_ANIMES);
+    }
   }
 }

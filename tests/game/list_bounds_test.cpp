@@ -3,9 +3,9 @@
 // (one at a time and a volley larger than the room), pictures (by number
 // and by the dots of their images) and attached animations. Below a bound
 // every entry is made as before; at it the next is refused (an attached
-// animation's oldest ends instead) and the report log says so once a start
-// of the stage, naming the character and the flow; an entry that ends
-// makes room again.
+// animation is not: copies that could no longer show end instead) and the
+// report log says so once a start of the stage, naming the character and
+// the flow; an entry that ends makes room again.
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -221,10 +221,12 @@ std::vector<int> AttachedNumbers(const cCharaBase& chara) {
 
 }  // namespace
 
-// Past a character's bound of attached animations the oldest ends for the
-// new one, whether the play-anime command or the flow's schedule attaches
-// it: the newest, which decide the frame shown, stay.
-TEST_F(ListBounds, PastACharactersBoundTheOldestAttachedAnimationEnds) {
+// Past a character's bound no attached animation is refused, whether the
+// play-anime command or the flow's schedule attaches it: copies that could
+// never again decide the frame shown end, and animations that each may
+// still decide stay, the list growing past the bound, which the report log
+// tells once a start of the stage.
+TEST_F(ListBounds, PastACharactersBoundOnlyAttachedAnimationsThatCanNoLongerShowEnd) {
   Database.m_vAnime.resize(10);
   for (int n = 1; n < 10; ++n) {
     cEdAnime& anime = Database.m_vAnime.At(n);
@@ -234,25 +236,34 @@ TEST_F(ListBounds, PastACharactersBoundTheOldestAttachedAnimationEnds) {
   }
   BuildAnimePatterns(AnimeStepTable);
   for (const bool scheduled : {false, true}) {
-    SCOPED_TRACE(scheduled ? "scheduled" : "play-anime");
-    BeginStageExpansion("case");
-    const ListBoundFor limit(STAGELIST_ANIMES, kListBound);
-    std::vector<cEdCommand> commands;
-    for (int n = 1; n <= 9; ++n)
-      commands.push_back(scheduled ? CommandDef(ACTCMDTYPE_WAIT).Anime(n).NoWait()
-                                   : CommandDef(ACTCMDTYPE_PLAY_ANIME).Param(0, n).NoWait());
-    cHero& hero = HeroWith(commands);
-    testsupport::PlayFlowFrames(world, 1, {&hero});
-    EXPECT_EQ(AttachedNumbers(hero), (std::vector<int>{9, 8, 7, 6, 5, 4, 3}));
-    const std::string line = "Animations: chara " + std::to_string(hero.m_nId) + " \"hero\" flow 0: the oldest ended";
-    EXPECT_EQ(ReportLinesWith(line), 1) << BoundsReportText();
-    // One that ends makes room: the next takes it, and none other ends.
-    hero.m_lAnimes.pop_front();
-    CmdPlayAnime(hero, CommandDef(ACTCMDTYPE_PLAY_ANIME).Param(0, 1));
-    EXPECT_EQ(AttachedNumbers(hero), (std::vector<int>{1, 8, 7, 6, 5, 4, 3}));
-    testsupport::PlayFlowFrames(world, 1, {&hero});
-    EXPECT_EQ(AttachedNumbers(hero), (std::vector<int>{9, 8, 7, 6, 5, 4, 3}));
-    EXPECT_EQ(ReportLinesWith(line), 1);
-    Player.clear();
+    for (const bool copies : {false, true}) {
+      SCOPED_TRACE(std::string(scheduled ? "scheduled" : "play-anime") + (copies ? ", copies" : ", nine animations"));
+      BeginStageExpansion("case");
+      const ListBoundFor limit(STAGELIST_ANIMES, kListBound);
+      std::vector<cEdCommand> commands;
+      for (int n = 1; n <= 9; ++n) {
+        const int number = copies ? 1 : n;
+        commands.push_back(scheduled ? CommandDef(ACTCMDTYPE_WAIT).Anime(number).NoWait()
+                                     : CommandDef(ACTCMDTYPE_PLAY_ANIME).Param(0, number).NoWait());
+      }
+      const int told = ReportLinesWith("Animations: ");
+      cHero& hero = HeroWith(commands);
+      testsupport::PlayFlowFrames(world, 1, {&hero});
+      const std::string line =
+          "Animations: chara " + std::to_string(hero.m_nId) + " \"hero\" flow 0: one more past the bound of 7";
+      if (copies) {
+        const std::vector<int> numbers = AttachedNumbers(hero);
+        EXPECT_LE(numbers.size(), 7u);
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1), static_cast<long>(numbers.size()));
+        EXPECT_EQ(ReportLinesWith("Animations: "), told) << BoundsReportText();
+      } else {
+        EXPECT_EQ(AttachedNumbers(hero), (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        EXPECT_EQ(ReportLinesWith("Animations: "), told + 1) << BoundsReportText();
+        EXPECT_GE(ReportLinesWith(line), 1) << BoundsReportText();
+        testsupport::PlayFlowFrames(world, 1, {&hero});
+        EXPECT_EQ(ReportLinesWith("Animations: "), told + 1);
+      }
+      Player.clear();
+    }
   }
 }
