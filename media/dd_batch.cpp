@@ -81,11 +81,12 @@ int DDFlushBatch() {
     return 1;
   }
   // Sources in the order they were registered (unregistered ones first),
-  // each source's draws in the order they were queued, however many.
-  if (SpriteBatch.bSort)
-    std::sort(r.begin(), r.end(), [](const DDBATCHBLIT& a, const DDBATCHBLIT& b) {
-      return a.nKey != b.nKey ? a.nKey < b.nKey : a.nOrder < b.nOrder;
-    });
+  // each source's draws in the order they were queued, however many. A
+  // batch of one source (a text's glyphs) is in that order already.
+  const auto before = [](const DDBATCHBLIT& a, const DDBATCHBLIT& b) {
+    return a.nKey != b.nKey ? a.nKey < b.nKey : a.nOrder < b.nOrder;
+  };
+  if (SpriteBatch.bSort && !std::is_sorted(r.begin(), r.end(), before)) std::sort(r.begin(), r.end(), before);
   int result = 1;
   for (size_t i = 0; i < r.size();) {
     size_t n = 1;

@@ -240,17 +240,22 @@ uint32_t Shade(const D3DPixelState& s, uint32_t texel, uint32_t diffuse) {
 
 // Each channel's (s a + d (255 - a) + 127) / 255, two channels to a word:
 // no lane passes 255 * 255 + 127, below which (x + 1 + (x >> 8)) >> 8 is
-// x / 255 exactly.
-uint32_t Blend(uint32_t src, uint32_t dst) {
-  const uint32_t a = src >> 24;
-  if (a == 255) return src;
-  if (a == 0) return dst;
-  const uint32_t na = 255 - a;
+// x / 255 exactly. At an alpha of 255 that is src, at 0 dst: without a
+// branch, a loop over a row of them runs several pixels at once.
+[[gnu::always_inline]] inline uint32_t BlendLanes(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24, na = 255 - a;
   auto lanes = [a, na](uint32_t s, uint32_t d) {
     const uint32_t x = s * a + d * na + 0x007F007Fu;
     return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
   return lanes(src & 0x00FF00FFu, dst & 0x00FF00FFu) | lanes(src >> 8 & 0x00FF00FFu, dst >> 8 & 0x00FF00FFu) << 8;
+}
+
+uint32_t Blend(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24;
+  if (a == 255) return src;
+  if (a == 0) return dst;
+  return BlendLanes(src, dst);
 }
 
 // The operations that read the texture: a selection reads only the
@@ -655,10 +660,13 @@ template <D3DFormat kTarget, D3DFormat kTexture, bool kApart = false>
       keyed(d, sp, w, [](uint32_t p) { return (p >> 24) != 0; }, filled);
       return;
     }
+    // Every texel blended and the target kept where the alpha is 0: texels
+    // of 0, 255 and between mixed along a row (a glyph's edges) cost no
+    // branches, and the row goes several texels at a time.
     for (int i = 0; i < w; ++i) {
-      const uint32_t p = sp[i], a = p >> 24;
-      if (a == 0) continue;
-      d[i] = a == 255 ? p | fill : Blend(p, d[i] | fill) | fill;
+      const uint32_t p = sp[i], t = d[i];
+      const uint32_t blended = BlendLanes(p, t | fill) | fill;
+      d[i] = (p >> 24) == 0 ? t : blended;
     }
   } else if constexpr (k16) {
     uint16_t* d = reinterpret_cast<uint16_t*>(dst);
