@@ -2,7 +2,8 @@
 // seconds of music decoded per second of work. Measured: one minute of a
 // 44100 Hz stereo file through the decoder alone, beside the same minute of
 // a 22050 Hz stereo file played by the built plug-in through a mixer stream,
-// resampling to the mix rate included, rendered in the device's blocks.
+// read from the file as it plays and resampled to the mix rate, rendered in
+// the device's blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
