@@ -6,7 +6,9 @@
 // pumps on a thread of its own and starts each sound as the sound bank does;
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
-// work for it), beside the reference row: a command that runs nothing.
+// work for it), beside the reference row: a command that runs nothing. The
+// music rows start a MIDI song of a minute or of 30 minutes, or an OGG song
+// of 7.4 or 29.6 MB (song_bytes), again.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -17,11 +19,13 @@
 // frame of every run (the first builds into memory the process never had),
 // beside the 40 ms of a 50 ms frame the share is sized for. The shapes: an editor's [status, sound]; ten
 // plain commands (six status operations, three sounds, a code of 24
-// bytes); [status, ADD a flow of two waits]; and the list that feeds
+// bytes); [status, ADD a flow of two waits]; the list that feeds
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
-// first frame whose get-items reach the share, and the longest frame).
+// first frame whose get-items reach the share, and the longest frame); and
+// [status, music] of each song the music rows start.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +43,7 @@
 #include "bench/counting_main_window.h"
 #include "bench/item_list_stage.h"
 #include "bench/midi_song.h"
+#include "bench/ogg_song.h"
 #include "game/action_commands.h"
 #include "game/block_charas.h"
 #include "game/characters.h"
@@ -95,21 +100,57 @@ struct MusicStage : cSceneStageData {
   }
 };
 
-// The scratch folder of the pictures and the song.
-std::filesystem::path ScratchDir() { return std::filesystem::temp_directory_path() / "get_item_share_bench"; }
+std::filesystem::path ScratchDir();
+
+void RemoveScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchDir(), ec);
+}
+
+// The scratch folder of the pictures and the songs, the process's own, so
+// that a run beside another never reads a song the other is writing; it
+// goes at exit (registered once it is named, so before the name goes).
+std::filesystem::path ScratchDir() {
+  static const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("get_item_share_bench_" + std::to_string(::getpid()));
+  static const bool removedAtExit = std::atexit(RemoveScratchDir) == 0;
+  (void)removedAtExit;
+  return dir;
+}
+
+// The songs a music request starts again, by their file's name in the
+// scratch folder: MIDI songs of 16 channels of a minute (40 KB) and of 30
+// minutes (1.2 MB), and OGG songs of 7.4 and 29.6 MB.
+const char kMidiSong[] = "song.mid";
+const char kLongMidiSong[] = "song_30_minutes.mid";
+const char kOggSong7[] = "song_7_4mb.ogg";
+const char kOggSong30[] = "song_29_6mb.ogg";
+
+// Writes the songs once a run of the bench, and tells a song's size.
+uintmax_t SongBytes(const std::string& name) {
+  static const bool written = [] {
+    std::filesystem::create_directories(ScratchDir());
+    for (const int minutes : {1, 30}) {
+      const std::vector<uint8_t> midi = SixteenChannelSong(60 * minutes);
+      std::ofstream((ScratchDir() / (minutes == 1 ? kMidiSong : kLongMidiSong)).string(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
+    }
+    std::ofstream((ScratchDir() / kOggSong7).string(), std::ios::binary) << OggSongOfBytes(7'400'000);
+    std::ofstream((ScratchDir() / kOggSong30).string(), std::ios::binary) << OggSongOfBytes(29'600'000);
+    return true;
+  }();
+  (void)written;
+  return std::filesystem::file_size(ScratchDir() / name);
+}
 
 // The music manager as start-up makes it (the OGG plug-in built beside the
 // bench, MIDI into a synthesiser that plays silence), on the main window's
-// side: a request for the stage's music starts a minute's song of 16
-// channels again, as the main window does.
+// side: a request for the stage's music starts `song` again, as the main
+// window does.
 struct MusicBox {
-  MusicBox() {
+  explicit MusicBox(const char* song) : path((ScratchDir() / song).string()), bytes(SongBytes(song)) {
     SetVoxLibraryPath(VOX_LIBRARY_FILE);
     plat::SetMidiSynth(std::make_shared<plat::RecordingSynth>());
-    const std::vector<uint8_t> song = SixteenChannelSong();
-    std::filesystem::create_directories(ScratchDir());
-    std::ofstream((ScratchDir() / "song.mid").string(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
     for (int i = 0; i < kSlots; ++i) {
       std::snprintf(ogg[i], sizeof ogg[i], "%s", "none.ogg");
       std::snprintf(midi[i], sizeof midi[i], "%s", "none.mid");
@@ -123,10 +164,12 @@ struct MusicBox {
   }
   // On the main window's thread.
   void Start() {
-    bgm.SetFile(BGMKIND_STAGE, (ScratchDir() / "song.mid").string().c_str());
+    bgm.SetFile(BGMKIND_STAGE, path.c_str());
     started += bgm.Play(0, BGMKIND_STAGE, 1, 0, 1);
   }
   static constexpr int kSlots = 5;
+  const std::string path;
+  const uintmax_t bytes;
   BGMOGGNAME ogg[kSlots];
   BGMMIDINAME midi[kSlots];
   cBgm bgm;
@@ -162,9 +205,10 @@ void UseDisplay(int display) {
 // effect and two pictures (64 x 64 and 320 x 240 dots, in a scratch
 // folder); font 1 is made on `display`; `charas` characters stand on the
 // stage (block characters, in a corner away from the hero, with bBlocks),
-// and the hero targets the last of them (itself when there are none).
+// and the hero targets the last of them (itself when there are none); the
+// stage's music 1 is `song`, a song of the scratch folder.
 struct CommandStage {
-  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0) {
+  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0, const char* song = kMidiSong) {
     UseDisplay(display);
     const std::filesystem::path dir = ScratchDir();
     std::filesystem::create_directories(dir);
@@ -177,6 +221,8 @@ struct CommandStage {
     Database.m_vPicture.resize(3);
     Database.m_vPicture[1].m_strFile = (dir / "small.bmp").string();
     Database.m_vPicture[2].m_strFile = (dir / "large.bmp").string();
+    Database.m_vBgm.resize(2);
+    Database.m_vBgm[1].m_strFile = (dir / song).string();
     BuildDatabaseRunTables();
     BuildArrangeParamTable();
     CurStage = &scene;
@@ -291,6 +337,9 @@ cEdCommand Warp() {
   return warp;
 }
 
+// The stage's music 1, looping.
+cEdCommand Music() { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); }
+
 cEdCommand AddFlowOf(int commands) {
   cEdCommand change = Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_ADD, 0});
   cEdFlow flow;
@@ -309,6 +358,7 @@ struct CommandRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int keep = 0;    // the windows stay from run to run, each in memory of its own
+  const char* song = kMidiSong;  // what the music command starts
 };
 
 const CommandRow kCommandRows[] = {
@@ -347,8 +397,10 @@ const CommandRow kCommandRows[] = {
     {"status: the target's HP + 0, the last of 1,000 characters", TargetHp, 1000},
     {"code \"tg.hp = tg.hp + 0\", the hero", TargetCode},
     {"code \"tg.hp = tg.hp + 0\", the last of 1,000 characters", TargetCode, 1000},
-    {"music: a minute's MIDI song of 16 channels started again", [] { return Item(ITEMCMDTYPE_PLAY_BGM, {1, 1}); },
-     0, 0, 20},
+    {"music: a minute's MIDI song of 16 channels started again", Music, 0, 0, 20},
+    {"music: a MIDI song of 16 channels, 30 minutes, started again", Music, 0, 0, 20, kSoftware16, 0, 0, kLongMidiSong},
+    {"music: an OGG song of 7.4 MB started again", Music, 0, 0, 20, kSoftware16, 0, 0, kOggSong7},
+    {"music: an OGG song of 29.6 MB started again", Music, 0, 0, 20, kSoftware16, 0, 0, kOggSong30},
     {"message of 20 bytes", [] { return Message(20); }},
     {"message of 200 bytes", [] { return Message(200); }},
     {"message of 2,000 bytes", [] { return Message(2000); }},
@@ -374,7 +426,7 @@ const CommandRow kCommandRows[] = {
 void ItemCommandWork(benchmark::State& state) {
   const CommandRow& row = kCommandRows[state.range(0)];
   CountingMainWindow mainWindow(true, true);
-  MusicBox music;
+  MusicBox music(row.song);
   mainWindow.SetMusic([&music](intptr_t) { music.Start(); });
   double ns = 0;
   double cpuNs = 0;
@@ -382,7 +434,7 @@ void ItemCommandWork(benchmark::State& state) {
   int64_t dots = 0;  // of the last message window
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(row.charas, row.display, row.blocks);
+    CommandStage stage(row.charas, row.display, row.blocks, row.song);
     cSceneStageData& scene = stage.scene;
     const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
@@ -422,6 +474,7 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["cpu_ns_per_command"] = cpuNs;
   state.counters["sounds"] = static_cast<double>(sounds);
   state.counters["songs"] = static_cast<double>(music.started);
+  state.counters["song_bytes"] = static_cast<double>(music.bytes);
   if (dots) state.counters["window_dots"] = static_cast<double>(dots);
 }
 
@@ -455,6 +508,7 @@ struct ShapeRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int charas = 0;  // played with 0, 200 and 1,000 characters too
+  const char* song = nullptr;  // what a music command starts
 };
 
 const ShapeRow kShapeRows[] = {
@@ -478,6 +532,14 @@ const ShapeRow kShapeRows[] = {
     {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
      1},
     {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
+    {"[status, music: a minute's MIDI song]", [] { return cCommandList{CountOne(), Music()}; }, 0, kSoftware16, 0, 0,
+     kMidiSong},
+    {"[status, music: a MIDI song of 30 minutes]", [] { return cCommandList{CountOne(), Music()}; }, 0, kSoftware16, 0,
+     0, kLongMidiSong},
+    {"[status, music: an OGG song of 7.4 MB]", [] { return cCommandList{CountOne(), Music()}; }, 0, kSoftware16, 0, 0,
+     kOggSong7},
+    {"[status, music: an OGG song of 29.6 MB]", [] { return cCommandList{CountOne(), Music()}; }, 0, kSoftware16, 0, 0,
+     kOggSong30},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -499,6 +561,11 @@ void FrameAtTheShare(benchmark::State& state) {
   const ShapeRow& row = kShapeRows[state.range(0)];
   const int charas = static_cast<int>(state.range(1));
   CountingMainWindow mainWindow(true, true);
+  std::unique_ptr<MusicBox> music;
+  if (row.song) {
+    music = std::make_unique<MusicBox>(row.song);
+    mainWindow.SetMusic([&music](intptr_t) { music->Start(); });
+  }
   int64_t given = 0;
   int frame = 0;
   double ms = 0;
@@ -507,7 +574,7 @@ void FrameAtTheShare(benchmark::State& state) {
   int flows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(charas, row.display, row.blocks);
+    CommandStage stage(charas, row.display, row.blocks, row.song ? row.song : kMidiSong);
     cSceneStageData& scene = stage.scene;
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
     cHero& hero = Player[0];
@@ -548,6 +615,7 @@ void FrameAtTheShare(benchmark::State& state) {
   state.counters["frame_cpu_ms"] = cpuMs;
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["hero_flows"] = flows;
+  if (music) state.counters["songs"] = static_cast<double>(music->started);
 }
 
 BENCHMARK(FrameAtTheShare)

@@ -1,6 +1,7 @@
 #pragma once
 // A song for the benchmarks that play music: a standard MIDI file of a
-// minute (kMidiSongSeconds), sixteen channels busy throughout.
+// minute (kMidiSongSeconds), or as long as asked, sixteen channels busy
+// throughout.
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,7 @@ inline void PutMidi32(std::vector<uint8_t>& out, uint32_t v) {
 
 // Format 1: a conductor track and 16 channels playing at 120 beats a
 // minute, each its own instrument and rhythm (channel 10 drums).
-inline std::vector<uint8_t> SixteenChannelSong() {
+inline std::vector<uint8_t> SixteenChannelSong(int seconds = kMidiSongSeconds) {
   const uint16_t division = 480;
   std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 17, division >> 8, division & 0xFF};
   auto track = [&](const std::vector<uint8_t>& events) {
@@ -23,7 +24,7 @@ inline std::vector<uint8_t> SixteenChannelSong() {
     file.insert(file.end(), events.begin(), events.end());
   };
   track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00});
-  const uint32_t totalTicks = kMidiSongSeconds * 2 * division;
+  const uint32_t totalTicks = static_cast<uint32_t>(seconds) * 2 * division;
   for (uint8_t ch = 0; ch < 16; ++ch) {
     std::vector<uint8_t> ev;
     auto delta = [&](uint32_t d) {

@@ -2,10 +2,10 @@
 // seconds of music decoded per second of work. Measured: one minute of a
 // 44100 Hz stereo file through the decoder alone, beside the same minute of
 // a 22050 Hz stereo file played by the built plug-in through a mixer stream,
-// resampling to the mix rate included, rendered in the device's blocks.
+// read from the file as it plays and resampled to the mix rate, rendered in
+// the device's blocks.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,33 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/ogg_song.h"
 #include "platform/mixer.h"
 #include "platform/shared_library.h"
 #include "platform/vox/ogg_decoder.h"
 #include "platform/vox/vox_api.h"
-#include "support/ogg_writer.h"
 
 namespace {
 
 constexpr int kSeconds = 60;
-constexpr double kPi = 3.14159265358979323846;
 
-// Three tones and a little noise, so the file has a bit rate like music's.
-std::string MinuteOfMusic(int rate) {
-  const size_t frames = static_cast<size_t>(rate) * kSeconds;
-  std::vector<float> samples(2 * frames);
-  uint32_t noise = 12345;
-  for (size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    noise = noise * 214013u + 2531011u;
-    const double n = (static_cast<double>((noise >> 16) & 0x7FFF) / 16384.0 - 1.0) * 0.05;
-    const double l = 0.3 * std::sin(2 * kPi * 220 * t) + 0.2 * std::sin(2 * kPi * 554.37 * t) + n;
-    const double r = 0.3 * std::sin(2 * kPi * 329.63 * t) + 0.15 * std::sin(2 * kPi * 880 * t * (1 + 0.01 * std::sin(t))) + n;
-    samples[2 * i] = static_cast<float>(l);
-    samples[2 * i + 1] = static_cast<float>(r);
-  }
-  return testsupport::EncodeOgg(samples, rate, 2);
-}
+std::string MinuteOfMusic(int rate) { return testsupport::EncodeOgg(MusicLikeFrames(rate, kSeconds), rate, 2); }
 
 void SetRate(benchmark::State& state) {
   state.counters["sound_s_per_s"] =

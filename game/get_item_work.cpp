@@ -4,8 +4,10 @@
 #include "game/characters.h"
 #include "game/command_params.h"
 #include "game/stage_data.h"
+#include "media/bgm.h"
 #include "records/command_types.h"
 #include "records/command_vocab.h"
+#include "records/database.h"
 #include "records/flow.h"
 
 namespace {
@@ -29,6 +31,13 @@ int64_t FlowChangeWork(const cEdCommand& command) {
   return ns;
 }
 
+// What a start of stage music `number` reads whole (Bgm.dat's file); none
+// for 0, which stops the music, or a number outside the table.
+int64_t MusicStartBytes(int number) {
+  if (number <= 0 || static_cast<size_t>(number) >= Database.m_vBgm.size()) return 0;
+  return BgmStartBytes(Database.m_vBgm[static_cast<size_t>(number)].m_strFile.c_str());
+}
+
 }  // namespace
 
 int64_t ItemCommandWork(const cEdCommand& command) {
@@ -48,7 +57,7 @@ int64_t ItemCommandWork(const cEdCommand& command) {
     case ITEMCMDTYPE_PLAY_SE:
       return kSoundNs;
     case ITEMCMDTYPE_PLAY_BGM:
-      return kMusicNs;
+      return kMusicNs + kMusicByteNs * MusicStartBytes(CmdParam(command, 0));
     case ITEMCMDTYPE_WARP:
     case ITEMCMDTYPE_PLAY_ANIME:
     case ITEMCMDTYPE_PLAY_EFFECT:

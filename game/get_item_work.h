@@ -38,9 +38,17 @@ constexpr int64_t kPlainCommandNs = 30;
 // 175 ns).
 constexpr int64_t kStartingCommandNs = 150;
 // The stage's music: the request waits while the main window starts the
-// song again ("music: a minute's MIDI song of 16 channels started again":
-// 500 us on the wall clock, 20 us of them the game thread's).
-constexpr int64_t kMusicNs = 600'000;
+// song again, and a start reads whole what BgmStartBytes tells: a MIDI file,
+// read and converted; of an OGG file its headers alone, whatever the song's
+// length. A start ("music: an OGG song of 7.4 / 29.6 MB started again": 126
+// / 189 us on the wall clock, 11 / 17 us of them the game thread's; "music:
+// a minute's MIDI song of 16 channels started again", 40 KB: 500 us, and
+// 2.3 to 2.5 ms under a load of 44 on 8 cores), and a byte of a MIDI file
+// ("music: a MIDI song of 16 channels, 30 minutes, started again", 1.2 MB:
+// 46 to 49 ms under that load: 40 ns a byte beside the minute's song, some
+// 9 as the minute's 2.3 ms to its 500 us).
+constexpr int64_t kMusicNs = 300'000;
+constexpr int64_t kMusicByteNs = 10;
 // A sound: its place in the frame's batch, and the main window's start of
 // it ("sound": 130 ns on the wall clock, 27 of them the game thread's;
 // FrameAtTheShare's [status, sound] row, 120 ns of the main window's a

@@ -5,6 +5,7 @@
 
 #include "base/path_util.h"
 #include "base/report_log.h"
+#include "media/midi_data.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -35,6 +36,18 @@ void ReportOggNotPlayed(const char* name, bool onlyFile) {
 }
 
 }  // namespace
+
+int64_t BgmStartBytes(const char* path) {
+  if (!path) return 0;
+  const std::string name = path;
+  std::string ext;
+  if (!GetExtension(ext, name) || (ext != "mid" && ext != "MID") || name.size() >= sizeof(BGMMIDINAME)) return 0;
+  std::string midiName;
+  ReplaceExtension(midiName, name, "mid");
+  const int64_t size = plat::RegularFileSize(midiName);
+  // One over the player's limit is refused unread.
+  return size > 0 && static_cast<uint64_t>(size) <= kMidiFileLimit ? size : 0;
+}
 
 BGMOGGNAME BgmOggNames[BGM_SLOT_COUNT] = {"bgm\\Title.ogg"};
 BGMMIDINAME BgmMidiNames[BGM_SLOT_COUNT] = {"bgm\\Title.mid"};

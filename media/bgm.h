@@ -81,6 +81,13 @@ class cBgm {
 
 extern cBgm Bgm;
 
+// The bytes a start of the music file `path` (Shift-JIS, as SetFile takes
+// it) reads whole before it sounds: the size of the MIDI file it names, which
+// the MIDI player reads and converts whole. 0 for an OGG file, whose start
+// reads its headers alone, and for a file that is not there or that no
+// player would read. Told by the file alone, whether music is on or not.
+int64_t BgmStartBytes(const char* path);
+
 // The program's music slots, one per screen kind and the stage's: start-up
 // and the options scene start the manager on one channel with these tables,
 // slot 0 naming the title music until the first request names its own.

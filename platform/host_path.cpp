@@ -169,6 +169,12 @@ bool SetCurrentDirectory(const std::string& sjisPath) {
 
 bool PathExists(const std::string& sjisPath) { return HostExists(HostPath(sjisPath)); }
 
+int64_t RegularFileSize(const std::string& sjisPath) {
+  struct stat st;
+  if (::stat(HostPath(sjisPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
 bool IsDirectory(const std::string& sjisPath) {
   struct stat st;
   return ::stat(HostPath(sjisPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

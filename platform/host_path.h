@@ -3,6 +3,7 @@
 // separators (a 0x5C that is the trail byte of a double-byte character is part
 // of that character). Each part is converted to UTF-8 and matched against the
 // folder's listing without regard to ASCII case, as project files expect.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -46,6 +47,9 @@ std::string HostWorkingDirectory();
 bool SetCurrentDirectory(const std::string& sjisPath);
 
 bool PathExists(const std::string& sjisPath);   // a file or a folder
+// The size of the regular file at the path; -1 when none is there (nothing,
+// a folder, a FIFO, a device).
+int64_t RegularFileSize(const std::string& sjisPath);
 bool IsDirectory(const std::string& sjisPath);
 bool CreateDirectory(const std::string& sjisPath);  // true also when it already exists
 

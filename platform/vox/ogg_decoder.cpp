@@ -1,55 +1,52 @@
 #include "platform/vox/ogg_decoder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/regular_file.h"
 
 namespace plat {
 
-// The file as libvorbisfile reads it: a cursor over our own bytes. Outside
-// the unnamed namespace, since the decoder's state (of external linkage)
-// holds one.
-struct OggMemorySource {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  size_t pos = 0;
+// What libvorbisfile reads from: a file of its own, or bytes in memory.
+// Outside the unnamed namespace, since the decoder's state (of external
+// linkage) holds one.
+struct OggStreamSource {
+  int fd = -1;  // -1: the bytes
+  std::vector<uint8_t> bytes;
+  size_t pos = 0;  // in the bytes
 };
 
 namespace {
 
-size_t MemRead(void* ptr, size_t size, size_t count, void* source) {
-  auto* m = static_cast<OggMemorySource*>(source);
+// A short count is the end; with errno set, a failure (libvorbisfile clears
+// errno before each read to tell the two apart).
+size_t SourceRead(void* ptr, size_t size, size_t count, void* source) {
+  auto* s = static_cast<OggStreamSource*>(source);
   if (size == 0 || count == 0) return 0;
-  const size_t left = m->size - m->pos;
-  const size_t items = std::min(count, left / size);
-  if (items == 0) return 0;
-  std::memcpy(ptr, m->data + m->pos, items * size);
-  m->pos += items * size;
-  return items;
+  if (s->fd < 0) {
+    const size_t items = std::min(count, (s->bytes.size() - s->pos) / size);
+    if (items == 0) return 0;
+    std::memcpy(ptr, s->bytes.data() + s->pos, items * size);
+    s->pos += items * size;
+    return items;
+  }
+  for (;;) {
+    const ssize_t got = ::read(s->fd, ptr, size * count);
+    if (got >= 0) return static_cast<size_t>(got) / size;
+    if (errno != EINTR) return 0;
+  }
 }
 
-int MemSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* m = static_cast<OggMemorySource*>(source);
-  ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m->pos);
-  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(m->size);
-  else if (whence != SEEK_SET) return -1;
-  // Both operands lie within the file or come from the stream's own fields;
-  // keep the sum from overflowing all the same.
-  if (offset > 0 && base > INT64_MAX - offset) return -1;
-  const ogg_int64_t to = base + offset;
-  if (to < 0 || static_cast<uint64_t>(to) > m->size) return -1;
-  m->pos = static_cast<size_t>(to);
-  return 0;
-}
-
-long MemTell(void* source) { return static_cast<long>(static_cast<OggMemorySource*>(source)->pos); }
+// Without a seek the open is libvorbisfile's streaming one: it reads the
+// headers and stops, where a seekable open would also look for the last
+// page (from the end back, as far as junk there reaches) and every link.
+const ov_callbacks kStreamCallbacks = {SourceRead, nullptr, nullptr, nullptr};
 
 constexpr int32_t kMinRate = 100;
 constexpr int32_t kMaxRate = 200000;
@@ -60,9 +57,19 @@ constexpr int kChunkFrames = 4096;
 }  // namespace
 
 struct OggDecoder::Impl {
-  std::vector<uint8_t> bytes;
-  OggMemorySource source;
+  ~Impl() {
+    if (fileOpen) ov_clear(&file);
+    if (source.fd >= 0) ::close(source.fd);
+  }
+  // From the source's first byte. A failed open clears the file itself.
+  bool OpenStream() {
+    fileOpen = ov_open_callbacks(&source, &file, nullptr, 0, kStreamCallbacks) == 0;
+    return fileOpen;
+  }
+
+  OggStreamSource source;
   OggVorbis_File file;
+  bool fileOpen = false;
   int32_t rate = 0;
   int32_t channels = 0;
   bool ended = false;
@@ -70,26 +77,23 @@ struct OggDecoder::Impl {
 
 OggDecoder::OggDecoder() = default;
 
-OggDecoder::~OggDecoder() { Close(); }
+OggDecoder::~OggDecoder() = default;
 
-bool OggDecoder::Open(std::vector<uint8_t> bytes) {
-  Close();
-  auto impl = std::make_unique<Impl>();
-  impl->bytes = std::move(bytes);
-  impl->source.data = impl->bytes.data();
-  impl->source.size = impl->bytes.size();
-  ov_callbacks callbacks = {MemRead, MemSeek, nullptr, MemTell};
-  // A failed open clears the file itself.
-  if (ov_open_callbacks(&impl->source, &impl->file, nullptr, 0, callbacks) != 0) return false;
+bool OggDecoder::Start(std::unique_ptr<Impl> impl) {
+  if (!impl->OpenStream()) return false;
   const vorbis_info* info = ov_info(&impl->file, -1);
-  if (!info || info->channels < 1 || info->channels > 2 || info->rate < kMinRate || info->rate > kMaxRate) {
-    ov_clear(&impl->file);
-    return false;
-  }
+  if (!info || info->channels < 1 || info->channels > 2 || info->rate < kMinRate || info->rate > kMaxRate) return false;
   impl->rate = static_cast<int32_t>(info->rate);
   impl->channels = info->channels;
   m_impl = std::move(impl);
   return true;
+}
+
+bool OggDecoder::Open(std::vector<uint8_t> bytes) {
+  Close();
+  auto impl = std::make_unique<Impl>();
+  impl->source.bytes = std::move(bytes);
+  return Start(std::move(impl));
 }
 
 bool OggDecoder::OpenFile(const std::string& hostPath) {
@@ -99,43 +103,16 @@ bool OggDecoder::OpenFile(const std::string& hostPath) {
   bool notAFile = false;
   const int fd = plat::OpenRegularFile(hostPath, st, notAFile);
   if (fd < 0) return false;
-  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    ::close(fd);
-    return false;
-  }
-  FILE* f = ::fdopen(fd, "rb");
-  if (!f) {
-    ::close(fd);
-    return false;
-  }
-  // The size is a hint only: the file may change while it is read.
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof(chunk), f);
-    if (got > 0) {
-      if (bytes.size() + got > kMaxFileBytes) {
-        ok = false;
-        break;
-      }
-      bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (got < sizeof(chunk)) {
-      ok = !std::ferror(f);
-      break;
-    }
-  }
-  std::fclose(f);
-  return ok && Open(std::move(bytes));
+  auto impl = std::make_unique<Impl>();
+  impl->source.fd = fd;
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) return false;
+  // The pulls read it in order: the system reads further ahead of them, so
+  // that a pull finds its pages in memory rather than waiting for the disk.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return Start(std::move(impl));
 }
 
-void OggDecoder::Close() {
-  if (!m_impl) return;
-  ov_clear(&m_impl->file);
-  m_impl.reset();
-}
+void OggDecoder::Close() { m_impl.reset(); }
 
 bool OggDecoder::IsOpen() const { return m_impl != nullptr; }
 
@@ -172,9 +149,20 @@ size_t OggDecoder::Read(float* out, size_t frames) {
 }
 
 bool OggDecoder::Rewind() {
-  if (!m_impl) return false;
-  if (ov_pcm_seek(&m_impl->file, 0) != 0) return false;
-  m_impl->ended = false;
+  // Once the headers no longer open (the file changed under the song), the
+  // song stays ended: no pull reads the file again.
+  if (!m_impl || !m_impl->fileOpen) return false;
+  Impl& impl = *m_impl;
+  ov_clear(&impl.file);
+  impl.fileOpen = false;
+  impl.ended = true;
+  if (impl.source.fd >= 0) {
+    if (::lseek(impl.source.fd, 0, SEEK_SET) != 0) return false;
+  } else {
+    impl.source.pos = 0;
+  }
+  if (!impl.OpenStream()) return false;
+  impl.ended = false;
   return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Ogg Vorbis decoded from a file held whole in memory. Part of the OGG
-// plug-in (libvox.so), and of its fuzz target and benchmark; the program
-// itself never links it.
+// Ogg Vorbis decoded as it is read, from a file or from bytes held in memory.
+// Opening reads the headers alone (libvorbisfile's streaming open, which
+// never looks for the end or the length); the sound is read a page at a
+// time as Read asks for it, and Rewind opens the stream again from its first
+// byte. Part of the OGG plug-in (libvox.so), and of its fuzz target and
+// benchmark; the program itself never links it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +15,7 @@ namespace plat {
 
 class OggDecoder {
  public:
-  // Files larger than this are refused unread.
+  // Files larger than this are refused unread, as the plug-in always has.
   static constexpr uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 
   OggDecoder();
@@ -24,7 +27,8 @@ class OggDecoder {
   // cannot open them, or the first section is not of 1 or 2 channels at
   // 100..200000 frames a second.
   bool Open(std::vector<uint8_t> bytes);
-  // Reads the file at a host path whole (at most kMaxFileBytes) and opens it.
+  // Opens the regular file at a host path (at most kMaxFileBytes) the same
+  // way, keeping it open to read the sound from.
   bool OpenFile(const std::string& hostPath);
   void Close();
   bool IsOpen() const;
@@ -37,11 +41,14 @@ class OggDecoder {
   // damage past which nothing decodes. A later section with another channel
   // count is fitted to the first one's.
   size_t Read(float* out, size_t frames);
-  // Back to the first frame; false when the file cannot seek there.
+  // Back to the first frame, reading the headers again; false when they no
+  // longer open, and from then on (Read then gives nothing).
   bool Rewind();
 
  private:
   struct Impl;
+  bool Start(std::unique_ptr<Impl> impl);
+
   std::unique_ptr<Impl> m_impl;
 };
 

@@ -9,16 +9,17 @@
 // Every operation runs on the thread that runs the music manager (the main
 // window's, or the game thread's when the options switch music on or off),
 // one at a time. Decoding runs inside the mixer's pull of the object's
-// stream, on the rendering thread.
+// stream, on the rendering thread, reading the file as the song goes.
 #include <stdint.h>
 
 #include "platform/mixer_host.h"
 
 class cVoxObject {
  public:
-  // Reads the file at a host path (UTF-8, '/') whole and opens it as
-  // Ogg Vorbis of 1 or 2 channels. Non-zero on success; on failure the
-  // object holds nothing and plays nothing. A playing object stops first.
+  // Opens the file at a host path (UTF-8, '/') as Ogg Vorbis of 1 or 2
+  // channels, reading its headers alone, whatever the file's size: the
+  // sound is read as it plays. Non-zero on success; on failure the object
+  // holds nothing and plays nothing. A playing object stops first.
   virtual int32_t Load(const char* hostPath) = 0;
   // Puts the object's stream into the mix from where it stands. Nothing when
   // it is in the mix already or holds no file. Non-zero when it sounds.

@@ -1,6 +1,6 @@
 // libvox.so: the OGG decoder plug-in. Each object plays one file through one
-// stream of the host's mixer; it decodes inside the mixer's pull, so it has
-// no thread of its own. Only the two entry points are exported.
+// stream of the host's mixer; it reads and decodes inside the mixer's pull,
+// so it has no thread of its own. Only the two entry points are exported.
 #include <algorithm>
 #include <atomic>
 #include <mutex>

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "game/other_commands.h"
 #include "records/command_vocab.h"
 #include "records/common_palette.h"
+#include "records/database.h"
 #include "records/move.h"
 
 namespace {
@@ -154,5 +157,32 @@ const WEIGHTCASE kWeightCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GetItemWeights, ::testing::ValuesIn(kWeightCases));
+
+class MusicWeights : public GetItemWeights {};
+
+// A music start reads whole the MIDI file it opens, and of an OGG file its
+// headers alone: a frame gives as many [status, music] lists as the bytes
+// leave room for (Bgm.dat's entries in the world's folder; the music
+// itself is only asked for here).
+TEST_F(MusicWeights, AStartWeighsTheMidiFileItReadsWholeAndNoOggFile) {
+  const int64_t megabyte = 1'000'000;
+  std::filesystem::create_directories("bgm");
+  for (const char* name : {"bgm/long.mid", "bgm/long.ogg"}) std::ofstream(name) << std::string(megabyte, 'x');
+  Database.m_vBgm.resize(4);
+  Database.m_vBgm[1].m_strFile = "bgm\\long.mid";
+  Database.m_vBgm[2].m_strFile = "bgm\\long.ogg";
+  Database.m_vBgm[3].m_strFile = "bgm\\gone.mid";
+  struct Case {
+    int number;
+    int64_t bytes;
+  };
+  for (const Case& c : {Case{1, megabyte}, Case{2, 0}, Case{3, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(c.number);
+    const int64_t work = kGetItemListNs + kPlainCommandNs + kMusicNs + kMusicByteNs * c.bytes;
+    const int given = GivenInFrame({CountsItself(), Item(ITEMCMDTYPE_PLAY_BGM, {c.number, 1})});
+    EXPECT_NEAR(given, GETITEM_FRAME_WORK / work, 1);
+    world.Scene().m_vStageVars[0] = 0;
+  }
+}
 
 }  // namespace

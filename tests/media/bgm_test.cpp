@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -413,4 +414,40 @@ TEST_F(Music, AnOggFileThatDoesNotPlayIsNamedInTheReportLog) {
     m_bgm.UnInit();
     m_names.Reset();
   }
+}
+
+TEST_F(Music, AStartReadsWholeTheMidiFileItOpensAndNoOggFile) {
+  Start();
+  const std::string song = ShortSong();
+  const std::string notMidi(5000, 'x');
+  m_dir.WriteFile("bgm/c.MID", song);
+  m_dir.WriteFile("bgm/d.Mid", song);
+  m_dir.WriteFile("bgm/bad.mid", notMidi);
+  m_dir.WriteFile("bgm/huge.mid", song);
+  // Past the MIDI player's limit without writing it: a sparse file.
+  ASSERT_EQ(truncate((m_dir.Path() + "/bgm/huge.mid").c_str(), static_cast<off_t>(kMidiFileLimit) + 1), 0);
+  m_dir.WriteFile("bgm/folder.mid/x", "");
+  struct Case {
+    const char* path;
+    int played, active;  // Play's result, and the player it leaves on the channel
+    size_t bytes;        // what BgmStartBytes tells
+  };
+  const Case cases[] = {
+      {"bgm\\b.mid", 1, 2, song.size()},
+      {"bgm\\c.MID", 1, 2, song.size()},  // named c.mid, found whatever its case
+      {"bgm\\a.ogg", 1, 1, 0},            // its headers alone, ten seconds of sound or ten hours
+      {"bgm\\d.Mid", 0, 0, 0},            // tried as OGG; the MIDI player opens ".mid" alone
+      {"bgm\\bad.mid", 0, 0, notMidi.size()},  // read whole before it is refused
+      {"bgm\\gone.mid", 0, 0, 0},
+      {"bgm\\folder.mid", 0, 0, 0},
+      {"bgm\\huge.mid", 0, 0, 0},  // refused by its size, unread
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(BgmStartBytes(c.path), static_cast<int64_t>(c.bytes));
+    m_bgm.SetFile(1, c.path);
+    EXPECT_EQ(m_bgm.Play(0, 1, 1, 0, 1), c.played);
+    EXPECT_EQ(m_bgm.m_vActive[0], c.active);
+  }
+  EXPECT_EQ(BgmStartBytes(nullptr), 0);
 }

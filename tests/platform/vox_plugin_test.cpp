@@ -10,6 +10,7 @@
 #include "platform/mixer.h"
 #include "platform/shared_library.h"
 #include "platform/vox/vox_api.h"
+#include "platform/wav_listening.h"
 #include "support/ogg_writer.h"
 #include "support/test_support.h"
 
@@ -216,4 +217,70 @@ TEST_F(VoxPlugin, PlaysOnlyIntoAHostItUnderstands) {
   EXPECT_EQ(m_attach(nullptr), 1);
   EXPECT_EQ(o->Play(), 0);
   EXPECT_TRUE(Silent(Render(1000)));
+}
+
+TEST_F(VoxPlugin, LoadReadsTheHeadersAloneAndTheSoundAsItPlays) {
+  // Two tones of one length and layout share their headers byte for byte:
+  // the file holds the low one when it is loaded and the high one when it
+  // plays, and past the little that was read with the headers the high one
+  // is heard. Ten seconds, so that the sound spans many pages.
+  const size_t n = 441000, second = 44100;
+  const std::string low = EncodeOgg(SineFrames(441, 0.5, 44100, 1, n), 44100, 1);
+  const std::string high = EncodeOgg(SineFrames(882, 0.5, 44100, 1, n), 44100, 1);
+  const size_t sound = low.find("OggS", low.find("OggS", 1) + 1);  // the third page, the first of sound
+  ASSERT_NE(sound, std::string::npos);
+  ASSERT_EQ(low.substr(0, sound), high.substr(0, sound));
+  m_dir.WriteFile("song.ogg", low);
+  cVoxObject* o = Make();
+  ASSERT_EQ(o->Load((m_dir.Path() + "/song.ogg").c_str()), 1);
+  m_dir.WriteFile("song.ogg", high);
+  ASSERT_EQ(o->Play(), 1);
+  const std::vector<float> mix = Render(2 * second);
+  std::vector<float> left(second);
+  for (size_t i = 0; i < second; ++i) left[i] = mix[2 * (second + i)];
+  EXPECT_NEAR(wavlisten::Amplitude(left, 882), 0.5, 0.02);
+  EXPECT_LT(wavlisten::Amplitude(left, 441), 0.01);
+}
+
+TEST_F(VoxPlugin, ASongWhoseFileChangesUnderItEndsAndFallsSilent) {
+  const size_t n = 44100;
+  cVoxObject* o = Tone("live.ogg", 44100, 1, n, VOX_LOOP_ENDLESS);
+  ASSERT_EQ(o->Play(), 1);
+  EXPECT_FALSE(Silent(Render(4096)));
+  m_dir.WriteFile("live.ogg", "no longer a song");
+  // What was read already plays out; then the loop finds no song to start
+  // again, and no later pull tries.
+  EXPECT_LT(SoundingFrames(Render(2 * n)), n);
+  EXPECT_TRUE(Silent(Render(n)));
+  // A new load plays the file as it now is.
+  m_dir.WriteFile("live.ogg", EncodeOgg(SineFrames(441, 0.5, 44100, 1, 4000), 44100, 1));
+  ASSERT_EQ(o->Load((m_dir.Path() + "/live.ogg").c_str()), 1);
+  o->SetLoopCount(2);
+  ASSERT_EQ(o->Play(), 1);
+  EXPECT_EQ(SoundingFrames(Render(n)), 3 * 4000u);
+}
+
+TEST_F(VoxPlugin, AChainedFilePlaysItsSectionsInOrderThenLoopsFromTheFirst) {
+  // A mono section at 441 Hz, then a stereo one at 882 Hz fitted to the
+  // first one's single channel.
+  const size_t a = 6000, b = 9000, pass = a + b;
+  m_dir.WriteFile("chain.ogg", EncodeOgg(SineFrames(441, 0.5, 44100, 1, a), 44100, 1, 0.4f, 1, 1) +
+                                   EncodeOgg(SineFrames(882, 0.5, 44100, 2, b), 44100, 2, 0.4f, 1, 2));
+  cVoxObject* o = Make();
+  ASSERT_EQ(o->Load((m_dir.Path() + "/chain.ogg").c_str()), 1);
+  o->SetLoopCount(1);
+  ASSERT_EQ(o->Play(), 1);
+  const std::vector<float> mix = Render(3 * pass);
+  EXPECT_EQ(SoundingFrames(mix), 2 * pass);
+  EXPECT_EQ(FirstGap(mix, 2 * pass), 2 * pass);
+  auto left = [&mix](size_t from, size_t count) {
+    std::vector<float> out(count);
+    for (size_t i = 0; i < count; ++i) out[i] = mix[2 * (from + i)];
+    return out;
+  };
+  for (size_t start : {size_t{0}, pass}) {
+    SCOPED_TRACE(start);
+    EXPECT_GT(wavlisten::Amplitude(left(start + 1000, 4000), 441), 0.4);
+    EXPECT_GT(wavlisten::Amplitude(left(start + a + 1000, 4000), 882), 0.4);
+  }
 }

@@ -16,9 +16,26 @@ void TakePages(ogg_stream_state& stream, std::string& out, bool flush) {
   }
 }
 
+// An encoded sound packet, kept to be written again.
+struct SoundPacket {
+  std::string bytes;
+  ogg_int64_t granule;
+  bool last;
+};
+
+void PutPacket(ogg_stream_state& stream, std::string& out, const SoundPacket& p, ogg_int64_t shift) {
+  ogg_packet packet{};
+  packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(p.bytes.data()));
+  packet.bytes = static_cast<long>(p.bytes.size());
+  packet.granulepos = p.granule + shift;
+  packet.e_o_s = p.last ? 1 : 0;
+  ogg_stream_packetin(&stream, &packet);
+  TakePages(stream, out, false);
+}
+
 }  // namespace
 
-std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, float quality) {
+std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, float quality, int times, int serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (channels < 1 || vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -32,7 +49,7 @@ std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, 
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 0x5EED);
+  ogg_stream_init(&stream, serial);
 
   std::string out;
   ogg_packet header, headerComment, headerCode;
@@ -42,6 +59,7 @@ std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, 
   ogg_stream_packetin(&stream, &headerCode);
   TakePages(stream, out, true);
 
+  std::vector<SoundPacket> packets;
   const size_t total = frames.size() / static_cast<size_t>(channels);
   size_t fed = 0;
   for (;;) {
@@ -60,11 +78,24 @@ std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, 
       vorbis_bitrate_addblock(&block);
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-        ogg_stream_packetin(&stream, &packet);
-        TakePages(stream, out, false);
+        packets.push_back({std::string(reinterpret_cast<const char*>(packet.packet), static_cast<size_t>(packet.bytes)),
+                           packet.granulepos, packet.e_o_s != 0});
+        if (times <= 1) PutPacket(stream, out, packets.back(), 0);
       }
     }
     if (n == 0) break;
+  }
+  // The first packet only primes the decoder and the last ends the stream:
+  // the passes after the first repeat the ones between.
+  if (times > 1 && packets.size() >= 3) {
+    const size_t last = packets.size() - 1;
+    const ogg_int64_t pass = packets[last - 1].granule - packets[0].granule;
+    for (size_t i = 0; i < last; ++i) PutPacket(stream, out, packets[i], 0);
+    for (int t = 1; t < times; ++t)
+      for (size_t i = 1; i < last; ++i) PutPacket(stream, out, packets[i], pass * t);
+    PutPacket(stream, out, packets[last], pass * (times - 1));
+  } else if (times > 1) {
+    for (const SoundPacket& p : packets) PutPacket(stream, out, p, 0);
   }
   TakePages(stream, out, true);
 

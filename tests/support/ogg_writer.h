@@ -10,7 +10,12 @@ namespace testsupport {
 
 // The file for `frames` interleaved float frames (-1..1, `channels` values
 // each) at `rate` frames a second; empty when the encoder refuses the layout.
-std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, float quality = 0.4f);
+// With `times` above 1 the sound's packets follow again that many times in
+// the one stream, their positions moved on, so that a long song costs what
+// encoding `frames` costs. `serial` numbers the stream: files of different
+// numbers joined make one chained file.
+std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, float quality = 0.4f, int times = 1,
+                      int serial = 0x5EED);
 
 // A sine tone of `frames` frames, the same on every channel.
 std::vector<float> SineFrames(double hz, double amplitude, int rate, int channels, size_t frames);
