@@ -6,7 +6,8 @@
 // pumps on a thread of its own and starts each sound as the sound bank does;
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
-// work for it), beside the reference row: a command that runs nothing.
+// work for it), and the ns the frame's share counted for it, beside the
+// reference row: a command that runs nothing.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -20,7 +21,8 @@
 // bytes); [status, ADD a flow of two waits]; and the list that feeds
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
-// first frame whose get-items reach the share, and the longest frame).
+// first frame whose get-items reach the share, and the longest frame); and
+// lists whose commands cost what their records or texts hold.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -300,6 +302,18 @@ cEdCommand AddFlowOf(int commands) {
   return change;
 }
 
+// Code of some `bytes`: a sum of ones, or that sum inside rand(1, ...)
+// nested `depth` deep.
+cEdCommand CodeOf(size_t bytes, int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) open += "rand(1,", close += ")";
+  std::string sum = "1";
+  while (5 + open.size() + sum.size() + close.size() + 4 <= bytes) sum += " + 1";
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "S1 = " + open + sum + close;
+  return code;
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -328,6 +342,8 @@ const CommandRow kCommandRows[] = {
      }},
     {"code of 247 bytes", [] { return Code(60); }},
     {"code of 2,407 bytes", [] { return Code(600); }},
+    {"code of 20,000 bytes, a sum", [] { return CodeOf(20000, 0); }, 0, 0, 10},
+    {"code of 20,000 bytes, rand nested 250 deep around a sum", [] { return CodeOf(20000, 250); }, 0, 0, 10},
     {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
     {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
     {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
@@ -378,6 +394,7 @@ void ItemCommandWork(benchmark::State& state) {
   mainWindow.SetMusic([&music](intptr_t) { music.Start(); });
   double ns = 0;
   double cpuNs = 0;
+  double countedNs = 0;
   int64_t sounds = 0;
   int64_t dots = 0;  // of the last message window
   for (auto _ : state) {
@@ -392,6 +409,7 @@ void ItemCommandWork(benchmark::State& state) {
     state.ResumeTiming();
     double ms = 0;
     double cpuMs = 0;
+    int64_t counted = 0;
     for (int run = 0; run < kRuns; ++run) {
       // The block characters kept, as a logic step of play keeps them.
       const cBlockCharas::cKeep keep;
@@ -406,6 +424,7 @@ void ItemCommandWork(benchmark::State& state) {
       }
       ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpu;
+      counted += scene.m_GetItemWaits.FrameWork() - kGetItemListNs;
       if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
       // The windows of a run go before the next (not timed), unless kept.
       if (!row.keep) stage.ClearMessages();
@@ -414,12 +433,14 @@ void ItemCommandWork(benchmark::State& state) {
     scene.m_lpCurChara = nullptr;
     ns = ms * 1e6 / (kRuns * row.copies);
     cpuNs = cpuMs * 1e6 / (kRuns * row.copies);
+    countedNs = static_cast<double>(counted) / (kRuns * row.copies);
     sounds = mainWindow.Sounds();
     state.ResumeTiming();
   }
   state.SetLabel(std::string(row.name) + " (reference: none)");
   state.counters["ns_per_command"] = ns;
   state.counters["cpu_ns_per_command"] = cpuNs;
+  state.counters["counted_ns_per_command"] = countedNs;
   state.counters["sounds"] = static_cast<double>(sounds);
   state.counters["songs"] = static_cast<double>(music.started);
   if (dots) state.counters["window_dots"] = static_cast<double>(dots);
@@ -478,6 +499,9 @@ const ShapeRow kShapeRows[] = {
     {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
      1},
     {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
+    {"[status, code of 20,000 bytes, a sum]", [] { return cCommandList{CountOne(), CodeOf(20000, 0)}; }},
+    {"[status, code of 20,000 bytes, rand nested 250 deep around a sum]",
+     [] { return cCommandList{CountOne(), CodeOf(20000, 250)}; }},
 };
 
 // Each shape with no character on the stage, and those that look at
