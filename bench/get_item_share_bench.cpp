@@ -314,6 +314,26 @@ cEdCommand CodeOf(size_t bytes, int depth) {
   return code;
 }
 
+// A window of some `bytes` of variable codes ("#S1.", 40 a line), their
+// values put in.
+cEdCommand CodedMessage(size_t bytes) {
+  std::string text;
+  while (text.size() + 41 * 4 <= bytes) {
+    for (int i = 0; i < 40; ++i) text += "#S1.";
+    text += '\n';
+  }
+  cEdCommand message = MessageOf(text);
+  message.m_vParams[9] = 1;  // the variable codes' values put in
+  return message;
+}
+
+// The same with the stage's budget for windows spent: the window is refused
+// once its text is read, and the row times that reading alone.
+cEdCommand CodedMessagePastTheBudget(size_t bytes) {
+  MessageBudgetBytes = 0;
+  return CodedMessage(bytes);
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -368,6 +388,10 @@ const CommandRow kCommandRows[] = {
     {"message of 20 bytes", [] { return Message(20); }},
     {"message of 200 bytes", [] { return Message(200); }},
     {"message of 2,000 bytes", [] { return Message(2000); }},
+    {"message of 20,000 bytes of variable codes, put in, past the budget",
+     [] { return CodedMessagePastTheBudget(20000); }, 0, 0, 20},
+    {"message of 200,000 bytes of variable codes, put in, past the budget",
+     [] { return CodedMessagePastTheBudget(200000); }, 0, 0, 2},
     {"message of 100 'W' then 100 line breaks, kept", [] { return MessageOf(TallText()); }, 0, 0, 10, kSoftware16,
      0, 1},
     {"message of 100 'W' then 100 line breaks, kept, 3D device", [] { return MessageOf(TallText()); }, 0, 0, 10,
@@ -502,6 +526,8 @@ const ShapeRow kShapeRows[] = {
     {"[status, code of 20,000 bytes, a sum]", [] { return cCommandList{CountOne(), CodeOf(20000, 0)}; }},
     {"[status, code of 20,000 bytes, rand nested 250 deep around a sum]",
      [] { return cCommandList{CountOne(), CodeOf(20000, 250)}; }},
+    {"[status, message of 20,000 bytes of variable codes, put in]",
+     [] { return cCommandList{CountOne(), CodedMessage(20000)}; }},
 };
 
 // Each shape with no character on the stage, and those that look at
