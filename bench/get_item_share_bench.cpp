@@ -7,7 +7,8 @@
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
 // work for it), and the ns the frame's share counted for it, beside the
-// reference row: a command that runs nothing.
+// reference row: a command that runs nothing. A row that names a record of
+// many frames writes it into the database first.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -302,6 +303,54 @@ cEdCommand AddFlowOf(int commands) {
   return change;
 }
 
+// Animation 1 and effect 1 of the database hold `frames` frames, and
+// animation sets 1 and 2 ten animations of frames / 10 each (cells 0 to 7
+// in turn, a tenth of a second each), the run tables built from them: an
+// editor's records have a few frames; a file may hold any number.
+void RecordsOf(int frames) {
+  cEdAnimeFrame animeFrame;
+  cEdEffectFrame effectFrame;
+  Database.m_vAnime.resize(2);
+  Database.m_vAnime[1].m_vFrame.clear();
+  Database.m_vEffect[1].m_vFrame.clear();
+  for (int f = 0; f < frames; ++f) {
+    animeFrame.m_nCell = f % 8;
+    effectFrame.m_nCell = f % 8;
+    Database.m_vAnime[1].m_vFrame.push_back(animeFrame);
+    Database.m_vEffect[1].m_vFrame.push_back(effectFrame);
+  }
+  Database.m_vAnimeSet.resize(3);
+  for (int set = 1; set <= 2; ++set) {
+    cVector<cEdAnime>& animes = Database.m_vAnimeSet[set].m_vSetAnime;
+    animes.resize(10);
+    for (cEdAnime& anime : animes) {
+      anime.m_vFrame.clear();
+      for (int f = 0; f < std::max(1, frames / 10); ++f) {
+        animeFrame.m_nCell = f % 8;
+        anime.m_vFrame.push_back(animeFrame);
+      }
+    }
+  }
+  BuildDatabaseRunTables();
+}
+
+cEdCommand PlayAnimeOf(int frames) {
+  RecordsOf(frames);
+  return Item(ITEMCMDTYPE_PLAY_ANIME, {1});
+}
+
+cEdCommand EffectOf(int frames) {
+  RecordsOf(frames);
+  return Item(ITEMCMDTYPE_PLAY_EFFECT, {1});
+}
+
+// Basic animation set 1; the rows give sets 1 and 2 in turn, so that each
+// command builds its set.
+cEdCommand AnimeSetOf(int frames) {
+  RecordsOf(frames * 10);
+  return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1});
+}
+
 // Code of some `bytes`: a sum of ones, or that sum inside rand(1, ...)
 // nested `depth` deep.
 cEdCommand CodeOf(size_t bytes, int depth) {
@@ -343,6 +392,7 @@ struct CommandRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int keep = 0;    // the windows stay from run to run, each in memory of its own
+  int turns = 0;   // every second copy names the next record (parameter 0 + 1)
 };
 
 const CommandRow kCommandRows[] = {
@@ -368,9 +418,16 @@ const CommandRow kCommandRows[] = {
     {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
     {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
     {"graphic", [] { return Item(ITEMCMDTYPE_CHANGE_GRAPHIC, {0, 1, 0}); }},
-    {"basic animation set", [] { return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1}); }},
-    {"play animation", [] { return Item(ITEMCMDTYPE_PLAY_ANIME, {0}); }},
-    {"effect", [] { return Item(ITEMCMDTYPE_PLAY_EFFECT, {1}); }},
+    {"basic animation set, sets of 10 x 10 frames in turn", [] { return AnimeSetOf(10); }, 0, 0, kCopies, kSoftware16,
+     0, 0, 1},
+    {"basic animation set, sets of 10 x 10,000 frames in turn", [] { return AnimeSetOf(10000); }, 0, 0, 20,
+     kSoftware16, 0, 0, 1},
+    {"play animation of 10 frames", [] { return PlayAnimeOf(10); }},
+    {"play animation of 10,000 frames", [] { return PlayAnimeOf(10000); }, 0, 0, 100},
+    {"play animation of 100,000 frames", [] { return PlayAnimeOf(100000); }, 0, 0, 20},
+    {"effect of 10 frames", [] { return EffectOf(10); }},
+    {"effect of 10,000 frames", [] { return EffectOf(10000); }, 0, 0, 100},
+    {"effect of 100,000 frames", [] { return EffectOf(100000); }, 0, 0, 20},
     {"character effect", [] { return Item(ITEMCMDTYPE_CHARA_EFFECT, {1, 10, 0}); }},
     {"screen effect", [] { return Item(ITEMCMDTYPE_SCREEN_EFFECT, {1, 10, 0}); }},
     {"screen colour", [] { return Item(ITEMCMDTYPE_SCREEN_COLOR, {0, 10, 0, 0, 0}); }},
@@ -425,7 +482,9 @@ void ItemCommandWork(benchmark::State& state) {
     state.PauseTiming();
     CommandStage stage(row.charas, row.display, row.blocks);
     cSceneStageData& scene = stage.scene;
-    const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
+    std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
+    if (row.turns)
+      for (size_t i = 1; i < copies.size(); i += 2) ++copies[i].m_vParams[0];
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
@@ -523,6 +582,14 @@ const ShapeRow kShapeRows[] = {
     {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
      1},
     {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
+    {"[status, play animation of 100,000 frames]", [] { return cCommandList{CountOne(), PlayAnimeOf(100000)}; }},
+    {"[status, effect of 100,000 frames]", [] { return cCommandList{CountOne(), EffectOf(100000)}; }},
+    {"[status, basic animation sets 1 and 2 of 10 x 10,000 frames]",
+     [] {
+       cEdCommand other = AnimeSetOf(10000);
+       other.m_vParams[0] = 2;
+       return cCommandList{CountOne(), AnimeSetOf(10000), other};
+     }},
     {"[status, code of 20,000 bytes, a sum]", [] { return cCommandList{CountOne(), CodeOf(20000, 0)}; }},
     {"[status, code of 20,000 bytes, rand nested 250 deep around a sum]",
      [] { return cCommandList{CountOne(), CodeOf(20000, 250)}; }},

@@ -6,7 +6,8 @@
 // the characters a search walks, the flows a change carries), and what a
 // command does that only its run tells, counted as it happens (the dots of
 // a picture it loads and of a message window's surface, the characters a
-// look-up by id walks past, the block characters a warp's test looks at).
+// look-up by id walks past, the block characters a warp's test looks at,
+// the steps of an animation's pattern).
 // The weights are counts, the same on every machine (a window's dots are
 // its text's cells, MessageCellDots, whatever face stands in for the
 // font), so that the frames a replay gives its get-items in are the ones
@@ -33,9 +34,10 @@ constexpr int64_t kGetItemListNs = 100;
 // "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
 constexpr int64_t kPlainCommandNs = 30;
 // A command that starts something that lives on (an animation, an effect,
-// a colour tone, a warp that tests the map's cells, its block characters
-// counted apart; "play animation", "effect", "screen colour", "warp": 50 to
-// 175 ns).
+// a colour tone, a warp that tests the map's cells; its block characters
+// and the steps of the pattern counted apart; "play animation of 10
+// frames", "effect of 10 frames", "screen colour", "warp": 60 to 175 ns).
+// An editor's record of a few frames is copied into memory the heap keeps.
 constexpr int64_t kStartingCommandNs = 150;
 // The stage's music: the request waits while the main window starts the
 // song again ("music: a minute's MIDI song of 16 channels started again":
@@ -100,6 +102,21 @@ constexpr int64_t kRemovalFlowNs = 5;
 // wait of 0": 93 us on the wall clock), counted as the loop starts
 // (cSceneStageData::RunPauseLoop); the frames it waits are play's own.
 constexpr int64_t kPauseLoopNs = 100'000;
+// The steps of an animation's or an effect's pattern, copied from the run
+// tables as it starts (the play-animation and effect commands, a flow's
+// animations), counted as they are copied (AttachAnime, cEffectInstance):
+// a record holds as many frames as its file. A long one's copy takes memory
+// anew, 12 bytes a step, whose first touch costs 8 to 17 ns a byte here
+// ("effect of 10,000 frames", "effect of 100,000 frames": 80 to 170 ns a
+// step, 130 to 320 on the wall clock; "play animation of 100,000 frames",
+// whose oldest copies a character's bound hands on: 60 to 100).
+constexpr int64_t kAnimeStepNs = 200;
+// The steps of a basic animation set, built from the database's frames of
+// every animation of the set when the set changes, counted as they are
+// built (cCharaBase::SetBasicAnimeSet) ("basic animation set, sets of 10 x
+// 10,000 frames in turn": 3 to 3.5 ns a step, 4 to 8 on the wall clock, in
+// the memory the set before it held).
+constexpr int64_t kAnimeSetStepNs = 6;
 
 // The work of item command `command`, about to run on the hero, as far as
 // it is known before it runs.
