@@ -8,7 +8,8 @@
 // thread; a sound's or a music request's wall time holds the main window's
 // work for it), and the ns the frame's share counted for it, beside the
 // reference row: a command that runs nothing. A row that names a record of
-// many frames writes it into the database first.
+// many frames writes it into the database first; one that names the hero's
+// 65,536 flows gives the hero them.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -383,6 +384,41 @@ cEdCommand CodedMessagePastTheBudget(size_t bytes) {
   return CodedMessage(bytes);
 }
 
+// A flow of ID 3 that the bench never starts (a wait).
+cEdFlow IdleFlow() {
+  cEdFlow flow;
+  flow.m_nId = 3;
+  flow.m_nTrigger = FLOWTRIGGER_DEATH;
+  flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT, {}));
+  return flow;
+}
+
+// The hero holds `flows` such flows from now on, the first of them of ID
+// `firstId`.
+void HeroFlows(int flows, int firstId = 3) {
+  cHero& hero = Player[0];
+  hero.m_Def.m_vFlows.assign(static_cast<size_t>(flows), IdleFlow());
+  hero.m_Def.m_vFlows[0].m_nId = static_cast<uint8_t>(firstId);
+  hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+}
+
+// A flow change that deletes the flows of ID 7, which none holds, or
+// replaces the first flow (the only one of ID 2) with a flow of ID 2, of
+// the hero holding 65,536 flows.
+cEdCommand DeleteAmongFlows() {
+  HeroFlows(65536);
+  return Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7});
+}
+
+cEdCommand ReplaceFirstOfFlows() {
+  HeroFlows(65536, 2);
+  cEdCommand change = AddFlowOf(1);
+  change.m_vParams[0] = FLOWCHANGE_REPLACE;
+  change.m_vParams[1] = 2;
+  change.m_vFlows[0].m_nId = 2;
+  return change;
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -465,6 +501,8 @@ const CommandRow kCommandRows[] = {
     {"flow change: ADD a 2-command flow, built", [] { return AddFlowOf(2); }},
     {"flow change: ADD a 2-command flow, queued", [] { return AddFlowOf(2); }, 0, 1},
     {"flow change: ADD a 20-command flow, built", [] { return AddFlowOf(20); }},
+    {"flow change: DELETE an ID none holds, the hero holding 65,536 flows", DeleteAmongFlows, 0, 0, 100},
+    {"flow change: REPLACE the first of the hero's 65,536 flows", ReplaceFirstOfFlows, 0, 0, 20},
     {"game wait of 0", [] { return Item(ITEMCMDTYPE_GAME_WAIT, {0}); }},
 };
 
@@ -559,6 +597,7 @@ struct ShapeRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int charas = 0;  // played with 0, 200 and 1,000 characters too
+  int heroFlows = 0;  // the hero holds so many idle flows after the one that asks
 };
 
 const ShapeRow kShapeRows[] = {
@@ -595,6 +634,9 @@ const ShapeRow kShapeRows[] = {
      [] { return cCommandList{CountOne(), CodeOf(20000, 250)}; }},
     {"[status, message of 20,000 bytes of variable codes, put in]",
      [] { return cCommandList{CountOne(), CodedMessage(20000)}; }},
+    {"[status, DELETE an ID none holds], the hero holding 65,536 flows",
+     [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7})}; }, 0, kSoftware16, 0,
+     0, 65535},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -636,7 +678,8 @@ void FrameAtTheShare(benchmark::State& state) {
       wait.m_nUseTime = 30000;
       asks.m_vCommands = {Action(ACTCMDTYPE_LOOP, {kAsked, 1}), asks.m_vCommands[0], wait};
     }
-    hero.m_Def.m_vFlows = {asks};
+    hero.m_Def.m_vFlows.assign(static_cast<size_t>(row.heroFlows) + 1, IdleFlow());
+    hero.m_Def.m_vFlows[0] = asks;
     hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
     state.ResumeTiming();
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {

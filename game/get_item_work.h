@@ -7,7 +7,7 @@
 // command does that only its run tells, counted as it happens (the dots of
 // a picture it loads and of a message window's surface, the characters a
 // look-up by id walks past, the block characters a warp's test looks at,
-// the steps of an animation's pattern).
+// the steps of an animation's pattern, the flows that move).
 // The weights are counts, the same on every machine (a window's dots are
 // its text's cells, MessageCellDots, whatever face stands in for the
 // font), so that the frames a replay gives its get-items in are the ones
@@ -92,12 +92,21 @@ constexpr int64_t kTestedBlockNs = 5;
 // row, 0.7 us a flow built into memory the heap kept, 3 to 5 us into
 // memory the process never had, its first run), each carried command as
 // written beside it, and each of the hero's flows a REPLACE or DELETE looks
-// at. A LOOP a carried flow holds builds past what is written here: the
-// frame's share of building flows bounds that (flow_budget.h).
+// at ("flow change: DELETE an ID none holds, the hero holding 65,536
+// flows": 10 to 12 ns a flow, 16 to 31 on the wall clock as the machine's
+// load goes). A LOOP a carried flow holds builds past what is written here:
+// the frame's share of building flows bounds that (flow_budget.h).
 constexpr int64_t kFlowChangeNs = 200;
 constexpr int64_t kCarriedFlowNs = 5'000;
 constexpr int64_t kCarriedCommandNs = 40;
-constexpr int64_t kRemovalFlowNs = 5;
+constexpr int64_t kRemovalFlowNs = 15;
+// A flow of a character that moved, its records and its instance, and was
+// pointed at its place again, for a flow added or taken away before it (a
+// REPLACE of the first flow moves all the others twice), counted as it
+// happens (cCharaBase::EraseFlows, BuildFlows, AddBuiltFlow) ("flow change:
+// REPLACE the first of the hero's 65,536 flows": 20 to 33 ns a flow moved,
+// beside its walk).
+constexpr int64_t kMovedFlowNs = 30;
 // A wait that freezes play starts and ends the pause loop's thread ("game
 // wait of 0": 93 us on the wall clock), counted as the loop starts
 // (cSceneStageData::RunPauseLoop); the frames it waits are play's own.
