@@ -25,6 +25,11 @@
 // each get it, get it], got by the hero's flows frame after frame: the
 // first frame whose get-items reach the share, and the longest frame); and
 // lists whose commands cost what their records or texts hold.
+//
+// LineTurns/<shape>: the stage's line holding flow operations on held
+// flows, its turns run as a frame of play runs them first: the turns the
+// frame made and its milliseconds beside the same 40 ms, the ns a turn and
+// the ns the share counted for it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -53,6 +58,7 @@
 #include "game/message_budget.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "game/waiting_flows.h"
 #include "media/bgm.h"
 #include "media/dd_layer.h"
 #include "media/font.h"
@@ -712,6 +718,77 @@ void FrameAtTheShare(benchmark::State& state) {
 
 BENCHMARK(FrameAtTheShare)
     ->Apply(ShapeArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The stage's line holding flow operations on held flows of one character
+// (the hero, or the last of the characters on the stage), each flow held
+// as behind a get-item that waits.
+struct LineRow {
+  const char* name;
+  int charas;  // on the stage: the last one's flows are held, else the hero's
+  int flows;   // held, operated on in turn from the first
+  int ops;     // waiting
+  int op;      // FLOWOP_PAUSE alternates with FLOWOP_RESUME
+  int firstDeleted = 0;  // the first operation deletes the first flow: the others are found by their serials
+};
+
+const LineRow kLineRows[] = {
+    {"PAUSE and RESUME a held flow of the hero in turn", 0, 1, 1000000, FLOWOP_PAUSE},
+    {"PAUSE and RESUME a held flow of the last of 1,000 characters in turn", 1000, 1, 100000, FLOWOP_PAUSE},
+    {"DELETE each of the hero's 16,384 held flows, the first first", 0, 16384, 16384, FLOWOP_DELETE},
+    {"PAUSE each of the hero's 16,384 held flows after the first is deleted", 0, 16384, 16384, FLOWOP_PAUSE, 1},
+};
+
+void LineTurns(benchmark::State& state) {
+  const LineRow& row = kLineRows[state.range(0)];
+  int64_t turns = 0;
+  double ms = 0;
+  double cpuMs = 0;
+  int64_t counted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CommandStage stage(row.charas);
+    cSceneStageData& scene = stage.scene;
+    cCharaBase& owner = row.charas ? static_cast<cCharaBase&>(CharaList.back()) : Player[0];
+    owner.m_Def.m_vFlows.assign(static_cast<size_t>(row.flows), IdleFlow());
+    owner.BuildFlows(owner.m_Def.m_vFlows, 0, -1);
+    // Held behind a get-item that never comes: only the operations take turns.
+    for (cFlowInstance& flow : owner.m_vFlows) flow.HoldForGetItem(int64_t{1} << 40);
+    for (int k = 0; k < row.ops; ++k) {
+      int op = row.op == FLOWOP_PAUSE && k % 2 ? FLOWOP_RESUME : row.op;
+      if (row.firstDeleted) op = k == 0 ? FLOWOP_DELETE : row.op;
+      WaitBehindHeldFlow(owner, owner.m_vFlows[k % row.flows], op);
+    }
+    const int64_t waiting = scene.m_GetItemWaits.Size();
+    scene.m_nFrameCount = 1;
+    state.ResumeTiming();
+    const double cpu = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      const cSeBatch frameSounds;
+      RunWaitingGetItems();
+    }
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpuMs = ThreadCpuMs() - cpu;
+    state.PauseTiming();
+    turns = waiting - scene.m_GetItemWaits.Size();
+    counted = scene.m_GetItemWaits.FrameWork();
+    state.ResumeTiming();
+  }
+  char label[200];
+  std::snprintf(label, sizeof label, "%s: %lld turns in the frame (reference 40 ms of a 50 ms frame)", row.name,
+                static_cast<long long>(turns));
+  state.SetLabel(label);
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["frame_ms"] = ms;
+  state.counters["frame_cpu_ms"] = cpuMs;
+  state.counters["ns_per_turn"] = turns ? ms * 1e6 / static_cast<double>(turns) : 0;
+  state.counters["counted_ns_per_turn"] = turns ? static_cast<double>(counted) / static_cast<double>(turns) : 0;
+}
+
+BENCHMARK(LineTurns)
+    ->DenseRange(0, static_cast<int>(std::size(kLineRows)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

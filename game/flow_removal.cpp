@@ -114,6 +114,8 @@ int cCharaBase::RemoveFlowsById(int id) {
 }
 
 void cCharaBase::RemoveDeletedFlows() {
+  // Every flow is looked at: a frame's get-items and line weigh them.
+  CountGetItemWork(kRemovalFlowNs * m_vFlows.Size());
   std::vector<uint8_t> marked;
   const int first = StopLeavingFlows(*this, marked, [](const cFlowInstance& flow) { return flow.m_bDeleted != 0; });
   if (first >= 0) EraseFlows(marked, first);

@@ -1,13 +1,15 @@
 #pragma once
 // What a frame's get-items may do: the work of the lists they give, each
 // command weighed by what it was measured to cost here (Release, one core;
-// get_item_share_bench, ItemCommandWork, whose row each weight names), with
-// what a command's own size adds (the bytes of a code text or a message,
-// the characters a search walks, the flows a change carries), and what a
-// command does that only its run tells, counted as it happens (the dots of
-// a picture it loads and of a message window's surface, the characters a
-// look-up by id walks past, the block characters a warp's test looks at,
-// the steps of an animation's pattern, the flows that move).
+// get_item_share_bench, ItemCommandWork or LineTurns, whose row each weight
+// names), with what a command's own size adds (the bytes of a code text or
+// a message, the characters a search walks, the flows a change carries),
+// and what a command does that only its run tells, counted as it happens
+// (the dots of a picture it loads and of a message window's surface, the
+// characters a look-up by id walks past, the block characters a warp's
+// test looks at, the steps of an animation's pattern, the flows that move).
+// The turns of the stage's line that make a flow operation count the same
+// way.
 // The weights are counts, the same on every machine (a window's dots are
 // its text's cells, MessageCellDots, whatever face stands in for the
 // font), so that the frames a replay gives its get-items in are the ones
@@ -94,8 +96,10 @@ constexpr int64_t kTestedBlockNs = 5;
 // written beside it, and each of the hero's flows a REPLACE or DELETE looks
 // at ("flow change: DELETE an ID none holds, the hero holding 65,536
 // flows": 10 to 12 ns a flow, 16 to 31 on the wall clock as the machine's
-// load goes). A LOOP a carried flow holds builds past what is written here:
-// the frame's share of building flows bounds that (flow_budget.h).
+// load goes; a DELETE operation's removal, and the flows a turn of the line
+// walks when its flow moved, are counted as they walk). A LOOP a carried
+// flow holds builds past what is written here: the frame's share of
+// building flows bounds that (flow_budget.h).
 constexpr int64_t kFlowChangeNs = 200;
 constexpr int64_t kCarriedFlowNs = 5'000;
 constexpr int64_t kCarriedCommandNs = 40;
@@ -126,6 +130,18 @@ constexpr int64_t kAnimeStepNs = 200;
 // 10,000 frames in turn": 3 to 3.5 ns a step, 4 to 8 on the wall clock, in
 // the memory the set before it held).
 constexpr int64_t kAnimeSetStepNs = 6;
+// A flow that a turn of the line looks for by its serial, having moved
+// since it was held, counted as it walks (waiting_flows.cpp) (LineTurns'
+// "PAUSE each of the hero's 16,384 held flows after the first is deleted":
+// 0.3 to 0.9 ns a flow walked, beside its turn).
+constexpr int64_t kLookedUpFlowNs = 1;
+// A turn of the stage's line that makes a flow operation on a held flow:
+// the character and the flow found again, the operation and the end of the
+// flow pass (the characters the look-up walks past counted apart, and the
+// flows a DELETE walks at kRemovalFlowNs each) (LineTurns' "PAUSE and
+// RESUME a held flow of the hero in turn": 50 to 65 ns a turn, 120 on the
+// wall clock of a loaded machine).
+constexpr int64_t kFlowOpTurnNs = 100;
 
 // The work of item command `command`, about to run on the hero, as far as
 // it is known before it runs.
