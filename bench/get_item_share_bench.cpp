@@ -6,9 +6,12 @@
 // pumps on a thread of its own and starts each sound as the sound bank does;
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
-// work for it), beside the reference row: a command that runs nothing. The
-// music rows start a MIDI song of a minute or of 30 minutes, or an OGG song
-// of 7.4 or 29.6 MB (song_bytes), again.
+// work for it), and the ns the frame's share counted for it, beside the
+// reference row: a command that runs nothing. The music rows start a MIDI
+// song of a minute or of 30 minutes, or an OGG song of 7.4 or 29.6 MB
+// (song_bytes), again. A row that names a record of many frames writes it
+// into the database first; one that names the hero's 65,536 flows gives the
+// hero them.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -23,7 +26,13 @@
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
 // first frame whose get-items reach the share, and the longest frame); and
-// [status, music] of each song the music rows start.
+// [status, music] of each song the music rows start; and lists whose
+// commands cost what their records or texts hold.
+//
+// LineTurns/<shape>: the stage's line holding flow operations on held
+// flows, its turns run as a frame of play runs them first: the turns the
+// frame made and its milliseconds beside the same 40 ms, the ns a turn and
+// the ns the share counted for it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -54,6 +63,7 @@
 #include "game/message_budget.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
+#include "game/waiting_flows.h"
 #include "media/bgm.h"
 #include "media/dd_layer.h"
 #include "media/font.h"
@@ -349,6 +359,121 @@ cEdCommand AddFlowOf(int commands) {
   return change;
 }
 
+// Animation 1 and effect 1 of the database hold `frames` frames, and
+// animation sets 1 and 2 ten animations of frames / 10 each (cells 0 to 7
+// in turn, a tenth of a second each), the run tables built from them: an
+// editor's records have a few frames; a file may hold any number.
+void RecordsOf(int frames) {
+  cEdAnimeFrame animeFrame;
+  cEdEffectFrame effectFrame;
+  Database.m_vAnime.resize(2);
+  Database.m_vAnime[1].m_vFrame.clear();
+  Database.m_vEffect[1].m_vFrame.clear();
+  for (int f = 0; f < frames; ++f) {
+    animeFrame.m_nCell = f % 8;
+    effectFrame.m_nCell = f % 8;
+    Database.m_vAnime[1].m_vFrame.push_back(animeFrame);
+    Database.m_vEffect[1].m_vFrame.push_back(effectFrame);
+  }
+  Database.m_vAnimeSet.resize(3);
+  for (int set = 1; set <= 2; ++set) {
+    cVector<cEdAnime>& animes = Database.m_vAnimeSet[set].m_vSetAnime;
+    animes.resize(10);
+    for (cEdAnime& anime : animes) {
+      anime.m_vFrame.clear();
+      for (int f = 0; f < std::max(1, frames / 10); ++f) {
+        animeFrame.m_nCell = f % 8;
+        anime.m_vFrame.push_back(animeFrame);
+      }
+    }
+  }
+  BuildDatabaseRunTables();
+}
+
+cEdCommand PlayAnimeOf(int frames) {
+  RecordsOf(frames);
+  return Item(ITEMCMDTYPE_PLAY_ANIME, {1});
+}
+
+cEdCommand EffectOf(int frames) {
+  RecordsOf(frames);
+  return Item(ITEMCMDTYPE_PLAY_EFFECT, {1});
+}
+
+// Basic animation set 1; the rows give sets 1 and 2 in turn, so that each
+// command builds its set.
+cEdCommand AnimeSetOf(int frames) {
+  RecordsOf(frames * 10);
+  return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1});
+}
+
+// Code of some `bytes`: a sum of ones, or that sum inside rand(1, ...)
+// nested `depth` deep.
+cEdCommand CodeOf(size_t bytes, int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) open += "rand(1,", close += ")";
+  std::string sum = "1";
+  while (5 + open.size() + sum.size() + close.size() + 4 <= bytes) sum += " + 1";
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "S1 = " + open + sum + close;
+  return code;
+}
+
+// A window of some `bytes` of variable codes ("#S1.", 40 a line), their
+// values put in.
+cEdCommand CodedMessage(size_t bytes) {
+  std::string text;
+  while (text.size() + 41 * 4 <= bytes) {
+    for (int i = 0; i < 40; ++i) text += "#S1.";
+    text += '\n';
+  }
+  cEdCommand message = MessageOf(text);
+  message.m_vParams[9] = 1;  // the variable codes' values put in
+  return message;
+}
+
+// The same with the stage's budget for windows spent: the window is refused
+// once its text is read, and the row times that reading alone.
+cEdCommand CodedMessagePastTheBudget(size_t bytes) {
+  MessageBudgetBytes = 0;
+  return CodedMessage(bytes);
+}
+
+// A flow of ID 3 that the bench never starts (a wait).
+cEdFlow IdleFlow() {
+  cEdFlow flow;
+  flow.m_nId = 3;
+  flow.m_nTrigger = FLOWTRIGGER_DEATH;
+  flow.m_vCommands.push_back(Action(ACTCMDTYPE_WAIT, {}));
+  return flow;
+}
+
+// The hero holds `flows` such flows from now on, the first of them of ID
+// `firstId`.
+void HeroFlows(int flows, int firstId = 3) {
+  cHero& hero = Player[0];
+  hero.m_Def.m_vFlows.assign(static_cast<size_t>(flows), IdleFlow());
+  hero.m_Def.m_vFlows[0].m_nId = static_cast<uint8_t>(firstId);
+  hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+}
+
+// A flow change that deletes the flows of ID 7, which none holds, or
+// replaces the first flow (the only one of ID 2) with a flow of ID 2, of
+// the hero holding 65,536 flows.
+cEdCommand DeleteAmongFlows() {
+  HeroFlows(65536);
+  return Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7});
+}
+
+cEdCommand ReplaceFirstOfFlows() {
+  HeroFlows(65536, 2);
+  cEdCommand change = AddFlowOf(1);
+  change.m_vParams[0] = FLOWCHANGE_REPLACE;
+  change.m_vParams[1] = 2;
+  change.m_vFlows[0].m_nId = 2;
+  return change;
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -359,6 +484,7 @@ struct CommandRow {
   int blocks = 0;  // the characters are block characters
   int keep = 0;    // the windows stay from run to run, each in memory of its own
   const char* song = kMidiSong;  // what the music command starts
+  int turns = 0;   // every second copy names the next record (parameter 0 + 1)
 };
 
 const CommandRow kCommandRows[] = {
@@ -378,13 +504,22 @@ const CommandRow kCommandRows[] = {
      }},
     {"code of 247 bytes", [] { return Code(60); }},
     {"code of 2,407 bytes", [] { return Code(600); }},
+    {"code of 20,000 bytes, a sum", [] { return CodeOf(20000, 0); }, 0, 0, 10},
+    {"code of 20,000 bytes, rand nested 250 deep around a sum", [] { return CodeOf(20000, 250); }, 0, 0, 10},
     {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
     {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
     {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
     {"graphic", [] { return Item(ITEMCMDTYPE_CHANGE_GRAPHIC, {0, 1, 0}); }},
-    {"basic animation set", [] { return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1}); }},
-    {"play animation", [] { return Item(ITEMCMDTYPE_PLAY_ANIME, {0}); }},
-    {"effect", [] { return Item(ITEMCMDTYPE_PLAY_EFFECT, {1}); }},
+    {"basic animation set, sets of 10 x 10 frames in turn", [] { return AnimeSetOf(10); }, 0, 0, kCopies, kSoftware16,
+     0, 0, kMidiSong, 1},
+    {"basic animation set, sets of 10 x 10,000 frames in turn", [] { return AnimeSetOf(10000); }, 0, 0, 20,
+     kSoftware16, 0, 0, kMidiSong, 1},
+    {"play animation of 10 frames", [] { return PlayAnimeOf(10); }},
+    {"play animation of 10,000 frames", [] { return PlayAnimeOf(10000); }, 0, 0, 100},
+    {"play animation of 100,000 frames", [] { return PlayAnimeOf(100000); }, 0, 0, 20},
+    {"effect of 10 frames", [] { return EffectOf(10); }},
+    {"effect of 10,000 frames", [] { return EffectOf(10000); }, 0, 0, 100},
+    {"effect of 100,000 frames", [] { return EffectOf(100000); }, 0, 0, 20},
     {"character effect", [] { return Item(ITEMCMDTYPE_CHARA_EFFECT, {1, 10, 0}); }},
     {"screen effect", [] { return Item(ITEMCMDTYPE_SCREEN_EFFECT, {1, 10, 0}); }},
     {"screen colour", [] { return Item(ITEMCMDTYPE_SCREEN_COLOR, {0, 10, 0, 0, 0}); }},
@@ -404,6 +539,10 @@ const CommandRow kCommandRows[] = {
     {"message of 20 bytes", [] { return Message(20); }},
     {"message of 200 bytes", [] { return Message(200); }},
     {"message of 2,000 bytes", [] { return Message(2000); }},
+    {"message of 20,000 bytes of variable codes, put in, past the budget",
+     [] { return CodedMessagePastTheBudget(20000); }, 0, 0, 20},
+    {"message of 200,000 bytes of variable codes, put in, past the budget",
+     [] { return CodedMessagePastTheBudget(200000); }, 0, 0, 2},
     {"message of 100 'W' then 100 line breaks, kept", [] { return MessageOf(TallText()); }, 0, 0, 10, kSoftware16,
      0, 1},
     {"message of 100 'W' then 100 line breaks, kept, 3D device", [] { return MessageOf(TallText()); }, 0, 0, 10,
@@ -420,6 +559,8 @@ const CommandRow kCommandRows[] = {
     {"flow change: ADD a 2-command flow, built", [] { return AddFlowOf(2); }},
     {"flow change: ADD a 2-command flow, queued", [] { return AddFlowOf(2); }, 0, 1},
     {"flow change: ADD a 20-command flow, built", [] { return AddFlowOf(20); }},
+    {"flow change: DELETE an ID none holds, the hero holding 65,536 flows", DeleteAmongFlows, 0, 0, 100},
+    {"flow change: REPLACE the first of the hero's 65,536 flows", ReplaceFirstOfFlows, 0, 0, 20},
     {"game wait of 0", [] { return Item(ITEMCMDTYPE_GAME_WAIT, {0}); }},
 };
 
@@ -430,13 +571,16 @@ void ItemCommandWork(benchmark::State& state) {
   mainWindow.SetMusic([&music](intptr_t) { music.Start(); });
   double ns = 0;
   double cpuNs = 0;
+  double countedNs = 0;
   int64_t sounds = 0;
   int64_t dots = 0;  // of the last message window
   for (auto _ : state) {
     state.PauseTiming();
     CommandStage stage(row.charas, row.display, row.blocks, row.song);
     cSceneStageData& scene = stage.scene;
-    const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
+    std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
+    if (row.turns)
+      for (size_t i = 1; i < copies.size(); i += 2) ++copies[i].m_vParams[0];
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
@@ -444,6 +588,7 @@ void ItemCommandWork(benchmark::State& state) {
     state.ResumeTiming();
     double ms = 0;
     double cpuMs = 0;
+    int64_t counted = 0;
     for (int run = 0; run < kRuns; ++run) {
       // The block characters kept, as a logic step of play keeps them.
       const cBlockCharas::cKeep keep;
@@ -458,6 +603,7 @@ void ItemCommandWork(benchmark::State& state) {
       }
       ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpu;
+      counted += scene.m_GetItemWaits.FrameWork() - kGetItemListNs;
       if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
       // The windows of a run go before the next (not timed), unless kept.
       if (!row.keep) stage.ClearMessages();
@@ -466,12 +612,14 @@ void ItemCommandWork(benchmark::State& state) {
     scene.m_lpCurChara = nullptr;
     ns = ms * 1e6 / (kRuns * row.copies);
     cpuNs = cpuMs * 1e6 / (kRuns * row.copies);
+    countedNs = static_cast<double>(counted) / (kRuns * row.copies);
     sounds = mainWindow.Sounds();
     state.ResumeTiming();
   }
   state.SetLabel(std::string(row.name) + " (reference: none)");
   state.counters["ns_per_command"] = ns;
   state.counters["cpu_ns_per_command"] = cpuNs;
+  state.counters["counted_ns_per_command"] = countedNs;
   state.counters["sounds"] = static_cast<double>(sounds);
   state.counters["songs"] = static_cast<double>(music.started);
   state.counters["song_bytes"] = static_cast<double>(music.bytes);
@@ -509,6 +657,7 @@ struct ShapeRow {
   int blocks = 0;  // the characters are block characters
   int charas = 0;  // played with 0, 200 and 1,000 characters too
   const char* song = nullptr;  // what a music command starts
+  int heroFlows = 0;  // the hero holds so many idle flows after the one that asks
 };
 
 const ShapeRow kShapeRows[] = {
@@ -540,6 +689,22 @@ const ShapeRow kShapeRows[] = {
      kOggSong7},
     {"[status, music: an OGG song of 29.6 MB]", [] { return cCommandList{CountOne(), Music()}; }, 0, kSoftware16, 0, 0,
      kOggSong30},
+    {"[status, play animation of 100,000 frames]", [] { return cCommandList{CountOne(), PlayAnimeOf(100000)}; }},
+    {"[status, effect of 100,000 frames]", [] { return cCommandList{CountOne(), EffectOf(100000)}; }},
+    {"[status, basic animation sets 1 and 2 of 10 x 10,000 frames]",
+     [] {
+       cEdCommand other = AnimeSetOf(10000);
+       other.m_vParams[0] = 2;
+       return cCommandList{CountOne(), AnimeSetOf(10000), other};
+     }},
+    {"[status, code of 20,000 bytes, a sum]", [] { return cCommandList{CountOne(), CodeOf(20000, 0)}; }},
+    {"[status, code of 20,000 bytes, rand nested 250 deep around a sum]",
+     [] { return cCommandList{CountOne(), CodeOf(20000, 250)}; }},
+    {"[status, message of 20,000 bytes of variable codes, put in]",
+     [] { return cCommandList{CountOne(), CodedMessage(20000)}; }},
+    {"[status, DELETE an ID none holds], the hero holding 65,536 flows",
+     [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7})}; }, 0, kSoftware16, 0,
+     0, 65535},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -586,7 +751,8 @@ void FrameAtTheShare(benchmark::State& state) {
       wait.m_nUseTime = 30000;
       asks.m_vCommands = {Action(ACTCMDTYPE_LOOP, {kAsked, 1}), asks.m_vCommands[0], wait};
     }
-    hero.m_Def.m_vFlows = {asks};
+    hero.m_Def.m_vFlows.assign(static_cast<size_t>(row.heroFlows) + 1, IdleFlow());
+    hero.m_Def.m_vFlows[0] = asks;
     hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
     state.ResumeTiming();
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
@@ -620,6 +786,77 @@ void FrameAtTheShare(benchmark::State& state) {
 
 BENCHMARK(FrameAtTheShare)
     ->Apply(ShapeArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The stage's line holding flow operations on held flows of one character
+// (the hero, or the last of the characters on the stage), each flow held
+// as behind a get-item that waits.
+struct LineRow {
+  const char* name;
+  int charas;  // on the stage: the last one's flows are held, else the hero's
+  int flows;   // held, operated on in turn from the first
+  int ops;     // waiting
+  int op;      // FLOWOP_PAUSE alternates with FLOWOP_RESUME
+  int firstDeleted = 0;  // the first operation deletes the first flow: the others are found by their serials
+};
+
+const LineRow kLineRows[] = {
+    {"PAUSE and RESUME a held flow of the hero in turn", 0, 1, 1000000, FLOWOP_PAUSE},
+    {"PAUSE and RESUME a held flow of the last of 1,000 characters in turn", 1000, 1, 100000, FLOWOP_PAUSE},
+    {"DELETE each of the hero's 16,384 held flows, the first first", 0, 16384, 16384, FLOWOP_DELETE},
+    {"PAUSE each of the hero's 16,384 held flows after the first is deleted", 0, 16384, 16384, FLOWOP_PAUSE, 1},
+};
+
+void LineTurns(benchmark::State& state) {
+  const LineRow& row = kLineRows[state.range(0)];
+  int64_t turns = 0;
+  double ms = 0;
+  double cpuMs = 0;
+  int64_t counted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CommandStage stage(row.charas);
+    cSceneStageData& scene = stage.scene;
+    cCharaBase& owner = row.charas ? static_cast<cCharaBase&>(CharaList.back()) : Player[0];
+    owner.m_Def.m_vFlows.assign(static_cast<size_t>(row.flows), IdleFlow());
+    owner.BuildFlows(owner.m_Def.m_vFlows, 0, -1);
+    // Held behind a get-item that never comes: only the operations take turns.
+    for (cFlowInstance& flow : owner.m_vFlows) flow.HoldForGetItem(int64_t{1} << 40);
+    for (int k = 0; k < row.ops; ++k) {
+      int op = row.op == FLOWOP_PAUSE && k % 2 ? FLOWOP_RESUME : row.op;
+      if (row.firstDeleted) op = k == 0 ? FLOWOP_DELETE : row.op;
+      WaitBehindHeldFlow(owner, owner.m_vFlows[k % row.flows], op);
+    }
+    const int64_t waiting = scene.m_GetItemWaits.Size();
+    scene.m_nFrameCount = 1;
+    state.ResumeTiming();
+    const double cpu = ThreadCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      const cSeBatch frameSounds;
+      RunWaitingGetItems();
+    }
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpuMs = ThreadCpuMs() - cpu;
+    state.PauseTiming();
+    turns = waiting - scene.m_GetItemWaits.Size();
+    counted = scene.m_GetItemWaits.FrameWork();
+    state.ResumeTiming();
+  }
+  char label[200];
+  std::snprintf(label, sizeof label, "%s: %lld turns in the frame (reference 40 ms of a 50 ms frame)", row.name,
+                static_cast<long long>(turns));
+  state.SetLabel(label);
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["frame_ms"] = ms;
+  state.counters["frame_cpu_ms"] = cpuMs;
+  state.counters["ns_per_turn"] = turns ? ms * 1e6 / static_cast<double>(turns) : 0;
+  state.counters["counted_ns_per_turn"] = turns ? static_cast<double>(counted) / static_cast<double>(turns) : 0;
+}
+
+BENCHMARK(LineTurns)
+    ->DenseRange(0, static_cast<int>(std::size(kLineRows)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -32,6 +32,10 @@ struct GIVING {
 };
 std::vector<GIVING> giving;
 int runs = 0;
+// Set while a turn of the line runs: what it does beside a list (the
+// look-ups of the held flow's character, a flow operation's walk) counts in
+// the frame's work as a list's commands do.
+int bTurnCounts = 0;
 
 // The hero runs `list` as item `who`, counted in the frame's work (its
 // commands count themselves as they run) and, below an outermost one, in
@@ -137,6 +141,7 @@ void TakeTurn(cGetItemWaits::ASKED& asked) {
       RunList(StageData().m_GetItemWaits, *asked.pList, {kTouched, 0});
       break;
     case cGetItemWaits::WAIT_FLOW_OP:
+      StageData().m_GetItemWaits.FrameWork() += kFlowOpTurnNs;
       ApplyWaitingFlowOperation(asked.flow, asked.nOp);
       break;
     default:
@@ -151,7 +156,7 @@ void TakeTurn(cGetItemWaits::ASKED& asked) {
 int CmdGetItem(cCharaBase& chara, const cEdCommand& command) { return GetItem(chara, command, nullptr); }
 
 void CountGetItemWork(int64_t ns) {
-  if (!giving.empty()) StageData().m_GetItemWaits.FrameWork() += ns;
+  if (!giving.empty() || bTurnCounts) StageData().m_GetItemWaits.FrameWork() += ns;
 }
 
 void CountItemCommandWork(const cEdCommand& command) {
@@ -171,13 +176,16 @@ int RunWaitingGetItems() {
   cSceneStageData& stage = StageData();
   cGetItemWaits& waits = stage.m_GetItemWaits;
   if (waits.Empty()) return STAGERESULT_NONE;
-  // In order, up to the frame's share of work; what a turn puts back in
-  // front of the line (its get-items past the share) goes first next time.
-  while (!waits.Empty() && !ProgramClosing() &&
-         (waits.FrameWork() < GETITEM_FRAME_WORK || waits.Front().nKind == cGetItemWaits::WAIT_FLOW_OP)) {
+  // In order, up to the frame's share of work, flow operations counted as
+  // the rest: one left for the next frame keeps its flow held until its
+  // turn. What a turn puts back in front of the line (its get-items past
+  // the share) goes first next time.
+  while (!waits.Empty() && !ProgramClosing() && waits.FrameWork() < GETITEM_FRAME_WORK) {
     // A list's copy is held until the list has run.
     cGetItemWaits::ASKED asked = waits.BeginTurn();
+    bTurnCounts = 1;
     TakeTurn(asked);
+    bTurnCounts = 0;
     waits.EndTurn();
   }
   // A clear or defeat ends the stage once all that waited is given.

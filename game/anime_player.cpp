@@ -21,7 +21,9 @@ void cAnimePlayer::SetPatterns(const int32_t* const* table) {
 }
 
 void cAnimePlayer::SetPatterns(cVector<ANIMEPATTERN> patterns) {
-  m_vPatterns = std::move(patterns);
+  // Taken over, not assigned: the container's assignment copies them a step
+  // at a time.
+  m_vPatterns.swap(patterns);
   m_nPattern = 0;
   m_nStep = 0;
   m_nTick = 0;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "game/chara_base.h"
+#include "game/get_item_work.h"
 #include "game/stage_list_bounds.h"
 #include "records/database.h"
 
@@ -109,7 +110,11 @@ ATTACHEDANIME& AttachAnime(cList<ATTACHEDANIME>& list, int anime) {
     list.emplace_front();
   ATTACHEDANIME& entry = list.front();
   entry.m_Anime.m_vPatterns.resize(1);
-  entry.m_Anime.m_vPatterns[0] = AnimeStepTable.At(anime);
+  // Copied whole at once (the container's assignment would grow the copy a
+  // step at a time), and weighed by its steps: a record may hold any number.
+  const ANIMEPATTERN& pattern = AnimeStepTable.At(anime);
+  entry.m_Anime.m_vPatterns[0].assign(pattern.begin(), pattern.end());
+  CountGetItemWork(kAnimeStepNs * static_cast<int64_t>(pattern.size()));
   entry.m_Anime.m_nPattern = 0;
   entry.m_Anime.m_nStep = 0;
   entry.m_Anime.m_nTick = 0;

@@ -6,6 +6,7 @@
 #include "base/checked_convert.h"
 #include "base/report_log.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/stage_data.h"
 #include "records/data_file.h"
 #include "records/database.h"
@@ -239,9 +240,12 @@ void cCharaBase::SetBasicAnimeSet(int n, int bForce) {
   const cEdAnimeSet& set = Database.m_vAnimeSet.At(n);
   cVector<ANIMEPATTERN> patterns;
   patterns.resize(set.m_vSetAnime.size());
+  int64_t steps = 0;
   for (int i = 0; i < set.m_vSetAnime.Size(); ++i) {
     const cVector<cEdAnimeFrame>& frames = set.m_vSetAnime[i].m_vFrame;
     ANIMEPATTERN& pattern = patterns[i];
+    pattern.reserve(frames.size() + 1);
+    steps += static_cast<int64_t>(frames.size()) + 1;
     for (const cEdAnimeFrame& frame : frames) {
       ANIMESTEP step;
       step.nFrame = frame.m_nCell;
@@ -255,5 +259,7 @@ void cCharaBase::SetBasicAnimeSet(int n, int bForce) {
     loop.bLock = 1;
     pattern.push_back(loop);
   }
+  // Every frame of every animation of the set is built: weighed by them.
+  CountGetItemWork(kAnimeSetStepNs * steps);
   m_Anime.SetPatterns(std::move(patterns));
 }

@@ -74,15 +74,19 @@ void MatchParens(std::string_view text, std::vector<size_t>& match) {
 }
 
 // The arguments between `open` and `close` as ranges, split at the commas
-// of that level.
-std::vector<std::pair<size_t, size_t>> SplitArguments(std::string_view text, size_t open, size_t close) {
+// of that level. A nested "(" is stepped over to its ")" (inside a matched
+// pair every "(" is matched before it), so that calls nested deep read each
+// dot once a level, not once for every level around it.
+std::vector<std::pair<size_t, size_t>> SplitArguments(std::string_view text, const std::vector<size_t>& match,
+                                                      size_t open, size_t close) {
   std::vector<std::pair<size_t, size_t>> args;
-  int depth = 0;
   size_t from = open + 1;
   for (size_t i = open + 1; i < close; ++i) {
-    if (text[i] == '(') ++depth;
-    if (text[i] == ')') --depth;
-    if (text[i] == ',' && depth == 0) {
+    if (text[i] == '(') {
+      i = match[i];
+      continue;
+    }
+    if (text[i] == ',') {
       args.emplace_back(from, i);
       from = i + 1;
     }
@@ -147,7 +151,7 @@ int EvalRange(std::string_view text, const std::vector<size_t>& match, size_t be
       continue;
     }
     std::vector<int> values;
-    for (const auto& [from, to] : SplitArguments(text, i, close))
+    for (const auto& [from, to] : SplitArguments(text, match, i, close))
       if (from < to) values.push_back(EvalRange(text, match, from, to, out, chara));
     if (values.size() != 2) return CodeFailBox(kCodeBadArguments, name.c_str());
     out.resize(wordStart);

@@ -2,6 +2,7 @@
 
 #include "base/checked_convert.h"
 #include "base/number_text.h"
+#include "game/get_item_work.h"
 #include "game/play_drawing.h"
 #include "game/stage_data.h"
 #include "media/dd_layer.h"
@@ -89,7 +90,15 @@ void cEffectInstance::SetupAnime(int effect) {
     effect = 0;
   }
   m_Anime.m_vPatterns.resize(1);
-  m_Anime.m_vPatterns[0] = EffectStepTable.empty() ? ANIMEPATTERN() : EffectStepTable[static_cast<size_t>(effect)];
+  // Copied whole at once and weighed by its steps, as an attached animation.
+  ANIMEPATTERN& pattern = m_Anime.m_vPatterns[0];
+  if (EffectStepTable.empty()) {
+    pattern.clear();
+  } else {
+    const ANIMEPATTERN& steps = EffectStepTable[static_cast<size_t>(effect)];
+    pattern.assign(steps.begin(), steps.end());
+    CountGetItemWork(kAnimeStepNs * static_cast<int64_t>(steps.size()));
+  }
   m_Anime.SetPattern(0, 1);
 }
 

@@ -18,6 +18,7 @@
 #include "game/chara_base.h"
 #include "game/flow_budget.h"
 #include "game/flow_loops.h"
+#include "game/get_item_work.h"
 #include "platform/prefault.h"
 #include "records/anime_step.h"
 #include "records/database.h"
@@ -197,6 +198,8 @@ void cCharaBase::BuildFlows(cVector<cEdFlow>& flows, int bInsert, int nPos, int 
                           std::make_move_iterator(copies.end()));
     m_vFlows.insert(m_vFlows.begin() + base, count, cFlowInstance());
     rebindFrom = m_Def.m_vFlows.data() == held ? base + count : 0;
+    // The flows after them moved: a frame's get-items weigh them.
+    CountGetItemWork(kMovedFlowNs * (m_vFlows.Size() - base - count));
     move.nAt = base;
     move.nCame = count;
   }
@@ -277,6 +280,7 @@ void cCharaBase::AddBuiltFlow(cCarriedFlowBuild& built, int nPos) {
   const cCommandSlot* const slots = commands.empty() ? nullptr : &commands.Slot(0);
   m_Def.m_vFlows.insert(m_Def.m_vFlows.begin() + base, std::move(built.Flow()));
   m_vFlows.insert(m_vFlows.begin() + base, std::move(built.Instance()));
+  CountGetItemWork(kMovedFlowNs * (m_vFlows.Size() - base - 1));
   cFlowInstance& flow = m_vFlows[base];
   cEdFlow& record = m_Def.m_vFlows[base];
   // The flows after it move; its own commands stay where they were set up.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/chara_base.h"
+#include "game/get_item_work.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ void cCharaBase::EraseFlows(const std::vector<uint8_t>& marked, int first) {
     // erase each would shift and point again all that follows, each time).
     KeepUnmarked(m_Def.m_vFlows, marked, first);
     KeepUnmarked(m_vFlows, marked, first);
+    // Those after the first that went moved: a frame's get-items weigh them.
+    CountGetItemWork(kMovedFlowNs * (m_vFlows.Size() - first));
   }
   RebindFlows(first);
   FLOWPLACEMOVE move;
@@ -111,6 +114,8 @@ int cCharaBase::RemoveFlowsById(int id) {
 }
 
 void cCharaBase::RemoveDeletedFlows() {
+  // Every flow is looked at: a frame's get-items and line weigh them.
+  CountGetItemWork(kRemovalFlowNs * m_vFlows.Size());
   std::vector<uint8_t> marked;
   const int first = StopLeavingFlows(*this, marked, [](const cFlowInstance& flow) { return flow.m_bDeleted != 0; });
   if (first >= 0) EraseFlows(marked, first);

@@ -1,12 +1,15 @@
 #pragma once
 // What a frame's get-items may do: the work of the lists they give, each
 // command weighed by what it was measured to cost here (Release, one core;
-// get_item_share_bench, ItemCommandWork, whose row each weight names), with
-// what a command's own size adds (the bytes of a code text or a message,
-// the characters a search walks, the flows a change carries), and what a
-// command does that only its run tells, counted as it happens (the dots of
-// a picture it loads and of a message window's surface, the characters a
-// look-up by id walks past, the block characters a warp's test looks at).
+// get_item_share_bench, ItemCommandWork or LineTurns, whose row each weight
+// names), with what a command's own size adds (the bytes of a code text or
+// a message, the characters a search walks, the flows a change carries),
+// and what a command does that only its run tells, counted as it happens
+// (the dots of a picture it loads and of a message window's surface, the
+// characters a look-up by id walks past, the block characters a warp's
+// test looks at, the steps of an animation's pattern, the flows that move).
+// The turns of the stage's line that make a flow operation count the same
+// way.
 // The weights are counts, the same on every machine (a window's dots are
 // its text's cells, MessageCellDots, whatever face stands in for the
 // font), so that the frames a replay gives its get-items in are the ones
@@ -33,9 +36,10 @@ constexpr int64_t kGetItemListNs = 100;
 // "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
 constexpr int64_t kPlainCommandNs = 30;
 // A command that starts something that lives on (an animation, an effect,
-// a colour tone, a warp that tests the map's cells, its block characters
-// counted apart; "play animation", "effect", "screen colour", "warp": 50 to
-// 175 ns).
+// a colour tone, a warp that tests the map's cells; its block characters
+// and the steps of the pattern counted apart; "play animation of 10
+// frames", "effect of 10 frames", "screen colour", "warp": 60 to 175 ns).
+// An editor's record of a few frames is copied into memory the heap keeps.
 constexpr int64_t kStartingCommandNs = 150;
 // The stage's music: the request waits while the main window starts the
 // song again, and a start reads whole what BgmStartBytes tells: a MIDI file,
@@ -98,16 +102,54 @@ constexpr int64_t kTestedBlockNs = 5;
 // row, 0.7 us a flow built into memory the heap kept, 3 to 5 us into
 // memory the process never had, its first run), each carried command as
 // written beside it, and each of the hero's flows a REPLACE or DELETE looks
-// at. A LOOP a carried flow holds builds past what is written here: the
-// frame's share of building flows bounds that (flow_budget.h).
+// at ("flow change: DELETE an ID none holds, the hero holding 65,536
+// flows": 10 to 12 ns a flow, 16 to 31 on the wall clock as the machine's
+// load goes; a DELETE operation's removal, and the flows a turn of the line
+// walks when its flow moved, are counted as they walk). A LOOP a carried
+// flow holds builds past what is written here: the frame's share of
+// building flows bounds that (flow_budget.h).
 constexpr int64_t kFlowChangeNs = 200;
 constexpr int64_t kCarriedFlowNs = 5'000;
 constexpr int64_t kCarriedCommandNs = 40;
-constexpr int64_t kRemovalFlowNs = 5;
+constexpr int64_t kRemovalFlowNs = 15;
+// A flow of a character that moved, its records and its instance, and was
+// pointed at its place again, for a flow added or taken away before it (a
+// REPLACE of the first flow moves all the others twice), counted as it
+// happens (cCharaBase::EraseFlows, BuildFlows, AddBuiltFlow) ("flow change:
+// REPLACE the first of the hero's 65,536 flows": 20 to 33 ns a flow moved,
+// beside its walk).
+constexpr int64_t kMovedFlowNs = 30;
 // A wait that freezes play starts and ends the pause loop's thread ("game
 // wait of 0": 93 us on the wall clock), counted as the loop starts
 // (cSceneStageData::RunPauseLoop); the frames it waits are play's own.
 constexpr int64_t kPauseLoopNs = 100'000;
+// The steps of an animation's or an effect's pattern, copied from the run
+// tables as it starts (the play-animation and effect commands, a flow's
+// animations), counted as they are copied (AttachAnime, cEffectInstance):
+// a record holds as many frames as its file. A long one's copy takes memory
+// anew, 12 bytes a step, whose first touch costs 8 to 17 ns a byte here
+// ("effect of 10,000 frames", "effect of 100,000 frames": 80 to 170 ns a
+// step, 130 to 320 on the wall clock; "play animation of 100,000 frames",
+// whose oldest copies a character's bound hands on: 60 to 100).
+constexpr int64_t kAnimeStepNs = 200;
+// The steps of a basic animation set, built from the database's frames of
+// every animation of the set when the set changes, counted as they are
+// built (cCharaBase::SetBasicAnimeSet) ("basic animation set, sets of 10 x
+// 10,000 frames in turn": 3 to 3.5 ns a step, 4 to 8 on the wall clock, in
+// the memory the set before it held).
+constexpr int64_t kAnimeSetStepNs = 6;
+// A flow that a turn of the line looks for by its serial, having moved
+// since it was held, counted as it walks (waiting_flows.cpp) (LineTurns'
+// "PAUSE each of the hero's 16,384 held flows after the first is deleted":
+// 0.3 to 0.9 ns a flow walked, beside its turn).
+constexpr int64_t kLookedUpFlowNs = 1;
+// A turn of the stage's line that makes a flow operation on a held flow:
+// the character and the flow found again, the operation and the end of the
+// flow pass (the characters the look-up walks past counted apart, and the
+// flows a DELETE walks at kRemovalFlowNs each) (LineTurns' "PAUSE and
+// RESUME a held flow of the hero in turn": 50 to 65 ns a turn, 120 on the
+// wall clock of a loaded machine).
+constexpr int64_t kFlowOpTurnNs = 100;
 
 // The work of item command `command`, about to run on the hero, as far as
 // it is known before it runs.

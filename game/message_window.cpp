@@ -343,28 +343,36 @@ void cMessageWindow::Refresh() {
 }
 
 void SubstituteVariables(std::string& text) {
+  // Written into a new text in one pass: a replacement in place would move
+  // the rest of the text for every code. A value is never read again.
+  std::string out;
+  out.reserve(text.size());
+  std::string value;
   size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (IsLeadByte(b)) {
       // A lead byte takes the next byte with it; at the end it stands alone.
-      i += i + 1 < text.size() ? 2 : 1;
+      const size_t n = i + 1 < text.size() ? 2 : 1;
+      out.append(text, i, n);
+      i += n;
       continue;
     }
     if (b != '#') {
+      out += text[i];
       ++i;
       continue;
     }
     VARCODE code;
     const size_t end = ReadCode(text, i + 1, code);
-    std::string value;
-    if (!FormatCode(code, value)) {
-      i = end;
-      continue;
-    }
-    text.replace(i, end - i, value);
-    i += value.size();
+    value.clear();
+    if (FormatCode(code, value))
+      out += value;
+    else
+      out.append(text, i, end - i);
+    i = end;
   }
+  text.swap(out);
 }
 
 void MeasureMessageText(int& w, int& h, const char* text) {

@@ -1,21 +1,30 @@
 // Held flows going on, and operations on them, in their turn on the line.
 #include "game/waiting_flows.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "game/action_commands.h"
 #include "game/characters.h"
+#include "game/get_item_work.h"
 #include "game/stage_data.h"
 
 namespace {
 
-// The flow `ref` names, where it stood or, moved meanwhile, by its serial.
+// The flow `ref` names, where it stood or, moved meanwhile, by its serial,
+// the flows that look walks counted in the frame's work.
 cFlowInstance* FindWaitingFlow(cCharaBase& chara, const cGetItemWaits::FLOWREF& ref) {
   cVector<cFlowInstance>& flows = chara.m_vFlows;
   if (ref.nIndex >= 0 && ref.nIndex < flows.Size() && flows[ref.nIndex].m_nSerial == ref.nSerial)
     return &flows[ref.nIndex];
-  for (cFlowInstance& flow : flows)
-    if (flow.m_nSerial == ref.nSerial) return &flow;
+  int64_t walked = 0;
+  for (cFlowInstance& flow : flows) {
+    ++walked;
+    if (flow.m_nSerial != ref.nSerial) continue;
+    CountGetItemWork(kLookedUpFlowNs * walked);
+    return &flow;
+  }
+  CountGetItemWork(kLookedUpFlowNs * walked);
   return nullptr;
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/crt_random.h"
+#include "base/number_text.h"
 #include "game/characters.h"
+#include "game/code_error.h"
 #include "game/code_eval.h"
 #include "platform/message_box.h"
 #include "records/save_data.h"
@@ -273,6 +275,129 @@ TEST_F(Code, LongTextsOfManyPartsKeepEveryValue) {
   EXPECT_EQ(PlayData.m_vCommonVar[0], sum);
   EXPECT_EQ(PlayData.m_vCommonVar[1], 0) << "C0 was read when the text was split";
   EXPECT_TRUE(Boxes().empty());
+}
+
+namespace {
+
+// The text layer written plainly, the way the language describes it: each
+// parenthesised part or call is found afresh in the text as it stands, its
+// arguments split by counting the parentheses around each comma, its value
+// written over it ("%s%d%s"), and the scan starts again at the word's
+// start. The evaluator reads each level once; it must come to the same.
+int RewritingEvalCodeText(std::string text, cCharaBase& chara) {
+  size_t wordStart = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') wordStart = i + 1;
+    if (text[i] != '(') {
+      ++i;
+      continue;
+    }
+    size_t close = std::string::npos;
+    int depth = 0;
+    for (size_t k = i; k < text.size() && close == std::string::npos; ++k) {
+      if (text[k] == '(') ++depth;
+      if (text[k] == ')' && --depth == 0) close = k;
+    }
+    if (close == std::string::npos) return CodeFailBox("%s", kCodeNoCloseParen);
+    if (i == wordStart) {
+      const int value = RewritingEvalCodeText(text.substr(i + 1, close - i - 1), chara);
+      text = text.substr(0, i) + std::to_string(value) + text.substr(close + 1);
+      i = wordStart;
+      continue;
+    }
+    const std::string name = text.substr(wordStart, text.find('(', wordStart) - wordStart);
+    if (name.find(')') != std::string::npos || name != "rand") {
+      ++i;
+      continue;
+    }
+    std::vector<int> values;
+    size_t from = i + 1;
+    depth = 0;
+    for (size_t k = i + 1; k <= close; ++k) {
+      if (k < close && text[k] == '(') ++depth;
+      if (k < close && text[k] == ')') --depth;
+      if (k < close && (text[k] != ',' || depth != 0)) continue;
+      if (k > from) values.push_back(RewritingEvalCodeText(text.substr(from, k - from), chara));
+      from = k + 1;
+    }
+    if (values.size() != 2) return CodeFailBox(kCodeBadArguments, name.c_str());
+    text = text.substr(0, wordStart) + std::to_string(RandomRange(values[0], values[1])) + text.substr(close + 1);
+    i = wordStart;
+  }
+  return EvalCodeTokens(text, chara);
+}
+
+// `open` `depth` times, then `inner`, then as many ")".
+std::string NestedCode(const std::string& open, int depth, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  return text + inner + std::string(static_cast<size_t>(depth), ')');
+}
+
+}  // namespace
+
+// Texts of nested calls and parentheses, at their ends, with double-byte
+// characters and with faults, give what the rewriting gives: the value, the
+// error flag, the boxes, the variables and the random draws.
+TEST_F(Code, NestedCallsAndParenthesesGiveWhatRewritingTheTextGives) {
+  std::string sum = "1";
+  for (int i = 0; i < 2000; ++i) sum += " + 1";
+  const std::string texts[] = {
+      "C0 = rand(1,rand(2,rand(3,9)))",
+      "C1 = rand((1),(2 + 3)) + rand(rand(1,2),rand(3,4)) * (2)",
+      "C2 = rand(1,(2,3)) C3 = rand(,1,,5,)",
+      "rand(1,2)",
+      "(7)",
+      "(C1 = 5) + rand(1,C1)",
+      "C4 = rand( 1 , rand( 2 , 3 ) )",
+      "C5 = abc(1,2) + rand(1,2)rand(3,4) + (1)rand(1,2) + rand(1,2)(3)",
+      "C6 = x)rand(1,2) + )(1) + a(b(rand(1,2)))",
+      "C7 = rand(1,2",
+      "C7 = rand(1,2)) C8 = 3",
+      "C8 = rand(1,(5 / 0)) + (6 / 0)",
+      "C9 = rand(1) C1 = rand(1,rand(1)) C2 = rand()",
+      "C0 = () C1 = ( ) C2 = rand(1,())",
+      "(",
+      ")",
+      "",
+      "C0 = \x82\xA0rand(1,2) C1 = rand(\x82\xA0,3) C2 = (\x88\xA4) C3 = rand(1,\x83\x5C)",
+      "\x83\x5C(1) C4 = rand(\x82\xA0(1),\x82\xA0)",
+      "C0 = " + NestedCode("rand(1,", 250, "3 + 4"),
+      "C1 = " + NestedCode("rand(1,", 250, sum),
+      "C2 = " + NestedCode("(", 250, "rand(1,9)"),
+      "C3 = " + NestedCode("rand((1),", 120, "rand(2,(3))") + " + " + NestedCode("(rand(1,", 60, "4)"),
+      "C4 = " + NestedCode("rand(rand(1,2),", 100, "rand(rand(3,4),5)") + " C5 = " + NestedCode("abc(", 100, "1"),
+      NestedCode("rand(1,", 100, "C6 = 5 , 7") + " C7 = C6",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 80));
+    struct Outcome {
+      int value, flag;
+      std::vector<std::string> boxes;
+      std::vector<int32_t> vars;
+      unsigned random;
+    } outcomes[2];
+    for (int k = 0; k < 2; ++k) {
+      PlayData.Reset();
+      RunCode("", *me);  // the error flag cleared
+      world.events.Clear();
+      world.events.ExpectBoxes(std::vector<int>(20, plat::BOX_OK));
+      crt::srand(7);
+      Outcome& o = outcomes[k];
+      o.value = k == 0 ? RewritingEvalCodeText(text, *me) : EvalCodeText(text, *me);
+      o.flag = CodeErrorFlag();
+      o.boxes = Boxes();
+      o.vars.assign(PlayData.m_vCommonVar.begin(), PlayData.m_vCommonVar.end());
+      o.random = crt::State();
+    }
+    world.events.ExpectBoxes({});
+    EXPECT_EQ(outcomes[1].value, outcomes[0].value);
+    EXPECT_EQ(outcomes[1].flag, outcomes[0].flag);
+    EXPECT_EQ(outcomes[1].boxes, outcomes[0].boxes);
+    EXPECT_EQ(outcomes[1].vars, outcomes[0].vars);
+    EXPECT_EQ(outcomes[1].random, outcomes[0].random);
+  }
 }
 
 TEST_F(Code, StatusStoresClampAtTheirWidth) {

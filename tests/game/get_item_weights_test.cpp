@@ -63,6 +63,45 @@ cEdCommand TallWindow(int bId) {
   return message;
 }
 
+// Animation 1 and effect 1 of the database hold `frames` frames, and
+// animation sets 1 and 2 ten animations of a tenth of them each.
+void LongAnimeRecords(int frames) {
+  cEdAnimeFrame frame;
+  Database.m_vAnime.resize(2);
+  Database.m_vEffect.resize(2);
+  Database.m_vAnime[1].m_vFrame.assign(static_cast<size_t>(frames), frame);
+  Database.m_vEffect[1].m_vFrame.assign(static_cast<size_t>(frames), cEdEffectFrame());
+  Database.m_vAnimeSet.resize(3);
+  for (int set = 1; set <= 2; ++set) {
+    cEdAnime anime;
+    anime.m_vFrame.assign(static_cast<size_t>(frames / 10), frame);
+    Database.m_vAnimeSet[set].m_vSetAnime.assign(10, anime);
+  }
+  BuildDatabaseRunTables();
+}
+
+cCommandList LongAnimation() {
+  LongAnimeRecords(10'000);
+  return {CountsItself(), Item(ITEMCMDTYPE_PLAY_ANIME, {1})};
+}
+
+cCommandList LongEffect() {
+  LongAnimeRecords(10'000);
+  return {CountsItself(), Item(ITEMCMDTYPE_PLAY_EFFECT, {1})};
+}
+
+// Sets 1 and 2 in turn: each list builds both.
+cCommandList LongAnimeSets() {
+  LongAnimeRecords(10'000);
+  return {CountsItself(), Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1}), Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {2})};
+}
+
+// The lists a frame gives when each weighs `ns` beside its status operation.
+constexpr int ListsOfWork(int64_t ns) {
+  const int64_t list = kGetItemListNs + kPlainCommandNs + ns;
+  return static_cast<int>((GETITEM_FRAME_WORK + list - 1) / list);
+}
+
 // A shape of list, with the characters on the stage, and the lists of it a
 // frame gives.
 struct WEIGHTCASE {
@@ -154,6 +193,14 @@ const WEIGHTCASE kWeightCases[] = {
      145'000},
     {"a warp, 1,000 block characters", [] { return cCommandList{CountsItself(), WarpInPlace()}; }, 1000, 1, 6'500,
      8'500},
+    // The steps of each start are copied, or built, and weighed as they are.
+    {"an animation of 10,000 frames", LongAnimation, 0, 0, ListsOfWork(kStartingCommandNs + kAnimeStepNs * 10'001),
+     ListsOfWork(kStartingCommandNs + kAnimeStepNs * 10'001)},
+    {"an effect of 10,000 frames", LongEffect, 0, 0, ListsOfWork(kStartingCommandNs + kAnimeStepNs * 10'001),
+     ListsOfWork(kStartingCommandNs + kAnimeStepNs * 10'001)},
+    {"animation sets of 10 x 1,000 frames in turn", LongAnimeSets, 0, 0,
+     ListsOfWork(2 * (kPlainCommandNs + kAnimeSetStepNs * 10 * 1'001)),
+     ListsOfWork(2 * (kPlainCommandNs + kAnimeSetStepNs * 10 * 1'001))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GetItemWeights, ::testing::ValuesIn(kWeightCases));

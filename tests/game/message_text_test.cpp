@@ -1,8 +1,13 @@
 // The texts of message windows: variable codes replaced by the values of
 // common and stage variables, and the size a text takes in the message font.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "display_objects_env.h"
+#include "base/number_text.h"
 #include "game/message_window.h"
 
 namespace {
@@ -95,6 +100,91 @@ TEST_F(MessageText, SubstitutesTheVariableCodesOfAText) {
     std::string text = c.text;
     SubstituteVariables(text);
     EXPECT_EQ(text, c.expected) << c.what;
+  }
+  EXPECT_TRUE(world.events.Texts(EventKind::Log).empty());
+}
+
+// The replacement as it was made in place, kept plainly as the reference
+// of the one pass: each code read where it stands and its value written
+// over it, the rest of the text moved, the scan going on after the value.
+std::string ReplacedCodeByCodeInPlace(std::string text, const cVector<int32_t>& stageVars) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      i += i + 1 < text.size() ? 2 : 1;
+      continue;
+    }
+    if (b != '#') {
+      ++i;
+      continue;
+    }
+    bool common = false, stage = false, number = false, width = false, plus = false, zero = false;
+    int64_t n = 0;
+    int digits = 0;
+    size_t end = i + 1;
+    for (; end < text.size(); ++end) {
+      const char c = text[end];
+      const bool digit = c >= '0' && c <= '9';
+      if (!width && digit) {
+        n = std::min<int64_t>(n * 10 + (c - '0'), 256);
+        number = true;
+      } else if (!width && (c == 'C' || c == 'c')) {
+        common = true;
+      } else if (!width && (c == 'S' || c == 's')) {
+        stage = true;
+      } else if (!width && c == '_') {
+        width = true;
+      } else if (width && digit) {
+        digits = c - '0';
+      } else if (width && (c == 'P' || c == 'p')) {
+        plus = true;
+      } else if (width && (c == 'Z' || c == 'z')) {
+        zero = true;
+      } else {
+        break;
+      }
+    }
+    if (end < text.size() && text[end] == '.') ++end;
+    if (!number || n < 1 || n >= 256 || (!common && !stage)) {
+      i = end;
+      continue;
+    }
+    const int32_t v = common ? PlayData.m_vCommonVar[static_cast<size_t>(n)] : stageVars[static_cast<size_t>(n)];
+    std::string value;
+    IntToText(value, v, digits, zero, plus);
+    text.replace(i, end - i, value);
+    i += value.size();
+  }
+  return text;
+}
+
+// Long texts of many codes, joined from the cases above (codes at the
+// ends of each, lead bytes meeting the next one's first byte), back to back
+// by the thousand, among double-byte characters, with values longer and
+// shorter than their codes: each comes out as the replacement in place
+// gives it.
+TEST_F(MessageText, LongTextsOfManyCodesComeOutAsReplacingEachInPlaceGives) {
+  const char* const pieces[] = {
+      "#C5",      "#c5 and #s2", "HP #S5!",  "#5S",       "#S5C",    "#C005",   "#C255",      "#C5_4.",
+      "#C5_4Z.",  "#C5_24.",     "#C5_42.",  "#C1_1.",    "#C5_P.",  "#C5_z4p", "#C5P.",      "#C5Z4",
+      "#C5.5",    "#C5x",        "#C5_3..",  "#C5__3",    "#S2_3Z",  "#C6_3Z.", "#C7",        "#C8_9Z.",
+      "#5.",      "#C.",         "#C0",      "#C256",     "#X5",     "#_3.",    "ab#",        "#",
+      "##C5",     "#C5#",        "\x81#C5",  "\x82\xA0#C5", "#C5\x81", "\x82",  "text",       "\x83\x5C#S5"};
+  std::string joined, reversed, thousands, mixed, grown, shrunk;
+  for (const char* piece : pieces) joined += piece;
+  for (size_t i = std::size(pieces); i-- > 0;) reversed += pieces[i];
+  for (int i = 0; i < 5000; ++i) thousands += i % 3 ? "#C5" : "#S2.";
+  for (int i = 0; i < 2000; ++i) mixed += i % 2 ? "\x82\xA0#C1_9Z." : "\x88\xA4#S5_P";
+  mixed += "\x82";
+  for (int i = 0; i < 3000; ++i) grown += "#C8";
+  for (int i = 0; i < 3000; ++i) shrunk += "#C005_0.";
+  const std::string texts[] = {joined, reversed, thousands, mixed, grown, shrunk, joined + thousands + "#",
+                               "#C5" + reversed + mixed + "#S5"};
+  for (const std::string& text : texts) {
+    std::string substituted = text;
+    SubstituteVariables(substituted);
+    EXPECT_EQ(substituted, ReplacedCodeByCodeInPlace(text, world.Scene().m_vStageVars)) << text.substr(0, 60);
   }
   EXPECT_TRUE(world.events.Texts(EventKind::Log).empty());
 }

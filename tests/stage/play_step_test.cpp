@@ -700,6 +700,72 @@ TEST_F(PlayStep, AnOperationThatWaitsIsNotOvertakenByTheHeldFlowsNextRun) {
   EXPECT_EQ(sounds, expected) << Runs(sounds);
 }
 
+// Operations on a held flow that wait on the line are counted in the
+// frame's work as the get-items are, and a frame runs them up to its share:
+// the rest wait, in order, for the frames that follow, the flow held until
+// the last is made, and what waits behind them comes after them. The
+// flows are those of the last of 1,000 characters, each operation's turn
+// looking it up past all the others: A gets item 1 until the share and
+// plays sound 7; B pauses and resumes A in turn, some two and a half
+// frames' shares of turns; C gets item 2 five times.
+TEST_F(PlayStep, OperationsOnAHeldFlowTakeTheirTurnsUpToAFramesShareInOrder) {
+  FreshStageWithSoundingItem();
+  CommonPalette.m_vPaletteItem.resize(3);
+  CommonPalette.m_vPaletteItem[2].m_vCommands = DearSoundList(6);
+  AddHero({1, 1});
+  for (int i = 0; i < 999; ++i) world.AddChara(CharaDef().Hp(10), {8, 1});
+  const int64_t turnWork = kFlowOpTurnNs + kLookedUpCharaNs * 1001;
+  const int ops = static_cast<int>(5 * GETITEM_FRAME_WORK / 2 / turnWork) / 2 * 2;
+  const int gets = ListsInFrameShare(DearSoundList(5)) + 10;
+  FlowDef a = GettingFlow(gets, {CommandDef(ACTCMDTYPE_PLAY_SE).Param(0, 7).NoWait()}).Id(1);
+  const auto onA = [](int op) {
+    return CommandDef(ACTCMDTYPE_FLOW_OPERATION).Param(0, op).Param(1, FLOWOPTARGET_BY_ID).Param(2, 1).NoWait();
+  };
+  FlowDef b;
+  b.Command(LoopDef(ops / 2, 2))
+      .Command(onA(FLOWOP_PAUSE))
+      .Command(onA(FLOWOP_RESUME))
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  FlowDef c;
+  c.Command(LoopDef(5, 1))
+      .Command(CommandDef(ACTCMDTYPE_GET_ITEM).Param(0, 0).Param(1, 2).NoWait())
+      .Command(CommandDef(ACTCMDTYPE_WAIT).UseTime(9999));
+  cChara& owner = world.AddChara(CharaDef().Hp(10).Flow(a.Def()).Flow(b.Def()).Flow(c.Def()), {8, 1});
+  ASSERT_EQ(&CharaList.back(), &owner);
+  const cFlowInstance& held = owner.m_vFlows[0];
+
+  std::vector<std::string> sounds;  // the items' and A's, in order
+  std::vector<int> waiting;         // operations still waiting after each frame
+  int frameOfLastOp = -1, frameOfFirstC = -1;
+  for (int frame = 0; frame < 8 && (frame < 2 || !scene.m_GetItemWaits.Empty()); ++frame) {
+    Frame();
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_LT(scene.m_GetItemWaits.FrameWork(), GETITEM_FRAME_WORK + GetItemListWork(DearSoundList(5)))
+        << "the last turn began below the share";
+    waiting.push_back(held.m_nOpsWaiting);
+    // Made in order from the first: a PAUSE, then a RESUME, and so on.
+    EXPECT_EQ(held.m_bPaused, (ops - held.m_nOpsWaiting) % 2);
+    if (frame > 0 && held.m_nOpsWaiting == 0 && frameOfLastOp < 0) frameOfLastOp = frame;
+    for (const std::string& sound : Sounds()) {
+      if (sound == "22" && frameOfFirstC < 0) frameOfFirstC = frame;
+      if (sound == "21" || sound == "22" || sound == "23") sounds.push_back(sound);
+    }
+  }
+  EXPECT_TRUE(scene.m_GetItemWaits.Empty());
+  ASSERT_GE(waiting.size(), 4u);
+  EXPECT_EQ(waiting[0], ops) << "all of them wait behind A's get-item";
+  EXPECT_GT(waiting[1], 0) << "the first frame of the line runs up to its share";
+  EXPECT_LT(waiting[1], ops);
+  EXPECT_GT(waiting[2], 0);
+  EXPECT_LT(waiting[2], waiting[1]);
+  EXPECT_GE(frameOfLastOp, 3);
+  EXPECT_GE(frameOfFirstC, frameOfLastOp) << "C's get-items wait behind the operations";
+  std::vector<std::string> expected(static_cast<size_t>(gets), "21");
+  expected.push_back("23");
+  expected.insert(expected.end(), 5, "22");
+  EXPECT_EQ(sounds, expected) << Runs(sounds);
+}
+
 namespace {
 
 // What play came to: the frames played, how it ended, the hero's HP and
