@@ -214,6 +214,31 @@ TEST_F(ListBounds, PicturesNamedByAnIdGiveNoWay) {
   EXPECT_EQ(ReportLinesWith("Pictures: "), 0);
 }
 
+// A flow's LOOP over one picture at one place until the stage ends: past
+// the bound the last picture stands for each new one, alike to it, so
+// that no image is loaded for them and nothing is told.
+TEST_F(ListBounds, ARunawayOfOnePictureAtOnePlaceLoadsNoMorePastTheBound) {
+  for (const int layer : {0, 1}) {
+    SCOPED_TRACE(layer);
+    const ListBoundFor limit(STAGELIST_PICTURES, kListBound);
+    cHero& hero = HeroWith({LoopDef(20000, 1), CommandDef(ACTCMDTYPE_SHOW_PICTURE)
+                                                   .Param(0, 1)
+                                                   .Param(6, layer)
+                                                   .Param(7, 100)
+                                                   .Param(8, 1)
+                                                   .Param(11, 1)
+                                                   .NoWait()});
+    const int64_t stood = world.Scene().m_PictureWay.Gave(0);
+    testsupport::PlayFlowFrames(world, 1, {&hero});
+    EXPECT_EQ(world.Scene().m_Pictures.Size(), kListBound);
+    EXPECT_EQ(Off_Picture.size(), static_cast<size_t>(kListBound));
+    EXPECT_EQ(world.Scene().m_PictureWay.Gave(0) - stood, 20000 - kListBound);
+    EXPECT_EQ(ReportLinesWith("Pictures: "), 0);
+    CmdShowPicture(hero, CommandDef(ACTCMDTYPE_SHOW_PICTURE));
+    Player.clear();
+  }
+}
+
 namespace {
 
 // Animation n of the database shows cell 10 + n first: the attached
