@@ -26,8 +26,11 @@
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
 // first frame whose get-items reach the share, and the longest frame); and
-// [status, music] of each song the music rows start; and lists whose
-// commands cost what their records or texts hold.
+// [status, music] of each song the music rows start; lists whose
+// commands cost what their records or texts hold; and the look-ups by ID
+// among many shown entries: [status, close window ID 9] with 100, 1,000 and
+// 20,000 windows on the stage, [status, message with ID 9] with 20,000, and
+// [status, picture off by ID 9] with 1,000 and 4,096 pictures.
 //
 // LineTurns/<shape>: the stage's line holding flow operations on held
 // flows, its turns run as a frame of play runs them first: the turns the
@@ -56,6 +59,7 @@
 #include "game/action_commands.h"
 #include "game/block_charas.h"
 #include "game/characters.h"
+#include "game/display_commands.h"
 #include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/get_item_work.h"
@@ -281,6 +285,42 @@ struct CommandStage {
 
 cEdCommand StatusOp(std::initializer_list<int32_t> params) { return Item(ITEMCMDTYPE_STATUS_OP, params); }
 
+// What stands on the stage before a row runs: `windows` message windows of
+// one letter and `pictures` pictures of 64 x 64, each by an ID of 100 and
+// on, none of ID 9.
+void ShowOnStage(cSceneStageData& scene, int windows, int pictures) {
+  for (int i = 0; i < windows; ++i)
+    scene.m_Messages.emplace(scene.m_Messages.end(), MESSAGEMODE_TEXT, "W", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                             MESSAGEDISPLAY_STAGE, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100 + i);
+  cEdCommand picture = Item(ITEMCMDTYPE_SHOW_PICTURE, {1});
+  picture.m_vParams[7] = 100;
+  picture.m_vParams[8] = 1;
+  picture.m_vParams[12] = 1;
+  for (int i = 0; i < pictures; ++i) {
+    picture.m_vParams[13] = 100 + i;
+    CmdShowPicture(Player[0], picture);
+  }
+}
+
+// The message command on window ID 9: closing it, or showing "AB" in it.
+cEdCommand WindowNine(int bClose) {
+  cEdCommand message = Item(ITEMCMDTYPE_MESSAGE, {});
+  message.m_vParams[6] = 1;
+  message.m_vParams[12] = 1;
+  message.m_vParams[13] = 9;
+  message.m_vParams[15] = bClose;
+  message.m_strText = "AB";
+  return message;
+}
+
+// The picture command closing picture ID 9.
+cEdCommand PictureNineOff() {
+  cEdCommand picture = Item(ITEMCMDTYPE_SHOW_PICTURE, {0});
+  picture.m_vParams[12] = 1;
+  picture.m_vParams[13] = 9;
+  return picture;
+}
+
 cEdCommand Code(int terms) {
   cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
   code.m_strText = "S1 = S1";
@@ -485,6 +525,8 @@ struct CommandRow {
   int keep = 0;    // the windows stay from run to run, each in memory of its own
   const char* song = kMidiSong;  // what the music command starts
   int turns = 0;   // every second copy names the next record (parameter 0 + 1)
+  int windows = 0;   // message windows on the stage (ShowOnStage)
+  int pictures = 0;  // pictures on the stage
 };
 
 const CommandRow kCommandRows[] = {
@@ -562,6 +604,9 @@ const CommandRow kCommandRows[] = {
     {"flow change: DELETE an ID none holds, the hero holding 65,536 flows", DeleteAmongFlows, 0, 0, 100},
     {"flow change: REPLACE the first of the hero's 65,536 flows", ReplaceFirstOfFlows, 0, 0, 20},
     {"game wait of 0", [] { return Item(ITEMCMDTYPE_GAME_WAIT, {0}); }},
+    {"message: close window ID 9 among 20,000 windows", [] { return WindowNine(1); }, 0, 0, kCopies, kSoftware16, 0,
+     0, kMidiSong, 0, 20000},
+    {"picture: off by ID 9 among 4,096 pictures", PictureNineOff, 0, 0, kCopies, kSoftware16, 0, 0, kMidiSong, 0, 0, 4096},
 };
 
 void ItemCommandWork(benchmark::State& state) {
@@ -581,6 +626,7 @@ void ItemCommandWork(benchmark::State& state) {
     std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     if (row.turns)
       for (size_t i = 1; i < copies.size(); i += 2) ++copies[i].m_vParams[0];
+    ShowOnStage(scene, row.windows, row.pictures);
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
@@ -658,6 +704,8 @@ struct ShapeRow {
   int charas = 0;  // played with 0, 200 and 1,000 characters too
   const char* song = nullptr;  // what a music command starts
   int heroFlows = 0;  // the hero holds so many idle flows after the one that asks
+  std::vector<int> windows = {};   // played with these numbers of windows on the stage (ShowOnStage)
+  std::vector<int> pictures = {};  // and of pictures
 };
 
 const ShapeRow kShapeRows[] = {
@@ -705,16 +753,28 @@ const ShapeRow kShapeRows[] = {
     {"[status, DELETE an ID none holds], the hero holding 65,536 flows",
      [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7})}; }, 0, kSoftware16, 0,
      0, 65535},
+    {"[status, close window ID 9]", [] { return cCommandList{CountOne(), WindowNine(1)}; }, 0, kSoftware16, 0, 0,
+     nullptr, 0, {100, 1000, 20000}},
+    {"[status, message with ID 9]", [] { return cCommandList{CountOne(), WindowNine(0)}; }, 0, kSoftware16, 0, 0,
+     nullptr, 0, {20000}},
+    {"[status, picture off by ID 9]", [] { return cCommandList{CountOne(), PictureNineOff()}; }, 0, kSoftware16, 0, 0,
+     nullptr, 0, {}, {1000, 4096}},
 };
 
 // Each shape with no character on the stage, and those that look at
-// characters with 200 and 1,000 too.
+// characters with 200 and 1,000 too; those that look up a window or a
+// picture with the numbers of them they name (the third argument: windows,
+// or pictures when negative).
 void ShapeArgs(benchmark::internal::Benchmark* b) {
   for (int i = 0; i < static_cast<int>(std::size(kShapeRows)); ++i) {
-    b->Args({i, 0});
-    if (!kShapeRows[i].charas) continue;
-    b->Args({i, 200});
-    b->Args({i, 1000});
+    const ShapeRow& row = kShapeRows[i];
+    for (int n : row.windows) b->Args({i, 0, n});
+    for (int n : row.pictures) b->Args({i, 0, -n});
+    if (!row.windows.empty() || !row.pictures.empty()) continue;
+    b->Args({i, 0, 0});
+    if (!row.charas) continue;
+    b->Args({i, 200, 0});
+    b->Args({i, 1000, 0});
   }
 }
 
@@ -725,6 +785,8 @@ constexpr int kFeedingFrames = 60;
 void FrameAtTheShare(benchmark::State& state) {
   const ShapeRow& row = kShapeRows[state.range(0)];
   const int charas = static_cast<int>(state.range(1));
+  const int windows = state.range(2) > 0 ? static_cast<int>(state.range(2)) : 0;
+  const int pictures = state.range(2) < 0 ? static_cast<int>(-state.range(2)) : 0;
   CountingMainWindow mainWindow(true, true);
   std::unique_ptr<MusicBox> music;
   if (row.song) {
@@ -741,6 +803,7 @@ void FrameAtTheShare(benchmark::State& state) {
     state.PauseTiming();
     CommandStage stage(charas, row.display, row.blocks, row.song ? row.song : kMidiSong);
     cSceneStageData& scene = stage.scene;
+    ShowOnStage(scene, windows, pictures);
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
     cHero& hero = Player[0];
     cEdFlow asks = FeedingList()[1].m_vFlows[0];
@@ -772,9 +835,13 @@ void FrameAtTheShare(benchmark::State& state) {
     scene.m_lpCurChara = nullptr;
     state.ResumeTiming();
   }
-  char label[200];
-  std::snprintf(label, sizeof label, "%s, %d characters: %lld lists given in frame %d (reference 40 ms of a 50 ms frame)",
-                row.name, charas, static_cast<long long>(given), frame);
+  char label[256];
+  char shown[64] = "";
+  if (windows) std::snprintf(shown, sizeof shown, ", %d windows", windows);
+  if (pictures) std::snprintf(shown, sizeof shown, ", %d pictures", pictures);
+  std::snprintf(label, sizeof label,
+                "%s, %d characters%s: %lld lists given in frame %d (reference 40 ms of a 50 ms frame)", row.name, charas,
+                shown, static_cast<long long>(given), frame);
   state.SetLabel(label);
   state.counters["lists"] = static_cast<double>(given);
   state.counters["frame_ms"] = ms;

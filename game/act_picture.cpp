@@ -3,6 +3,7 @@
 // Off_PictureDef), found again by its ID, that may stop the game.
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "base/boxes.h"
 #include "base/report_log.h"
@@ -42,46 +43,42 @@ void ClearPictures(cSceneStageData& stage) {
   stage.m_Pictures.clear();
 }
 
-// The position in m_Pictures of the picture with that ID; -1 when none.
-int FindPictureById(const cList<cPictureInstance>& list, int id) {
-  int i = 0;
-  for (const cPictureInstance& picture : list) {
-    if (picture.m_bUseId && picture.m_nPictureId == id) return i;
-    ++i;
+// Where a new picture's image goes in Off_Picture and Off_PictureDef: at
+// the place of the image of the picture it goes before (`next`), or at the
+// end.
+void PictureImagePlace(cSceneStageData& stage, cPictureList::iterator next, cList<DDSURFACEDATA>::iterator& image,
+                cList<DDSURFACEDEF>::iterator& def) {
+  image = Off_Picture.end();
+  def = Off_PictureDef.end();
+  if (next == stage.m_Pictures.end()) return;
+  if (next->m_bHasImage) {
+    image = next->m_itImage;
+    def = next->m_itImageDef;
+    return;
   }
-  return -1;
+  // One made without the picture command pairs by its place in the list.
+  image = Off_Picture.begin();
+  def = Off_PictureDef.begin();
+  for (auto at = stage.m_Pictures.begin(); at != next && image != Off_Picture.end(); ++at) {
+    ++image;
+    if (def != Off_PictureDef.end()) ++def;
+  }
 }
 
-// The dots the shown pictures' images hold.
-int64_t PictureDots() {
-  int64_t dots = 0;
-  for (const DDSURFACEDATA& surface : Off_Picture) dots += int64_t{surface.nWidth} * surface.nHeight;
-  return dots;
-}
-
-// The pictures' number and dots when a new one was last refused for its
-// dots: until one is added or taken away, the next are refused without
-// adding up the list again (a runaway asks millions of times a run).
-struct DOTSREFUSED {
-  size_t nPictures = SIZE_MAX;
-  int32_t nBound = 0;
-  int64_t nDots = 0;
-};
-DOTSREFUSED dotsRefused;
-
-bool DotsRoom(const cCharaBase& chara) {
-  const size_t pictures = Off_Picture.size();
-  const int32_t bound = ListLimits.nMax[STAGELIST_PICTURE_DOTS];
-  const bool same = pictures == dotsRefused.nPictures && bound == dotsRefused.nBound;
-  const int64_t dots = same ? dotsRefused.nDots : PictureDots();
-  if (ListTakesOne(STAGELIST_PICTURE_DOTS, dots, chara)) return true;
-  dotsRefused = {pictures, bound, dots};
-  return false;
-}
-
-template <class T>
-typename cList<T>::iterator Nth(cList<T>& list, int n) {
-  return n < 0 || static_cast<size_t>(n) >= list.size() ? list.end() : std::next(list.begin(), n);
+// The report of pictures that gave way for a new one past `bound`: a debug
+// line a frame, and when shown ones gave way, the bound's report line once
+// a start of the stage.
+void TellPicturesGaveWay(int gave, int bound, cCharaBase& chara) {
+  if (gave & GAVEWAY_VISIBLE) {
+    ListTakesOne(bound, ListLimits.nMax[bound], chara);
+    return;
+  }
+  static int32_t told = -1;
+  const int32_t frame = StageData().m_nFrameCount;
+  if (!DebugLogEnabled() || told == frame) return;
+  told = frame;
+  DebugLogPrintf("Pictures: chara %d: hidden pictures gave way for a new one, %d held", chara.m_nId,
+                 StageData().m_Pictures.Size());
 }
 
 }  // namespace
@@ -96,30 +93,67 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
     return;
   }
 
-  int at = -1;  // where the new picture goes; -1 at the end
+  auto next = stage.m_Pictures.end();  // the new picture goes before it
+  bool replaces = false;
   if (bUseId) {
-    const int found = FindPictureById(stage.m_Pictures, p(13));
-    if (found >= 0) {
-      stage.RemovePicture(&*Nth(stage.m_Pictures, found));
+    const auto found = stage.m_Pictures.Find(p(13));
+    if (found != stage.m_Pictures.end()) {
+      next = std::next(found);
+      stage.RemovePicture(&*found);
       if (number == 0) return;
-      at = found;
+      replaces = true;
     } else if (number == 0) {
       return;
     }
   }
-  // One that takes a shown one's place always fits; past the stage's bound
-  // a new one is refused before its image is loaded.
-  if (at < 0 && (!ListTakesOne(STAGELIST_PICTURES, stage.m_Pictures.Size(), chara) || !DotsRoom(chara))) return;
 
   const cEdPicture& def = Database.m_vPicture.At(number);  // a bad number is reported; entry 0 stands in
   const int zoom = p(7);
+  const int frames = p(14) ? 1 : SaturatedTicks(p(9), TICKS_PER_TENTH);
+  const bool waited = p(10) && (p(8) == 0 || p(8) == 2);
+  // Past the stage's bounds the newest shows all the same. One that takes
+  // a shown one's place fits as it is; for another, when the last picture
+  // shows it already, that one stands for it (the older of two alike gives
+  // way, hidden under the newer) and no image is loaded; else older
+  // pictures give way for it.
+  int full = -1;  // the bound the new one meets
+  if (!replaces && !PictureRoom(stage)) {
+    const int bound = stage.m_Pictures.Size() >= ListLimits.nMax[STAGELIST_PICTURES] ? STAGELIST_PICTURES
+                                                                                     : STAGELIST_PICTURE_DOTS;
+    if (!bUseId && !waited && !stage.m_Pictures.empty() && stage.m_Pictures.back().m_bHasImage) {
+      const cPictureInstance& last = stage.m_Pictures.back();
+      const DDSURFACEDATA& image = *last.m_itImage;
+      if (image.szFileName == def.m_strFile) {
+        const int w = PercentRound(image.nWidth, zoom);
+        const int h = PercentRound(image.nHeight, zoom);
+        double x = 0, y = 0;
+        GetDisplayPosition(x, y, w, h, chara, p(1), p(2), p(3), p(4), p(5));
+        cPictureInstance again;
+        again.Init(number, x, y, w, h, p(11), p(6), zoom, p(8), frames, p(10), bUseId, p(13));
+        again.m_bHasImage = 1;
+        again.m_itImage = last.m_itImage;
+        again.m_itImageDef = last.m_itImageDef;
+        if (SamePicture(again, last)) {
+          CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{image.nWidth} * image.nHeight);
+          stage.m_PictureWay.StoodFor();
+          TellPicturesGaveWay(GAVEWAY_HIDDEN, bound, chara);
+          return;
+        }
+      }
+    }
+    full = bound;
+  }
+
   DDSURFACEDEF surfaceDef;
   surfaceDef.szFileName = def.m_strFile;
   surfaceDef.bColorKey = 1;
   surfaceDef.nDTMemType = PictureMemType(zoom);
-  DDSURFACEDATA* surface = &*Off_Picture.emplace(Nth(Off_Picture, at));
-  dotsRefused = DOTSREFUSED();
-  Off_PictureDef.insert(Nth(Off_PictureDef, at), surfaceDef);
+  cList<DDSURFACEDATA>::iterator imageAt;
+  cList<DDSURFACEDEF>::iterator defAt;
+  PictureImagePlace(stage, next, imageAt, defAt);
+  const auto image = Off_Picture.emplace(imageAt);
+  const auto imageDef = Off_PictureDef.insert(defAt, surfaceDef);
+  DDSURFACEDATA* surface = &*image;
   surface->szFileName = def.m_strFile;
   if (DDCreateSurfaceFromFile(surface, def.m_strFile.c_str(), 1, nBpp, 0, surfaceDef.nDTMemType, nullptr, 0, 0, 0,
                               0) != 0) {
@@ -127,18 +161,31 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
     ErrorBoxPrintf(kLoadFailed, def.m_strFile.c_str());
     ReportPrintf(kLoadFailed, def.m_strFile.c_str());
     PostCloseMessage(hWndMain.load());
-    DDEraseSurface(Off_Picture, Off_PictureDef, surface);
+    DDEraseSurfaceAt(Off_Picture, Off_PictureDef, image, imageDef);
     return;
   }
 
-  CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{surface->nWidth} * surface->nHeight);
+  const int64_t dots = int64_t{surface->nWidth} * surface->nHeight;
+  CountGetItemWork(kPictureNs + kPictureDotNs * dots);
   const int w = PercentRound(surface->nWidth, zoom);
   const int h = PercentRound(surface->nHeight, zoom);
   double x = 0, y = 0;
   GetDisplayPosition(x, y, w, h, chara, p(1), p(2), p(3), p(4), p(5));
-  const int frames = p(14) ? 1 : SaturatedTicks(p(9), TICKS_PER_TENTH);
-  cPictureInstance& picture = *stage.m_Pictures.emplace(Nth(stage.m_Pictures, at));
-  picture.Init(number, x, y, w, h, p(11), p(6), zoom, p(8), frames, p(10), bUseId, p(13));
+  // Made whole before it joins the list, whose index reads its ID then.
+  cPictureInstance made;
+  made.Init(number, x, y, w, h, p(11), p(6), zoom, p(8), frames, p(10), bUseId, p(13));
+  made.m_bHasImage = 1;
+  made.m_itImage = image;
+  made.m_itImageDef = imageDef;
+  made.m_DotsShare.Hold(dots);
+  cPictureInstance& picture = *stage.m_Pictures.insert(next, std::move(made));
+  if (PictureCanGo(picture) && next == stage.m_Pictures.end()) PictureJoined(stage, picture);
+  // Older pictures give way for it, first those it or another hides; what
+  // still does not fit shows all the same.
+  if (full >= 0) {
+    const int gave = MakePictureRoom(stage, picture, dots);
+    if (gave != GAVEWAY_NONE) TellPicturesGaveWay(gave, full, chara);
+  }
 
   if (!p(10)) return;
   switch (p(8)) {

@@ -45,7 +45,8 @@ int64_t ItemCommandWork(const cEdCommand& command) {
     case ITEMCMDTYPE_FLOW_CHANGE:
       return FlowChangeWork(command);
     case ITEMCMDTYPE_MESSAGE:
-      // One that closes a window measures nothing.
+      // One that closes a window measures nothing, and finds it through
+      // the index.
       if (CmdParam(command, kMessageCloseParam)) return kPlainCommandNs;
       return kMessageNs + kMessageByteNs * static_cast<int64_t>(command.m_strText.size());
     case ITEMCMDTYPE_RUN_CODE:

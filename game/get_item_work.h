@@ -33,7 +33,14 @@ constexpr int64_t GETITEM_FRAME_WORK = 40'000'000;
 // sound] row, 130 ns of the game thread's a get-item a flow asks for).
 constexpr int64_t kGetItemListNs = 100;
 // A command that only sets a value or two ("status: stage variable + 1",
-// "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns).
+// "status 2", "graphic", "background", "arrange", "LOOP": 15 to 25 ns), or
+// that finds a window or a picture by its ID through the lists' index and
+// closes it or finds none, whatever the lists hold ("message: close window
+// ID 9 among 20,000 windows", "picture: off by ID 9 among 4,096 pictures":
+// 60 and 200 ns on a machine busy with other work; FrameAtTheShare's
+// [status, close window ID 9] with 100 to 20,000 windows and [status,
+// picture off by ID 9] with 1,000 and 4,096 pictures, 150 to 190 ns of the
+// game thread's a list in its frame).
 constexpr int64_t kPlainCommandNs = 30;
 // A command that starts something that lives on (an animation, an effect,
 // a colour tone, a warp that tests the map's cells; its block characters

@@ -2,16 +2,17 @@
 #include "game/message_budget.h"
 
 #include "base/report_log.h"
+#include "game/stage_data.h"
 
 namespace {
 
-// The running stage's windows: what they hold, which start of the stage
-// (each set-up begins one), whether a refusal is in the report log, and the
-// stage's name.
+// Whether a refusal and a giving way of a visible window are in the report
+// log for this start of the stage, and the stage's name.
 struct STAGEMESSAGES {
-  int64_t nHeld = 0;
-  int32_t nStage = 0;
-  int32_t bTold = 0;
+  STAGETALLY tally;
+  int32_t bToldRefused = 0;
+  int32_t bToldGaveWay = 0;
+  int32_t nDebugFrame = -1;  // the frame whose giving way is in the debug log
   std::string strStage;
 };
 STAGEMESSAGES stageMessages;
@@ -20,48 +21,44 @@ STAGEMESSAGES stageMessages;
 
 int64_t MessageBudgetBytes = STAGE_MESSAGE_BYTES;
 
+STAGETALLY& MessageTally() { return stageMessages.tally; }
+
 void BeginStageMessages(const std::string& stage) {
-  ++stageMessages.nStage;
-  stageMessages.nHeld = 0;
-  stageMessages.bTold = 0;
+  ++stageMessages.tally.nStage;
+  stageMessages.tally.nHeld = 0;
+  stageMessages.bToldRefused = 0;
+  stageMessages.bToldGaveWay = 0;
+  stageMessages.nDebugFrame = -1;
   stageMessages.strStage = stage;
 }
 
-int64_t StageMessageBytes() { return stageMessages.nHeld; }
+int64_t StageMessageBytes() { return stageMessages.tally.nHeld; }
 
-bool StageMessageRoom(int64_t bytes) { return bytes <= MessageBudgetBytes - stageMessages.nHeld; }
+bool StageMessageRoom(int64_t bytes) { return bytes <= MessageBudgetBytes - stageMessages.tally.nHeld; }
 
 void TellMessageRefused(const std::string& owner, int64_t bytes) {
   DebugLogPrintf("CmdMessage: %s: a window of %lld bytes not shown, %lld held", owner.c_str(),
-                 static_cast<long long>(bytes), static_cast<long long>(stageMessages.nHeld));
-  if (stageMessages.bTold) return;
-  stageMessages.bTold = 1;
+                 static_cast<long long>(bytes), static_cast<long long>(stageMessages.tally.nHeld));
+  if (stageMessages.bToldRefused) return;
+  stageMessages.bToldRefused = 1;
   ReportPrintf("CmdMessage: stage \"%s\", %s: windows not shown, for the stage's message windows may hold %lld bytes",
                stageMessages.strStage.c_str(), owner.c_str(), static_cast<long long>(MessageBudgetBytes));
 }
 
-cMessageShare& cMessageShare::operator=(const cMessageShare& other) {
-  if (this != &other) Hold(other.m_nBytes);
-  return *this;
-}
-
-cMessageShare& cMessageShare::operator=(cMessageShare&& other) noexcept {
-  if (this == &other) return *this;
-  Give();
-  m_nBytes = other.m_nBytes;
-  m_nStage = other.m_nStage;
-  other.m_nBytes = 0;
-  return *this;
-}
-
-void cMessageShare::Take(int64_t bytes) {
-  m_nStage = stageMessages.nStage;
-  m_nBytes = bytes;
-  stageMessages.nHeld += bytes;
-}
-
-void cMessageShare::Give() {
-  // What an earlier start held went with its budget.
-  if (m_nStage == stageMessages.nStage) stageMessages.nHeld -= m_nBytes;
-  m_nBytes = 0;
+void TellMessagesGaveWay(const std::function<std::string()>& owner, int bVisible) {
+  // A runaway's windows give way millions of times: a debug line a frame.
+  const bool report = bVisible && !stageMessages.bToldGaveWay;
+  const int32_t frame = StageData().m_nFrameCount;
+  const bool debug = DebugLogEnabled() && stageMessages.nDebugFrame != frame;
+  if (!report && !debug) return;
+  stageMessages.nDebugFrame = frame;
+  const std::string who = owner();
+  if (debug) DebugLogPrintf("CmdMessage: %s: %s windows gave way for a new one, %lld held", who.c_str(),
+                 bVisible ? "shown" : "hidden", static_cast<long long>(stageMessages.tally.nHeld));
+  if (!report) return;
+  stageMessages.bToldGaveWay = 1;
+  ReportPrintf(
+      "CmdMessage: stage \"%s\", %s: the oldest shown windows gave way for new ones, for the stage's message windows "
+      "may hold %lld bytes",
+      stageMessages.strStage.c_str(), who.c_str(), static_cast<long long>(MessageBudgetBytes));
 }

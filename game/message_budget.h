@@ -3,13 +3,21 @@
 // surfaces, each counted by the cells of its text (MessageCellDots) at 4
 // bytes a dot, the dearest surface the displays make, so that the same
 // windows fit on every machine and display whatever face stands in for the
-// message font. A window that does not fit is not shown: the message
-// command that made it does nothing more, and the report log names the
-// first such window of a start of the stage. A window holds its share while
-// it has its surface; one taken again in place keeps it, one replaced,
-// closed or gone with the stage gives it back.
+// message font. The newest window always shows, on top: when it does not
+// fit, older windows give way (message_give_way.h), first those that can no
+// longer be seen, then, only if that is not enough, the oldest that nothing
+// waits on and no ID names; if what is left still does not fit, it shows
+// all the same. Only a window that alone holds more than the whole budget
+// is not shown (no surface of such a size is made): the message command
+// that made it does nothing more, and the report log names the first such
+// window of a start of the stage. A window holds its share while it has its
+// surface; one taken again in place keeps it, one replaced, closed, given
+// way or gone with the stage gives it back.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "game/stage_tally.h"
 
 // Sized from drawing: the windows a stage holds may all stand on the
 // screen, and every frame draws each of them. A window's dot costs 1.9 ns
@@ -32,35 +40,18 @@ void BeginStageMessages(const std::string& stage);
 int64_t StageMessageBytes();
 // Whether `bytes` more fit.
 bool StageMessageRoom(int64_t bytes);
-// A window of `bytes` not shown for the budget, made by what `owner` names
-// (the character and the flow, or the item list): a debug-log line each
-// time, a report-log line the first time of a start of the stage.
+// A window of `bytes`, more than the whole budget, not shown, made by what
+// `owner` names (the character and the flow, or the item list): a debug-log
+// line each time, a report-log line the first time of a start of the stage.
 void TellMessageRefused(const std::string& owner, int64_t bytes);
+// Shown windows gave way for a new one of what `owner` names (asked only
+// when a line is written): a debug-log line each time; when some of them
+// could still be seen (bVisible), a report-log line the first time of a
+// start of the stage.
+void TellMessagesGaveWay(const std::function<std::string()>& owner, int bVisible);
 
-// The share of the running stage's budget that one window's surface holds,
-// given back when the window goes or lets its surface go. A copy of the
-// window takes as much again.
-class cMessageShare {
- public:
-  cMessageShare() = default;
-  cMessageShare(const cMessageShare& other) { Take(other.m_nBytes); }
-  cMessageShare(cMessageShare&& other) noexcept : m_nBytes(other.m_nBytes), m_nStage(other.m_nStage) {
-    other.m_nBytes = 0;
-  }
-  cMessageShare& operator=(const cMessageShare& other);
-  cMessageShare& operator=(cMessageShare&& other) noexcept;
-  ~cMessageShare() { Give(); }
-
-  // Holds `bytes` in place of what it held, past the budget too.
-  void Hold(int64_t bytes) {
-    Give();
-    Take(bytes);
-  }
-  int64_t Bytes() const { return m_nBytes; }
-
- private:
-  void Take(int64_t bytes);
-  void Give();
-  int64_t m_nBytes = 0;
-  int32_t m_nStage = 0;  // the start of the stage it was taken from
-};
+// The tally of the running stage's window bytes.
+STAGETALLY& MessageTally();
+// The share of it that one window's surface holds, given back when the
+// window goes or lets its surface go.
+using cMessageShare = cTallyShare<MessageTally>;

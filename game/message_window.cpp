@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "base/boxes.h"
 #include "base/checked_convert.h"
@@ -14,6 +15,7 @@
 #include "game/stage_data.h"
 #include "media/dd_blit.h"
 #include "media/dd_layer.h"
+#include "media/dd_pixels.h"
 #include "media/font.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
@@ -160,11 +162,15 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
   // every timed or permanent window appear at once.
   m_bOpening = displayMode == MESSAGEDISPLAY_KEY && !bContinue ? 1 : 0;
   m_bRefused = 0;
+  m_bDrawn = 0;
+  m_bSettled = 0;
   if (mode == MESSAGEMODE_TEXT) {
     if (bNoSurface) {
       // The same surface, held at the new text's count.
       if (m_lpSurface) m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
-    } else if (StageMessageRoom(m_nCellDots * kMessageDotBytes)) {
+    } else if (m_nCellDots * kMessageDotBytes <= MessageBudgetBytes) {
+      // Room is made by the one who adds the window (message_give_way.h);
+      // what still does not fit shows all the same.
       CreateSurface();
     } else {
       m_lpSurface = nullptr;
@@ -179,6 +185,7 @@ void cMessageWindow::Init(int mode, const char* text, int iconKind, int iconNumb
 }
 
 int cMessageWindow::Draw(DDSURFACEDATA* surface, int bFrozen) {
+  m_bDrawn = 1;
   // A timed window that does not stop the game pauses its clock while
   // something else freezes play; one that stops it counts in the pause loop.
   if (m_nDisplayMode == MESSAGEDISPLAY_TIME && (m_bStopsGame || !bFrozen)) {
@@ -225,16 +232,7 @@ int cMessageWindow::Draw(DDSURFACEDATA* surface, int bFrozen) {
     y = m_nSavedY;
   }
 
-  if (m_bKeepOnScreen) {
-    if (x < 0)
-      x = 0;
-    else if (x + m_nWidth > 638)
-      x = 640 - int64_t{m_nWidth};
-    if (y < 20)
-      y = 20;
-    else if (y + m_nHeight > 478)
-      y = 480 - int64_t{m_nHeight};
-  }
+  KeepOnScreen(x, y);
 
   switch (m_nMode) {
     case MESSAGEMODE_TEXT: {
@@ -259,6 +257,7 @@ int cMessageWindow::Draw(DDSURFACEDATA* surface, int bFrozen) {
       }
       PlayDrawing->DDBlt(surface, SaturateToInt(x), SaturateToInt(y), m_lpSurface->nWidth, m_lpSurface->nHeight,
                          m_lpSurface, 0, 0, 1);
+      m_bSettled = 1;
       break;
     }
     case MESSAGEMODE_PICKUP:
@@ -274,6 +273,64 @@ int cMessageWindow::Draw(DDSURFACEDATA* surface, int bFrozen) {
       break;
   }
   return 0;
+}
+
+void cMessageWindow::KeepOnScreen(int64_t& x, int64_t& y) const {
+  if (!m_bKeepOnScreen) return;
+  if (x < 0)
+    x = 0;
+  else if (x + m_nWidth > 638)
+    x = 640 - int64_t{m_nWidth};
+  if (y < 20)
+    y = 20;
+  else if (y + m_nHeight > 478)
+    y = 480 - int64_t{m_nHeight};
+}
+
+bool cMessageWindow::Waited() const {
+  return m_bStopsGame && (m_nDisplayMode == MESSAGEDISPLAY_KEY || m_nDisplayMode == MESSAGEDISPLAY_TIME);
+}
+
+bool cMessageWindow::Refreshes() const { return m_bRefresh && m_nRefreshFrames != 0 && m_bSubstitute; }
+
+bool cMessageWindow::PastOpening() const { return !m_bOpening || m_dOpening >= 10; }
+
+bool cMessageWindow::Opaque() const {
+  if (m_nOpaque < 0) m_nOpaque = m_lpSurface && DDSurfaceOpaque(m_lpSurface) ? 1 : 0;
+  return m_nOpaque == 1;
+}
+
+int cMessageWindow::PlaceFrame(int64_t& x, int64_t& y, int64_t& ref) const {
+  ref = 0;
+  const bool follows = m_nPlacement >= 1 && m_nPlacement <= 6;
+  const bool onScreen = m_nPlacement == MESSAGEPLACE_CENTRE || m_nPlacement == MESSAGEPLACE_SCREEN_CELL;
+  if (!follows && !onScreen && m_nPlacement != MESSAGEPLACE_MAP_CELL) return MESSAGEFRAME_NONE;
+  if (onScreen && m_bFixed) {
+    PlacementPosition(x, y);
+    KeepOnScreen(x, y);
+    return MESSAGEFRAME_SCREEN;
+  }
+  if (m_bFixed || onScreen) {
+    // Where it first showed, on the screen or (unfixed) on the stage.
+    if (!m_bPosSaved) return MESSAGEFRAME_NONE;
+    x = m_nSavedX;
+    y = m_nSavedY;
+    if (onScreen) return MESSAGEFRAME_WORLD;
+    KeepOnScreen(x, y);
+    return MESSAGEFRAME_SCREEN;
+  }
+  const int64_t w = m_nWidth, h = m_nHeight;
+  if (m_nPlacement == MESSAGEPLACE_MAP_CELL) {
+    x = int64_t{m_nCellX} * 32 + m_nOffX;
+    y = int64_t{m_nCellY} * 32 + m_nOffY;
+    return MESSAGEFRAME_MAP;
+  }
+  // The terms of PlacementPosition that are the window's own.
+  const int side = (m_nPlacement - 1) % 3;  // above, below, on the centre
+  ref = int64_t{m_nAnchorId} * 4 + side;
+  x = m_nOffX - (w >> 1);
+  y = side == 0 ? m_nOffY - h : side == 1 ? int64_t{m_nOffY} : m_nOffY - (h >> 1);
+  return MESSAGEFRAME_FOLLOW;
 }
 
 bool cMessageWindow::PlacementPosition(int64_t& x, int64_t& y) const {
@@ -427,20 +484,23 @@ void cMessageWindow::CreateSurface() {
     if (total > 0 && uint64_t{free} * 100 / total < 20) bSystemMemory = 1;
   }
   if (!DDAddSurfaceList(Off_Msg, Off_MsgDef, m_nWidth, m_nHeight, 1, bSystemMemory, 0, nullptr)) {
-    DDEraseSurface(Off_Msg, Off_MsgDef, &Off_Msg.back());
+    DDEraseSurfaceAt(Off_Msg, Off_MsgDef, std::prev(Off_Msg.end()), std::prev(Off_MsgDef.end()));
     m_lpSurface = nullptr;
     m_lpSurfaceDef = nullptr;
     PostCloseMessage(hWndMain.load());
     return;
   }
-  m_lpSurface = &Off_Msg.back();
-  m_lpSurfaceDef = &Off_MsgDef.back();
+  m_itSurface = std::prev(Off_Msg.end());
+  m_itSurfaceDef = std::prev(Off_MsgDef.end());
+  m_lpSurface = &*m_itSurface;
+  m_lpSurfaceDef = &*m_itSurfaceDef;
   m_SurfaceShare.Hold(m_nCellDots * kMessageDotBytes);
   CountGetItemWork(m_nCellDots * kMessageMadeDotPs / 1000);
 }
 
 void cMessageWindow::RenderText(DDSURFACEDATA* surface) {
   if (!surface) return;
+  if (surface == m_lpSurface) m_nOpaque = -1;
   CountGetItemWork(m_nCellDots * kMessageFilledDotPs / 1000);
   if (m_bFramed) {
     MessageFont().DrawTextBox(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
@@ -451,7 +511,7 @@ void cMessageWindow::RenderText(DDSURFACEDATA* surface) {
 }
 
 void cMessageWindow::EraseSurface() {
-  if (m_lpSurface) DDEraseSurface(Off_Msg, Off_MsgDef, m_lpSurface);
+  if (m_lpSurface) DDEraseSurfaceAt(Off_Msg, Off_MsgDef, m_itSurface, m_itSurfaceDef);
   m_lpSurface = nullptr;
   m_lpSurfaceDef = nullptr;
   m_SurfaceShare.Hold(0);

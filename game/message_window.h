@@ -13,10 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/container.h"
 #include "game/message_budget.h"
-
-struct DDSURFACEDATA;
-struct DDSURFACEDEF;
+#include "media/dd_surface.h"
 
 // m_nMode.
 constexpr int MESSAGEMODE_WAIT = 0;       // draws nothing
@@ -35,6 +34,16 @@ constexpr int MESSAGEDISPLAY_TIME = 2;   // for m_nFrames frames
 constexpr int MESSAGEPLACE_CENTRE = 0;
 constexpr int MESSAGEPLACE_SCREEN_CELL = 7;
 constexpr int MESSAGEPLACE_MAP_CELL = 8;
+
+// The frame of reference a window's place is fixed in (PlaceFrame): two
+// windows of one frame keep their offset from each other while they live.
+enum MESSAGEFRAME {
+  MESSAGEFRAME_NONE,    // not yet known, or none
+  MESSAGEFRAME_SCREEN,  // a view position that never changes (keeping on screen applied)
+  MESSAGEFRAME_WORLD,   // a stage position, less the scroll
+  MESSAGEFRAME_FOLLOW,  // beside a character, on one side of it
+  MESSAGEFRAME_MAP,     // a map cell's offset, less the scroll
+};
 
 // A variable code is "#", a variable letter (C common: PlayData's
 // m_vCommonVar; S stage: the running stage's m_vStageVars; either case)
@@ -97,6 +106,8 @@ class cMessageWindow {
   int64_t m_nCellDots = 0;    // MessageCellDots of m_strText (mode 1)
   int32_t m_bRefused = 0;     // past the stage's budget: no surface, not to be shown
   cMessageShare m_SurfaceShare;  // what its surface holds of the stage's budget
+  int32_t m_bDrawn = 0;          // Draw has run since Init
+  int32_t m_bSettled = 0;        // its text has been drawn where it stays
 
   cMessageWindow() = default;
   cMessageWindow(int mode, const char* text, int iconKind, int iconNumber, int iconParam, int placement, int cellX,
@@ -130,11 +141,43 @@ class cMessageWindow {
   // The text onto `surface` at (1, 1), in a framed box or on the
   // transparent colour; nothing without a surface.
   void RenderText(DDSURFACEDATA* surface);
+  // The surface erased from Off_Msg, its share of the budget given back.
+  void EraseSurface();
+
+  // What the stage's budget asks of a shown window (message_give_way.h).
+  // Its command waits for it: it stops the game until a key or for a time.
+  bool Waited() const;
+  // It substitutes its text again on an interval.
+  bool Refreshes() const;
+  // Its opening animation is over (or it has none).
+  bool PastOpening() const;
+  // Every pixel of its surface covers what lies below (read once, again
+  // after the text is drawn anew).
+  bool Opaque() const;
+  // The frame of reference of its place and the top-left in it: a view
+  // position (SCREEN), a stage position (WORLD), the offset from the
+  // followed character's graphic centre and edge (FOLLOW, `ref` the
+  // character's id times 4 plus the side), the map cell's offset (MAP).
+  // NONE while it is not yet known (a position remembered at its first
+  // drawing) or for no place.
+  int PlaceFrame(int64_t& x, int64_t& y, int64_t& ref) const;
+
+  // Finds a window by the ID it carries (cIdList).
+  struct IdOf {
+    static bool Of(const cMessageWindow& window, int32_t& id) {
+      id = window.m_nWindowId;
+      return window.m_bUseId != 0;
+    }
+  };
 
  private:
-  void EraseSurface();
+  cList<DDSURFACEDATA>::iterator m_itSurface;  // m_lpSurface's place in Off_Msg
+  cList<DDSURFACEDEF>::iterator m_itSurfaceDef;
+  mutable int32_t m_nOpaque = -1;  // Opaque(): -1 not yet read
   void Refresh();
   // The position of the placement before pinning; false when it has none
   // (its character is gone, or the placement is unknown).
   bool PlacementPosition(int64_t& x, int64_t& y) const;
+  // Keeping on screen: the position moved inside the view.
+  void KeepOnScreen(int64_t& x, int64_t& y) const;
 };

@@ -3,6 +3,17 @@
 #include "base/checked_convert.h"
 #include "game/play_drawing.h"
 #include "game/stage_data.h"
+#include "media/dd_pixels.h"
+
+STAGETALLY& PictureDotsTally() {
+  static STAGETALLY tally;
+  return tally;
+}
+
+bool cPictureInstance::Opaque() const {
+  if (m_nOpaque < 0) m_nOpaque = m_bHasImage && DDSurfaceOpaque(&*m_itImage) ? 1 : 0;
+  return m_nOpaque == 1;
+}
 
 void cPictureInstance::Init(int picture, double x, double y, int width, int height, int screenFixed, int layer,
                             int scale, int displayMode, int frames, int stopsGame, int useId, int id) {

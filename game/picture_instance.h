@@ -5,7 +5,13 @@
 // picture command; Draw runs on the thread that runs the frame loop.
 #include <cstdint>
 
-struct DDSURFACEDATA;
+#include "base/container.h"
+#include "game/stage_tally.h"
+#include "media/dd_surface.h"
+
+// The tally of the dots the running stage's pictures' images hold.
+STAGETALLY& PictureDotsTally();
+using cPictureDotsShare = cTallyShare<PictureDotsTally>;
 
 class cPictureInstance {
  public:
@@ -24,6 +30,13 @@ class cPictureInstance {
   int32_t m_nScreenY = 0;
   int32_t m_bUseId = 0;  // the picture command finds it by m_nPictureId
   int32_t m_nPictureId = 0;
+  // Its image's places in Off_Picture and Off_PictureDef, where the picture
+  // command put it (m_bHasImage), and the dots the image holds of the
+  // stage's bound while the picture is listed.
+  int32_t m_bHasImage = 0;
+  cList<DDSURFACEDATA>::iterator m_itImage;
+  cList<DDSURFACEDEF>::iterator m_itImageDef;
+  cPictureDotsShare m_DotsShare;
 
   // (x, y) world dots; scale in percent; frames of display mode 2. A
   // screen-fixed picture keeps the view position it has now.
@@ -32,4 +45,20 @@ class cPictureInstance {
   // Once per frame, `image` onto `surface`; bFrozen while play is frozen. 1
   // when its time is over (the caller releases the image and removes it).
   int Draw(DDSURFACEDATA* surface, DDSURFACEDATA* image, int bFrozen);
+
+  // Its command waits for it: it stops the game until a key or for a time.
+  bool Waited() const { return m_bStopsGame && (m_nDisplayMode == 0 || m_nDisplayMode == 2); }
+  // Every pixel of its image covers what lies below (read once).
+  bool Opaque() const;
+
+  // Finds a picture by the ID it carries (cIdList).
+  struct IdOf {
+    static bool Of(const cPictureInstance& picture, int32_t& id) {
+      id = picture.m_nPictureId;
+      return picture.m_bUseId != 0;
+    }
+  };
+
+ private:
+  mutable int32_t m_nOpaque = -1;  // Opaque(): -1 not yet read
 };

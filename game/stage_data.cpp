@@ -97,26 +97,31 @@ void cSceneStageData::RunPauseLoop(int bWake) {
 }
 
 int cSceneStageData::RemoveMessage(const cMessageWindow* window) {
-  for (auto it = m_Messages.begin(); it != m_Messages.end(); ++it) {
-    if (&*it != window) continue;
-    if (it->m_lpSurface) DDEraseSurface(Off_Msg, Off_MsgDef, it->m_lpSurface);
-    m_Messages.erase(it);
-    return 1;
-  }
-  return 0;
+  const auto it = m_Messages.Locate(window);
+  if (it == m_Messages.end()) return 0;
+  it->EraseSurface();
+  m_Messages.erase(it);
+  return 1;
 }
 
 int cSceneStageData::RemovePicture(const cPictureInstance* picture) {
-  auto surface = Off_Picture.begin();
-  for (auto it = m_Pictures.begin(); it != m_Pictures.end(); ++it) {
-    if (&*it == picture) {
-      if (surface != Off_Picture.end()) DDEraseSurface(Off_Picture, Off_PictureDef, &*surface);
-      m_Pictures.erase(it);
-      return 1;
+  const auto it = m_Pictures.Locate(picture);
+  if (it == m_Pictures.end()) return 0;
+  if (it->m_bHasImage) {
+    DDEraseSurfaceAt(Off_Picture, Off_PictureDef, it->m_itImage, it->m_itImageDef);
+  } else {
+    // One made without the picture command pairs with the image at its
+    // place in the list, if there is one.
+    auto image = Off_Picture.begin();
+    auto def = Off_PictureDef.begin();
+    for (auto at = m_Pictures.begin(); at != it && image != Off_Picture.end(); ++at) {
+      ++image;
+      if (def != Off_PictureDef.end()) ++def;
     }
-    if (surface != Off_Picture.end()) ++surface;
+    if (image != Off_Picture.end()) DDEraseSurfaceAt(Off_Picture, Off_PictureDef, image, def);
   }
-  return 0;
+  m_Pictures.erase(it);
+  return 1;
 }
 
 int cSceneStageData::PauseLoop() { return m_bCloseRequested.load() ? 0 : 1; }

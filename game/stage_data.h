@@ -13,8 +13,8 @@
 #include "base/container.h"
 #include "game/effect_instance.h"
 #include "game/get_item_waits.h"
-#include "game/message_window.h"
-#include "game/picture_instance.h"
+#include "game/message_give_way.h"
+#include "game/picture_give_way.h"
 #include "game/scroll_axis.h"
 #include "game/shot.h"
 #include "records/effect_state.h"
@@ -69,9 +69,13 @@ class cSceneStageData {
   cVector<cList<cCharaBase*>> m_CharaGroups;
   cVector<cList<cShot*>> m_ShotGroups;
   cList<cShot> m_Shots;  // live shots and swords; each also in the group list of its group
-  cList<cMessageWindow> m_Messages;  // message windows and game waits, drawn in order
+  cMessageList m_Messages;  // message windows and game waits, drawn in order
   cList<cEffectInstance> m_Effects;
-  cList<cPictureInstance> m_Pictures;  // the n-th draws Off_Picture's n-th surface
+  cPictureList m_Pictures;  // the n-th draws Off_Picture's n-th surface
+  // The windows and pictures that may give way for new ones past the
+  // stage's bounds, oldest first, and those found hidden.
+  cMessageGiveWay m_MessageWay;
+  cPictureGiveWay m_PictureWay;
   cScreenEffectState m_ScreenEffect;
   cModalWait m_Wait;
   std::atomic<int32_t> m_bCloseRequested{0};  // the main window asks every loop of the scene to end
@@ -147,10 +151,11 @@ class cSceneStageData {
   // thread message 0x8000 to the loop once it runs (the message command
   // does). A thread that cannot start counts as a loop that ended at once.
   void RunPauseLoop(int bWake);
-  // After its wait a command takes away the entry it showed, found by
-  // identity: a message window (its surface erased) or a picture (its
-  // surface in Off_Picture with it). Nothing when the stage drawing has
-  // already removed it; 1 when it was removed here.
+  // Takes away an entry found by identity, through the lists' index (a
+  // command after its wait, a closing by ID, an entry that gives way): a
+  // message window (its surface erased) or a picture (its surface in
+  // Off_Picture with it). Nothing when the stage drawing has already
+  // removed it; 1 when it was removed here.
   int RemoveMessage(const cMessageWindow* window);
   int RemovePicture(const cPictureInstance* picture);
   // The body of thPause: the frozen stage's own frame loop, which serves

@@ -22,8 +22,8 @@ struct LISTWORDS {
 const LISTWORDS kListWords[STAGELIST_COUNT] = {
     {"Effects", "not shown", "effects"},
     {"Shots", "not fired", "shots and swords"},
-    {"Pictures", "not shown", "pictures"},
-    {"Pictures", "not shown", "dots of pictures' images"},
+    {"Pictures", "the oldest shown gave way for new ones", "pictures"},
+    {"Pictures", "the oldest shown gave way for new ones", "dots of pictures' images"},
     {"Summons", "characters not summoned", "characters beside those it places"},
     {"Summons", "items not summoned", "items beside those it places"},
     {"Animations", "", "attached animations of a character"},  // never refused: TellAttachedAnimes

@@ -11,9 +11,11 @@
 // frame of many of them to cost here on the software display at 32 bits
 // beside the same frame without them (Release; a stage of S steps a frame
 // steps them S times). Past it a new entry is refused (a character's
-// attached animations are not, below), what the list holds plays on as
-// before, and the report log names the first refusal of each list in a
-// start of the stage, with the character and the flow that asked.
+// attached animations are not, below; older pictures give way for the
+// newest, picture_give_way.h), what the list holds plays on as before, and
+// the report log names the first refusal of each list in a start of the
+// stage (for pictures, the first time shown ones gave way), with the
+// character and the flow that asked.
 #include <bit>
 #include <cstdint>
 
@@ -38,7 +40,8 @@ constexpr int32_t STAGE_MAX_SHOTS = static_cast<int32_t>(std::bit_floor(uint64_t
 // the whole screen (640 x 480) costs 199 us (182 to 216), one of 192 x 144
 // 6.5 us (6.3 to 7.8), which bounds what a picture costs beside its dots.
 // The pictures may number what 40 ms draws of the small ones, and their
-// images hold as many dots as 40 ms draws of whole screens.
+// images hold as many dots as 40 ms draws of whole screens; a new one is
+// taken while both are below their bound, older ones giving way for it.
 constexpr int64_t kPictureFrameNs = 6'524;
 constexpr int64_t kScreenPictureFrameNs = 199'000;
 constexpr int32_t STAGE_MAX_PICTURES = static_cast<int32_t>(std::bit_floor(uint64_t{kListFrameNs / kPictureFrameNs}));

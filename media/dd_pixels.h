@@ -37,6 +37,12 @@ class cSurfaceLock {
   bool m_hasArea = false;
 };
 
+// Whether every pixel of the surface shows in a colour-keyed copy, covering
+// what lies below it: on the software display none is the surface's key, on
+// the 3D device every texel's alpha is full. False when it cannot be locked.
+// Reads each pixel once.
+bool DDSurfaceOpaque(DDSURFACEDATA* lpSD);
+
 // True exactly for BackBuffer while the display is full screen.
 bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD);
 

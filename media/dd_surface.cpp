@@ -143,3 +143,10 @@ int DDEraseSurface(cList<DDSURFACEDATA>& surfaces, cList<DDSURFACEDEF>& defs, DD
   }
   return 0;
 }
+
+void DDEraseSurfaceAt(cList<DDSURFACEDATA>& surfaces, cList<DDSURFACEDEF>& defs, cList<DDSURFACEDATA>::iterator surface,
+                      cList<DDSURFACEDEF>::iterator def) {
+  DDReleaseSurface(&*surface);
+  surfaces.erase(surface);
+  if (def != defs.end()) defs.erase(def);
+}

@@ -149,6 +149,10 @@ bool DDAddSurfaceList(cList<DDSURFACEDATA>& surfaces, cList<DDSURFACEDEF>& defs,
 // Releases lpSD and removes it and the definition at its position; 0 when
 // lpSD is not in the list.
 int DDEraseSurface(cList<DDSURFACEDATA>& surfaces, cList<DDSURFACEDEF>& defs, DDSURFACEDATA* lpSD);
+// The same for the surface and the definition at those places of the two
+// lists, which their owner kept: nothing is walked.
+void DDEraseSurfaceAt(cList<DDSURFACEDATA>& surfaces, cList<DDSURFACEDEF>& defs, cList<DDSURFACEDATA>::iterator surface,
+                      cList<DDSURFACEDEF>::iterator def);
 void DDReleaseSurface(DDSURFACEDATA* lpSD);
 // Frees the back-end parts; the record keeps its size and names. Null is ignored.
 void DDDestroySurface(DDSURFACEDATA* lpSD);

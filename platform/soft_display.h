@@ -111,6 +111,7 @@ class DDSurface {
   // The source colour key of keyed copies from this surface: a pixel equal to
   // it is left out (at 32 bits only the low 24 bits are compared).
   int32_t SetColorKey(uint32_t key);
+  uint32_t ColorKey() const { return m_key; }
 
   // Copies srcRect of src to (x, y). The rectangles must lie inside both
   // surfaces (DDERR_INVALIDRECT otherwise, nothing drawn).

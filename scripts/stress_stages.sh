@@ -37,6 +37,13 @@
 # gets a column:
 #   end s    seconds from the signal to the game's exit
 #
+# SHOTS="3600 18000 36000" takes a shot of the screen at each of those
+# polls of play (each kept as shotsN.png in the run's game folder) and plays
+# to the last of them; a table column gives the frames a second from the
+# stage's first played frame to the last shot. GAME names another game
+# binary to play the same project and stages with (one built from an
+# earlier checkout, say).
+#
 # TREE names another build folder (from the checkout, or a whole path),
 # already configured, whose game and tools are built as it is configured
 # and played instead: TREE=build/test times the game under the sanitizers.
@@ -68,6 +75,7 @@ limit="${LIMIT:-120}"
 end_signal="${END:-}"
 end_after="${AFTER:-2}"
 polls="${POLLS:-120}"
+shots="${SHOTS:-}"
 title_polls="${TITLE:-300}"
 session=
 if [ "${1:-}" = session ]; then
@@ -77,6 +85,7 @@ fi
 jobs="${JOBS:-3}"
 video="${VIDEO:-dummy}"
 sample="$out/sample"
+game_bin="${GAME:-$build/game}"
 runs="$out/runs"
 
 fail() {
@@ -112,7 +121,7 @@ game() {
   mkdir -p "$folder/.run" && chmod 700 "$folder/.run"
   (cd "$folder" && XDG_RUNTIME_DIR="$folder/.run" SDL_VIDEODRIVER="$video" SDL_AUDIODRIVER=dummy \
      TAVRIK_EDITOR_SOCKET= TAVRIK_SCRIPT="$script" TAVRIK_TRACE="$trace" \
-     exec "$@" "$build/game" </dev/null >"$folder/.run/stdout.txt" 2>"$folder/.run/stderr.txt")
+     exec "$@" "$game_bin" </dev/null >"$folder/.run/stdout.txt" 2>"$folder/.run/stderr.txt")
 }
 
 # The project: the sample, data\ made by its first start, then the stages.
@@ -158,7 +167,16 @@ play_script() {
   for _ in 1 2 3; do s+="hold 1 0x28\nwait 1\n"; done
   s+="hold 1 Z\nwait 1\ntype $1\nexpect 300 scene 4\nexpect 600 stage play\n"
   s+="wait 20\nshot polls20\n"
-  [ "$polls" -gt 20 ] && s+="wait $((polls - 20))\n"
+  if [ -n "$shots" ]; then
+    local at=20 shot
+    for shot in $shots; do
+      [ "$shot" -gt "$at" ] && s+="wait $((shot - at))\n"
+      s+="shot shots$shot\n"
+      at=$shot
+    done
+  elif [ "$polls" -gt 20 ]; then
+    s+="wait $((polls - 20))\n"
+  fi
   # Ended by a signal, the run plays on until it comes.
   if [ -n "$end_signal" ]; then
     s+="wait 1000000\n"
@@ -201,7 +219,7 @@ report_lines() {
 game_pid() {
   local pid
   for pid in $(descendants "$1"); do
-    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$build/game" ] && echo "$pid" && return
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$game_bin")" ] && echo "$pid" && return
   done
 }
 
@@ -315,7 +333,7 @@ for i in "${!files[@]}"; do
   began=$EPOCHREALTIME
   game "$dir/game" "$dir/script.txt" "$trace" /usr/bin/time -v -o "$dir/time.txt" &
   timer=$!
-  play="" polled="" killed="" signalled=""
+  play="" polled="" killed="" signalled="" shot_last=""
   while kill -0 "$timer" 2>/dev/null; do
     [ -z "$play" ] && grep -q "^stage play" "$trace" && play=$EPOCHREALTIME
     if [ -n "$end_signal" ] && [ -n "$play" ] && [ -z "$signalled" ] &&
@@ -324,6 +342,7 @@ for i in "${!files[@]}"; do
       [ -n "$pid" ] && kill -"$end_signal" "$pid" 2>/dev/null && signalled=$EPOCHREALTIME
     fi
     [ -z "$polled" ] && grep -q "^shown polls20" "$trace" && polled=$EPOCHREALTIME
+    [ -n "$shots" ] && [ -z "$shot_last" ] && grep -q "^shown shots${shots##* }\$" "$trace" && shot_last=$EPOCHREALTIME
     if [ -z "$killed" ] && awk -v a="$began" -v b="$EPOCHREALTIME" -v l="$limit" 'BEGIN { exit !(b - a > l) }'; then
       pid=$(game_pid "$timer")
       [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -358,9 +377,12 @@ for i in "${!files[@]}"; do
   [ "$base" = "$file" ] && more_s="" more_mb=""
   end_s=""
   [ -n "$end_signal" ] && end_s=$(seconds "$signalled" "$ended")
-  rows+=("$(printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s%s' "$file" "$(seconds "$began" "$play")" \
+  fps=""
+  [ -n "$shots" ] && fps=$(awk -v a="$play" -v b="$shot_last" -v n="${shots##* }" \
+    'BEGIN { if (a == "" || b == "" || b <= a) print "-"; else printf "%.0f", n / (b - a) }')
+  rows+=("$(printf '%-34s %7s %8s %7s %6s %7s %7s %6s  %s%s%s' "$file" "$(seconds "$began" "$play")" \
     "$(seconds "$play" "$polled")" "$total" "$cpu" "$peak" "$more_s" "$more_mb" "$status" \
-    "${end_signal:+  end $end_s s}")")
+    "${end_signal:+  end $end_s s}" "${shots:+  $fps frames/s}")")
   detail="$(report_lines "$dir/game/Report_Game.txt")"
   miss=$(grep -m1 "^script miss" "$trace")
   [ -n "$miss" ] && detail+=$'\n'"    trace: $miss"

@@ -8,6 +8,7 @@
 #include "game/graphic_source.h"
 #include "game/map_cells.h"
 #include "game/play_drawing.h"
+#include "game/shown_lists_drawing.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
 #include "records/map_cell.h"
@@ -57,27 +58,5 @@ void cSceneStage::DrawMapLayer(DDSURFACEDATA* target, int layer) {
 }
 
 void cSceneStage::DrawPictures(DDSURFACEDATA* target, int layer, int bFrozen) {
-  // The n-th picture draws the n-th image; both lists and the definitions
-  // lose an ended picture together.
-  auto image = Off_Picture.begin();
-  auto def = Off_PictureDef.begin();
-  for (auto it = m_Pictures.begin(); it != m_Pictures.end();) {
-    DDSURFACEDATA* surface = image != Off_Picture.end() ? &*image : nullptr;
-    if (it->m_nLayer != layer || !surface) {
-      ++it;
-      if (image != Off_Picture.end()) ++image;
-      if (def != Off_PictureDef.end()) ++def;
-      continue;
-    }
-    if (!it->Draw(target, surface, bFrozen)) {
-      ++it;
-      ++image;
-      if (def != Off_PictureDef.end()) ++def;
-      continue;
-    }
-    DDReleaseSurface(surface);
-    image = Off_Picture.erase(image);
-    if (def != Off_PictureDef.end()) def = Off_PictureDef.erase(def);
-    it = m_Pictures.erase(it);
-  }
+  DrawStagePictures(*this, target, layer, bFrozen);
 }

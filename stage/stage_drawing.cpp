@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/menu_cursor.h"
 #include "game/play_drawing.h"
+#include "game/shown_lists_drawing.h"
 #include "media/font.h"
 #include "media/palette_scheme.h"
 #include "media/surface_table.h"
@@ -102,8 +103,7 @@ void cSceneStage::Draw(int bPlay, int bFrozen, int bTimerSound, int bSystemLine)
   for (auto it = m_Effects.begin(); it != m_Effects.end();)
     it = it->Draw(target, bFrozen) ? m_Effects.erase(it) : std::next(it);
   PlayDrawing->DDFlushBatch();
-  for (auto it = m_Messages.begin(); it != m_Messages.end();)
-    it = it->Draw(target, bFrozen) ? m_Messages.erase(it) : std::next(it);
+  DrawStageMessages(*this, target, bFrozen);
 
   RunScreenEffect(bFrozen);
   DrawHud(target);

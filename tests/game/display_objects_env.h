@@ -77,16 +77,9 @@ class DisplayObjects : public ::testing::Test {
   }
 
   void TearDown() override {
-    world.Scene().m_Messages.clear();
+    ClearShown();
     world.Scene().m_Effects.clear();
-    world.Scene().m_Pictures.clear();
     SysFont[1].Release();
-    DDReleaseSurfaceList(Off_Msg);
-    Off_Msg.clear();
-    Off_MsgDef.clear();
-    DDReleaseSurfaceList(Off_Picture);
-    Off_Picture.clear();
-    Off_PictureDef.clear();
     DDReleaseSurfaceVector(Off_Effect);
     Off_Effect.clear();
     Off_EffectDef.clear();
@@ -103,6 +96,18 @@ class DisplayObjects : public ::testing::Test {
     plat::ClearDisplayFailures();
     plat::ResetD3DHooks();
     plat::SetVideoMemoryBudget(uint64_t{256} << 20);
+  }
+
+  // The stage's message windows and pictures gone, with their surfaces.
+  void ClearShown() {
+    world.Scene().m_Messages.clear();
+    world.Scene().m_Pictures.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgDef.clear();
+    DDReleaseSurfaceList(Off_Picture);
+    Off_Picture.clear();
+    Off_PictureDef.clear();
   }
 
   // The software display full screen at a depth, with the palette.

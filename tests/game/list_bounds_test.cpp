@@ -3,12 +3,15 @@
 // (one at a time and a volley larger than the room), pictures (by number
 // and by the dots of their images) and attached animations. Below a bound
 // every entry is made as before; at it the next is refused (an attached
-// animation is not: copies that could no longer show end instead) and the
-// report log says so once a start of the stage, naming the character and
-// the flow; an entry that ends makes room again.
+// animation is not: copies that could no longer show end instead; an
+// older picture gives way) and the report log says so once a start of the
+// stage, naming the character and the flow; an entry that ends makes room
+// again. Pictures alike at one place give way silently: the older could no
+// longer be seen.
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -107,6 +110,7 @@ struct BoundCase {
   std::function<cEdCommand()> command;  // what the flow runs 5 times
   int perRun;                           // entries a run of the flow asks for
   const char* refused;                  // the report line's start, after the list's word
+  int told = 1;                         // past the bound the report log says so (not when hidden ones give way)
 };
 
 }  // namespace
@@ -123,11 +127,11 @@ TEST_F(ListBounds, BelowABoundAllIsMadeAtItTheNextIsRefusedOnceToldAndAnEndMakes
        "Shots: "},
       {"picture", STAGELIST_PICTURES,
        [] { return CommandDef(ACTCMDTYPE_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(8, 1).NoWait(); }, 5,
-       "Pictures: "},
+       "Pictures: ", 0},
       // kListBound pictures of 8 x 8 fill the dots.
       {"picture's dots", STAGELIST_PICTURE_DOTS,
        [] { return CommandDef(ACTCMDTYPE_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(8, 1).NoWait(); }, 5,
-       "Pictures: "},
+       "Pictures: ", 0},
   };
   for (const BoundCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,7 +150,8 @@ TEST_F(ListBounds, BelowABoundAllIsMadeAtItTheNextIsRefusedOnceToldAndAnEndMakes
     for (int run = 1; run <= 4; ++run) {
       testsupport::PlayFlowFrames(world, 1, {&hero});
       EXPECT_EQ(held(), std::min(run * c.perRun, kListBound)) << "run " << run;
-      EXPECT_EQ(ReportLinesWith(line), run * c.perRun > kListBound ? 1 : 0) << "run " << run << "\n" << BoundsReportText();
+      EXPECT_EQ(ReportLinesWith(line), run * c.perRun > kListBound ? c.told : 0) << "run " << run << "\n"
+                                                                                  << BoundsReportText();
     }
     // What ends as play ends it.
     switch (c.list) {
@@ -166,12 +171,12 @@ TEST_F(ListBounds, BelowABoundAllIsMadeAtItTheNextIsRefusedOnceToldAndAnEndMakes
     ASSERT_EQ(held(), kListBound - 1);
     testsupport::PlayFlowFrames(world, 1, {&hero});
     EXPECT_EQ(held(), kListBound) << "room again";
-    EXPECT_EQ(ReportLinesWith(line), 1);
+    EXPECT_EQ(ReportLinesWith(line), c.told);
     // A new start of the stage hears of it again.
     BeginStageExpansion("again");
     testsupport::PlayFlowFrames(world, 1, {&hero});
     EXPECT_EQ(held(), kListBound);
-    EXPECT_EQ(ReportLinesWith(line), 2);
+    EXPECT_EQ(ReportLinesWith(line), 2 * c.told);
     scene.m_Effects.clear();
     scene.m_Shots.clear();
     for (auto& group : scene.m_ShotGroups) group.clear();
@@ -193,20 +198,46 @@ TEST_F(ListBounds, AHitsEffectPastTheBoundIsRefused) {
       << BoundsReportText();
 }
 
-// A picture that takes the place of one shown by its ID fits at the bound.
-TEST_F(ListBounds, APictureInTheSamePlaceFitsAtTheBound) {
+// Pictures named by an ID give no way: past the bound a new one shows all
+// the same, and one that takes the place of one shown by its ID keeps it.
+TEST_F(ListBounds, PicturesNamedByAnIdGiveNoWay) {
   const ListBoundFor limit(STAGELIST_PICTURES, 2);
   cHero& hero = HeroWith({});
   const CommandDef byId = CommandDef(ACTCMDTYPE_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(8, 1).Param(12, 1);
   CmdShowPicture(hero, CommandDef(byId).Param(13, 4));
   CmdShowPicture(hero, CommandDef(byId).Param(13, 5));
   CmdShowPicture(hero, CommandDef(byId).Param(13, 6));
-  ASSERT_EQ(world.Scene().m_Pictures.Size(), 2);
+  ASSERT_EQ(world.Scene().m_Pictures.Size(), 3);
   CmdShowPicture(hero, CommandDef(byId).Param(13, 5).Param(7, 50));
-  ASSERT_EQ(world.Scene().m_Pictures.Size(), 2);
-  EXPECT_EQ(world.Scene().m_Pictures.back().m_nWidth, 4);
-  EXPECT_EQ(Off_Picture.size(), 2u);
-  EXPECT_EQ(ReportLinesWith("Pictures: "), 1);
+  ASSERT_EQ(world.Scene().m_Pictures.Size(), 3);
+  EXPECT_EQ(std::next(world.Scene().m_Pictures.begin())->m_nWidth, 4) << "in its place";
+  EXPECT_EQ(Off_Picture.size(), 3u);
+  EXPECT_EQ(ReportLinesWith("Pictures: "), 0);
+}
+
+// A flow's LOOP over one picture at one place until the stage ends: past
+// the bound the last picture stands for each new one, alike to it, so
+// that no image is loaded for them and nothing is told.
+TEST_F(ListBounds, ARunawayOfOnePictureAtOnePlaceLoadsNoMorePastTheBound) {
+  for (const int layer : {0, 1}) {
+    SCOPED_TRACE(layer);
+    const ListBoundFor limit(STAGELIST_PICTURES, kListBound);
+    cHero& hero = HeroWith({LoopDef(20000, 1), CommandDef(ACTCMDTYPE_SHOW_PICTURE)
+                                                   .Param(0, 1)
+                                                   .Param(6, layer)
+                                                   .Param(7, 100)
+                                                   .Param(8, 1)
+                                                   .Param(11, 1)
+                                                   .NoWait()});
+    const int64_t stood = world.Scene().m_PictureWay.Gave(0);
+    testsupport::PlayFlowFrames(world, 1, {&hero});
+    EXPECT_EQ(world.Scene().m_Pictures.Size(), kListBound);
+    EXPECT_EQ(Off_Picture.size(), static_cast<size_t>(kListBound));
+    EXPECT_EQ(world.Scene().m_PictureWay.Gave(0) - stood, 20000 - kListBound);
+    EXPECT_EQ(ReportLinesWith("Pictures: "), 0);
+    CmdShowPicture(hero, CommandDef(ACTCMDTYPE_SHOW_PICTURE));
+    Player.clear();
+  }
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include "game/characters.h"
 #include "game/display_commands.h"
 #include "game/item_commands.h"
+#include "game/message_budget.h"
+#include "game/stage_list_bounds.h"
 #include "media/dd_layer.h"
 #include "media/dd_surface.h"
 #include "media/system_surfaces.h"
@@ -28,6 +30,7 @@
 #include "support/flow_builders.h"
 #include "support/flow_recorder.h"
 #include "support/game_world.h"
+#include "support/list_limits.h"
 #include "support/pausing_stage.h"
 #include "support/program_globals.h"
 #include "threads/wait_until.h"
@@ -209,6 +212,40 @@ TEST_F(PauseWaits, KeyWaitMessagesOpenOnceAndOnlyAFreshOneIgnoresKeysForTenFrame
     EXPECT_TRUE(play.stage.m_Messages.empty());
     EXPECT_TRUE(Off_Msg.empty()) << "each window's surface goes with it";
   }
+}
+
+// Past the stage's bounds, with what is shown named by IDs that never give
+// way, a message and a picture that stop the game until a key still show
+// and are waited for.
+TEST_F(PauseWaits, AWaitedMessageAndPicturePastTheBoundsShowAndAreWaitedFor) {
+  cEdCommand full = CommandDef(ACTCMDTYPE_MESSAGE).Param(6, MESSAGEDISPLAY_STAGE).Param(12, 1).Param(13, 1).Def();
+  full.m_strText = "FULL";
+  Play play(1, FlowDef(FLOWTRIGGER_NONE)
+                   .Command(full)
+                   .Command(Message("wait", MESSAGEDISPLAY_KEY))
+                   .Command(CommandDef(ACTCMDTYPE_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(8, 1).Param(12, 1)
+                                .Param(13, 1))
+                   .Command(Picture(0)));
+  WritePicture();
+  // Without a message font a window of 4 bytes is 6 x 3 dots, 72 bytes:
+  // room for one.
+  MessageBudgetBytes = 100;
+  const ListBoundFor pictures(STAGELIST_PICTURES, 1);
+  play.stage.keys.Idle(11).Hold(0, 1).Idle(1).Hold(0, 1);
+  std::vector<std::string> shown;
+  play.stage.drawing = [&] {
+    const auto& messages = play.stage.m_Messages;
+    const std::string seen = messages.back().m_strText + (messages.back().m_lpSurface ? "" : " (no surface)") + " " +
+                             std::to_string(play.stage.m_Pictures.Size()) + " pictures";
+    if (shown.empty() || shown.back() != seen) shown.push_back(seen);
+  };
+  play.Run(4);
+  MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+  ASSERT_EQ(play.stage.waits.size(), 2u) << ::testing::PrintToString(shown);
+  for (const PausingStage::Wait& w : play.stage.waits) EXPECT_TRUE(w.keyEnded);
+  EXPECT_EQ(shown, (std::vector<std::string>{"wait 0 pictures", "FULL 2 pictures"}));
+  EXPECT_EQ(play.stage.m_Messages.size(), 1u) << "the waited window went after its wait";
+  EXPECT_EQ(play.stage.m_Pictures.Size(), 1);
 }
 
 TEST_F(PauseWaits, ItemMessagesOpenOnceAcrossTheList) {

@@ -374,6 +374,31 @@ bool FreshWindows(cEdStage& stage, int outer, int inner, bool bOuterWindow) {
 bool HundredWindows(cEdStage& stage) { return FreshWindows(stage, 100, 0, false); }
 
 bool ManyWindows(cEdStage& stage) { return FreshWindows(stage, 99, 100, true); }
+// ---- story stage 1: a score shown each frame ----
+
+// The hero's ALWAYS flow, once a frame: stage variable 1 + 1, then a
+// framed "Score: #S1_5Z." until the stage ends, with no ID: each frame a
+// new window over the last.
+bool ScoreEachFrame(cEdStage& stage) {
+  cEdCommand score = ActionCommand(ACTCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, true);
+  score.m_strText = "Score: #S1_5Z.";
+  return GiveHero(stage,
+                  MakeFlow(FLOWTRIGGER_ALWAYS, 0,
+                           {ActionCommand(ACTCMDTYPE_STATUS_OP,
+                                          {VALUEKIND_VARIABLE, VARKIND_STAGE, 1, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}, true),
+                            score, Wait()}));
+}
+
+// The same, and two minutes into the stage a message that stops the game
+// until a key.
+bool ScoreThenKeyWait(cEdStage& stage) {
+  cEdCommand later = Wait();
+  later.m_nUseTime = 1200;
+  cEdCommand message = ActionCommand(ACTCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1});
+  message.m_strText = "Two minutes: press Z";
+  return ScoreEachFrame(stage) && GiveHero(stage, MakeFlow(FLOWTRIGGER_STAGE_START, 0, {later, message}));
+}
+
 // The hero's ALWAYS flow: an endless LOOP over `command` made no-wait, then
 // a wait: the stage's budget cuts it at some ten million commands, all run
 // in the flow's first step, and the flow runs again a frame or so later.
@@ -558,6 +583,12 @@ const VARIANT kVariants[] = {
     {"s01-9999-fresh-windows.stg4_000", BASE_STORY,
      "the same, 9,999 windows below the one get-item: 99 items that each show one and get 100 that do",
      ManyWindows},
+    {"s01-score-window.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow, once a frame: stage variable 1 + 1, then a framed \"Score: #S1_5Z.\" until the stage "
+     "ends, no ID",
+     ScoreEachFrame},
+    {"s01-score-then-key-wait.stg4_000", BASE_STORY,
+     "the same, and two minutes in a message that stops the game until a key", ScoreThenKeyWait},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},

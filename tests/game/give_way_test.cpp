@@ -1,0 +1,304 @@
+// Past the stage's bounds the newest window or picture shows, and older
+// ones give way: first those that can no longer be seen, which changes
+// nothing on the screen. Long random sequences of message and picture
+// commands are played twice, with the bound as small as a few entries and
+// with none, each frame drawn for real (the stage's passes over its lists
+// onto the back buffer) and its pixels compared: the same frames while
+// only hidden entries gave way, and an entry that could be seen gave way
+// only when none found hidden was left.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display_objects_env.h"
+#include "game/display_commands.h"
+#include "game/message_budget.h"
+#include "game/message_give_way.h"
+#include "game/picture_give_way.h"
+#include "game/shown_lists_drawing.h"
+#include "game/stage_list_bounds.h"
+#include "platform/bmp_bytes.h"
+#include "support/flow_builders.h"
+#include "support/list_limits.h"
+
+namespace {
+
+using testsupport::CommandDef;
+
+// The system's generator, a sequence a seed.
+struct GIVEWAYRNG {
+  uint32_t nState;
+  int Next(int n) {
+    nState = nState * 214013 + 2531011;
+    return static_cast<int>((nState >> 16) & 0x7FFF) % n;
+  }
+};
+
+// A 24-bit picture of w x h: colour c, black (the transparent colour) where
+// hole(x, y).
+void WriteGiveWayPicture(const char* name, int w, int h, uint32_t c, const std::function<bool(int, int)>& hole) {
+  const int pitch = (w * 3 + 3) & ~3;
+  std::string rows(static_cast<size_t>(pitch) * h, '\0');
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (hole(x, h - 1 - y)) continue;  // rows bottom-up
+      char* p = &rows[static_cast<size_t>(y) * pitch + x * 3];
+      p[0] = static_cast<char>(c & 0xFF), p[1] = static_cast<char>(c >> 8 & 0xFF), p[2] = static_cast<char>(c >> 16);
+    }
+  std::ofstream(name, std::ios::binary) << bmpbytes::File(bmpbytes::Info(w, h, 24), "", rows);
+}
+
+class GiveWay : public DisplayObjects {
+ protected:
+  void SetUp() override {
+    DisplayObjects::SetUp();
+    ASSERT_TRUE(Start(32));
+    MakeMessageFont(16, true);
+    hero = &PlaceHero(300, 200);
+    chara = &world.AddChara(testsupport::CharaDef(), {5, 5});
+    Shape(*chara, 120, 260, 0, 0, 32, 32);
+    WriteGiveWayPicture("opaque.bmp", 32, 32, 0x3080C0, [](int, int) { return false; });
+    WriteGiveWayPicture("holes.bmp", 32, 32, 0xC08030, [](int x, int y) { return (x / 4 + y / 4) % 2 == 0; });
+    WriteGiveWayPicture("small.bmp", 16, 16, 0x40C040, [](int, int) { return false; });
+    Database.m_vPicture.resize(4);
+    Database.m_vPicture[1].m_strFile = "opaque.bmp";
+    Database.m_vPicture[2].m_strFile = "holes.bmp";
+    Database.m_vPicture[3].m_strFile = "small.bmp";
+  }
+  void TearDown() override {
+    MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+    DisplayObjects::TearDown();
+  }
+
+  // The stage as each play starts it.
+  void Restart() {
+    auto& scene = world.Scene();
+    ClearShown();
+    BeginStageMessages("give way");
+    BeginStageExpansion("give way");
+    scene.m_nFrameCount = 0;
+    scene.m_vStageVars.assign(255, 0);
+    Scroll(0, 0);
+    Shape(*hero, 300, 200, 4, 8, 32, 40);
+    Shape(*chara, 120, 260, 0, 0, 32, 32);
+  }
+
+  // One frame drawn as the stage draws these lists, and a hash of its
+  // pixels, row by row.
+  uint64_t DrawFrame() {
+    auto& scene = world.Scene();
+    ++scene.m_nFrameCount;
+    DDFillSurface(&BackBuffer, 3);
+    DrawStagePictures(scene, &BackBuffer, 0, 0);
+    DrawStagePictures(scene, &BackBuffer, 1, 0);
+    DrawStageMessages(scene, &BackBuffer, 0);
+    cSurfaceLock lock;
+    EXPECT_TRUE(lock.Lock(&BackBuffer));
+    uint64_t hash = 1469598103934665603ull;
+    if (!lock.m_pBits) return hash;
+    for (int y = 0; y < 480; ++y) {
+      const std::string_view row(reinterpret_cast<const char*>(lock.m_pBits + static_cast<size_t>(y) * lock.m_nPitch),
+                                 640 * 4);
+      hash = (hash ^ std::hash<std::string_view>{}(row)) * 1099511628211ull;
+    }
+    return hash;
+  }
+
+  // The view and the characters move a little.
+  void Wander(GIVEWAYRNG& rng) {
+    auto& scene = world.Scene();
+    if (rng.Next(3) == 0) Scroll(scene.m_ScrollX.m_dPos + rng.Next(5) - 2, scene.m_ScrollY.m_dPos + rng.Next(3) - 1);
+    if (rng.Next(4) == 0) hero->m_rcHit.dLeft += rng.Next(7) - 3;
+    if (rng.Next(4) == 0) chara->m_rcHit.dTop += rng.Next(5) - 2;
+    ++scene.m_vStageVars[1];
+  }
+
+  // A message command drawn from the generator: mostly framed scores of
+  // one width, in every placement, for a time or until the stage ends,
+  // some by ID (and closing), some substituting again on an interval.
+  void RandomMessage(GIVEWAYRNG& rng) {
+    static const int kPlacements[] = {0, 0, 0, 7, 8, 4, 1, 5};
+    CommandDef c(ACTCMDTYPE_MESSAGE);
+    c.Param(0, kPlacements[rng.Next(8)]).Param(1, rng.Next(3)).Param(2, rng.Next(3));
+    c.Param(3, rng.Next(2) * 8).Param(4, rng.Next(2) * 8).Param(5, rng.Next(4) == 0);
+    const int mode = rng.Next(10);
+    c.Param(6, mode < 6 ? MESSAGEDISPLAY_STAGE : mode < 9 ? MESSAGEDISPLAY_TIME : MESSAGEDISPLAY_KEY);
+    c.Param(7, 1 + rng.Next(10)).Param(10, rng.Next(2)).Param(14, rng.Next(4) != 0);
+    if (rng.Next(10) == 0) c.Param(12, 1).Param(13, 1 + rng.Next(2)).Param(15, rng.Next(3) == 0);
+    cEdCommand command = c.Def();
+    const int text = rng.Next(20);
+    if (text == 0) {
+      command.m_strText = "S#S1_4Z.";
+      command.m_vParams[9] = 1;
+      command.m_vParams[11] = 1;
+      command.m_vParams[16] = 5;
+    } else if (text == 1) {
+      command.m_strText = "HI";
+    } else {
+      command.m_strText = "Score: " + std::to_string(1000 + rng.Next(9000));
+    }
+    CmdMessage(rng.Next(2) ? *hero : static_cast<cCharaBase&>(*chara), command, 0);
+  }
+
+  // A picture command drawn from the generator: three images (opaque, with
+  // holes, small), on either layer, fixed to the screen or to the stage,
+  // zoomed or not, for a time or until the stage ends, some by ID.
+  void RandomPicture(GIVEWAYRNG& rng) {
+    CommandDef c(ACTCMDTYPE_SHOW_PICTURE);
+    c.Param(0, 1 + rng.Next(3)).Param(1, DISPLAYPOS_SCREEN_CELL).Param(2, rng.Next(3)).Param(3, rng.Next(3));
+    c.Param(4, rng.Next(2) * 16).Param(5, 0).Param(6, rng.Next(2)).Param(7, rng.Next(4) == 0 ? 200 : 100);
+    c.Param(8, rng.Next(3) == 0 ? 2 : 1).Param(9, 1 + rng.Next(10)).Param(11, rng.Next(2));
+    if (rng.Next(10) == 0) c.Param(12, 1).Param(13, 1 + rng.Next(2)).Param(0, rng.Next(3) == 0 ? 0 : 1);
+    CmdShowPicture(*hero, c.Def());
+  }
+
+  // Plays `frames` frames of the commands that `seed` draws (`each`, at
+  // most two a frame), calling `frame` with each frame's hash; `after`
+  // after each command.
+  void Play(uint32_t seed, int frames, const std::function<void(GIVEWAYRNG&)>& each,
+            const std::function<void(int, uint64_t)>& frame,
+            const std::function<void()>& after = [] {}) {
+    Restart();
+    GIVEWAYRNG rng{seed};
+    for (int f = 0; f < frames; ++f) {
+      for (int n = rng.Next(3); n > 0; --n) {
+        each(rng);
+        after();
+      }
+      Wander(rng);
+      frame(f, DrawFrame());
+    }
+  }
+
+  cHero* hero = nullptr;
+  cChara* chara = nullptr;
+};
+
+constexpr int kGiveWayFrames = 200;
+constexpr uint32_t kGiveWaySeeds = 8;
+
+// Whether any settled window that may give way lies under a newer one.
+bool AnyWindowHidden(const cSceneStageData& stage) {
+  for (auto older = stage.m_Messages.begin(); older != stage.m_Messages.end(); ++older) {
+    if (!older->m_bSettled || !WindowCanGo(*older)) continue;
+    for (auto newer = std::next(older); newer != stage.m_Messages.end(); ++newer)
+      if (WindowCovers(*newer, *older)) return true;
+  }
+  return false;
+}
+
+bool AnyPictureHidden(const cSceneStageData& stage) {
+  for (auto older = stage.m_Pictures.begin(); older != stage.m_Pictures.end(); ++older) {
+    if (!PictureCanGo(*older)) continue;
+    for (auto newer = std::next(older); newer != stage.m_Pictures.end(); ++newer)
+      if (PictureCovers(*newer, *older)) return true;
+  }
+  return false;
+}
+
+// Each seed played without a bound and with one of a few entries: frame for
+// frame the same pixels (hashed row by row) until an entry that could be
+// seen had to give way, which happens only when none found hidden is left;
+// hidden ones gave way in most plays.
+TEST_F(GiveWay, PastTheBoundsHiddenEntriesGiveWayAndNothingOnTheScreenChanges) {
+  struct LISTCASE {
+    const char* what;
+    std::function<void(GIVEWAYRNG&)> each;
+    std::function<void()> bound;  // makes the bound small
+    std::function<int64_t(int)> gave;
+    std::function<bool()> anyHidden;
+  };
+  auto& scene = world.Scene();
+  // A framed score is (7 x 16 + 2 + 2) x 20 dots: room for some six.
+  const int64_t scoreBytes = int64_t{7 * 16 + 4} * 20 * 4;
+  std::unique_ptr<testsupport::ListBoundFor> pictureBound;
+  const LISTCASE cases[] = {
+      {"messages", [this](GIVEWAYRNG& rng) { RandomMessage(rng); },
+       [&] { MessageBudgetBytes = 6 * scoreBytes; },
+       [&](int visible) { return scene.m_MessageWay.Gave(visible); }, [&] { return AnyWindowHidden(scene); }},
+      {"pictures", [this](GIVEWAYRNG& rng) { RandomPicture(rng); },
+       [&] { pictureBound = std::make_unique<testsupport::ListBoundFor>(STAGELIST_PICTURES, 6); },
+       [&](int visible) { return scene.m_PictureWay.Gave(visible); }, [&] { return AnyPictureHidden(scene); }},
+  };
+  for (const LISTCASE& c : cases) {
+    int withHidden = 0;
+    for (uint32_t seed = 1; seed <= kGiveWaySeeds; ++seed) {
+      SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
+      std::vector<uint64_t> free;
+      Play(seed, kGiveWayFrames, c.each, [&](int, uint64_t hash) { free.push_back(hash); });
+      c.bound();
+      const int64_t hiddenBefore = c.gave(0), visibleBefore = c.gave(1);
+      int64_t visible = visibleBefore;
+      int differing = -1;
+      Play(
+          seed, kGiveWayFrames, c.each,
+          [&](int f, uint64_t hash) {
+            if (c.gave(1) == visibleBefore && hash != free[static_cast<size_t>(f)] && differing < 0) differing = f;
+          },
+          [&] {
+            if (c.gave(1) == visible) return;
+            visible = c.gave(1);
+            EXPECT_FALSE(c.anyHidden()) << "an entry that could be seen gave way while a hidden one was left";
+          });
+      EXPECT_EQ(differing, -1) << "a frame differs while only hidden entries gave way";
+      withHidden += c.gave(0) > hiddenBefore;
+      MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+      pictureBound.reset();
+    }
+    EXPECT_GE(withHidden, static_cast<int>(kGiveWaySeeds) / 2) << c.what << ": hidden entries gave way in few plays";
+  }
+}
+
+// The score window of a flow that shows a framed "Score: #S1_5Z." each
+// frame until the stage ends: the budget holds few of them, the newest
+// shows on top, the older ones give way hidden under it, and a window
+// elsewhere stays. Over a minute the frames are those of play without a
+// bound (which holds every window); over ten minutes the budget holds.
+TEST_F(GiveWay, AScoreShownEachFrameKeepsShowingTheNewest) {
+  const auto score = [this] {
+    cEdCommand c = CommandDef(ACTCMDTYPE_MESSAGE).Param(6, MESSAGEDISPLAY_STAGE).Param(9, 1).Param(14, 1).Def();
+    c.m_strText = "Score: #S1_5Z.";
+    CmdMessage(*hero, c, 0);
+  };
+  const auto play = [&](int frames, const std::function<void(int, uint64_t)>& frame) {
+    Restart();
+    cEdCommand here = CommandDef(ACTCMDTYPE_MESSAGE).Param(0, 7).Param(6, MESSAGEDISPLAY_STAGE).Param(10, 1).Def();
+    here.m_strText = "HERE";
+    CmdMessage(*hero, here, 0);
+    for (int f = 0; f < frames; ++f) {
+      ++world.Scene().m_vStageVars[1];
+      score();
+      // The pixels of a frame every second.
+      if (f % 60 != 59) {
+        ++world.Scene().m_nFrameCount;
+        DrawStageMessages(world.Scene(), &BackBuffer, 0);
+        continue;
+      }
+      frame(f, DrawFrame());
+    }
+  };
+  // Room for four scores of 12 characters and the other window.
+  const int64_t budget = 4 * int64_t{12 * 16 + 2} * 18 * 4 + int64_t{4 * 16 + 2} * 18 * 4;
+  std::vector<uint64_t> free;
+  MessageBudgetBytes = INT64_MAX / 4;
+  play(3600, [&](int, uint64_t hash) { free.push_back(hash); });
+  MessageBudgetBytes = budget;
+  size_t at = 0;
+  play(3600, [&](int f, uint64_t hash) { EXPECT_EQ(hash, free[at++]) << "frame " << f; });
+  play(36000, [](int, uint64_t) {});
+  auto& scene = world.Scene();
+  EXPECT_LE(scene.m_Messages.size(), 5u);
+  EXPECT_LE(StageMessageBytes(), budget);
+  EXPECT_EQ(scene.m_Messages.front().m_strText, "HERE");
+  EXPECT_EQ(scene.m_Messages.back().m_strText, "Score: 36000");
+  EXPECT_EQ(scene.m_MessageWay.Gave(1), 0) << "no window that could be seen gave way";
+  EXPECT_EQ(ReadFile("Report_Game.txt").find("gave way"), std::string::npos);
+}
+
+}  // namespace
