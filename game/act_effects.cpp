@@ -33,9 +33,12 @@ void CmdPlayEffect(cCharaBase& chara, const cEdCommand& command) {
     stage.m_Effects.clear();
     return;
   }
-  // Past the stage's bound none is shown, nor waited for.
-  if (!ListTakesOne(STAGELIST_EFFECTS, stage.m_Effects.Size(), chara)) return;
   const cEdEffect& effect = Database.m_vEffect.At(n);  // a bad number is reported; entry 0 stands in
+  // Past the stage's bound a new effect is not shown, but one its flow waits
+  // for is: the game waits while it plays and it ends with the wait, so
+  // that such effects never pile up.
+  const bool waited = p(7) && EffectFrames(effect) > 0;
+  if (!waited && !ListTakesOne(STAGELIST_EFFECTS, stage.m_Effects.Size(), chara)) return;
   EFFECTSPAWN spawn;
   spawn.nEffect = n >= 0 && n < Database.m_vEffect.Size() ? n : 0;
   spawn.nWidth = PercentRound(effect.m_nWidth, p(6));

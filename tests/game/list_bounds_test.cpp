@@ -198,6 +198,28 @@ TEST_F(ListBounds, AHitsEffectPastTheBoundIsRefused) {
       << BoundsReportText();
 }
 
+// An effect its flow waits for shows past the bound, and is waited for:
+// the game waits while it plays, so that such effects never pile up.
+TEST_F(ListBounds, AnEffectWaitedForShowsPastTheBoundAndIsWaitedFor) {
+  const ListBoundFor limit(STAGELIST_EFFECTS, kListBound);
+  cHero& hero = HeroWith({});
+  auto& scene = world.Scene();
+  const auto effect = [](int wait) {
+    return CommandDef(ACTCMDTYPE_PLAY_EFFECT).Param(0, 1).Param(6, 100).Param(7, wait).NoWait();
+  };
+  for (int k = 0; k < kListBound + 1; ++k) CmdPlayEffect(hero, effect(0));
+  ASSERT_EQ(scene.m_Effects.Size(), kListBound);
+  scene.m_Wait = cModalWait();
+  scene.m_Wait.nFrames = -1;
+  CmdPlayEffect(hero, effect(1));
+  EXPECT_EQ(scene.m_Effects.Size(), kListBound + 1);
+  EXPECT_EQ(scene.m_Effects.back().m_bWait, 1);
+  EXPECT_EQ(scene.m_Wait.nMode, 2);
+  EXPECT_EQ(scene.m_Wait.nFrames, 6) << "a tenth of a second";
+  EXPECT_EQ(ReportLinesWith("Effects: "), 1) << "the refusal before it alone\n" << BoundsReportText();
+  scene.m_Effects.clear();
+}
+
 // Pictures named by an ID give no way: past the bound a new one shows all
 // the same, and one that takes the place of one shown by its ID keeps it.
 TEST_F(ListBounds, PicturesNamedByAnIdGiveNoWay) {
