@@ -7,6 +7,10 @@
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
 // work for it), beside the reference row: a command that runs nothing.
+// The rows on the player's sight run on the stage scene itself, whose
+// drawing makes the sight's mask and stencil: each run ends as a frame's
+// drawing begins, with the surfaces brought up to date (sight_makes counts
+// the surfaces made a run).
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -20,7 +24,10 @@
 // bytes); [status, ADD a flow of two waits]; and the list that feeds
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
-// first frame whose get-items reach the share, and the longest frame).
+// first frame whose get-items reach the share, and the longest frame); and
+// a list that changes the player's sight and changes it back, on the stage
+// scene, its frame ending as the drawing brings the sight's surfaces up to
+// date, beside the same list of status operations on HP.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -60,6 +67,7 @@
 #include "records/arrange.h"
 #include "records/database.h"
 #include "records/move.h"
+#include "stage/scene_stage.h"
 
 namespace {
 
@@ -93,6 +101,23 @@ struct MusicStage : cSceneStageData {
     FlushSeBatch();
     plat::Send(hWndMain.load(), WM_GAME_PLAYBGM, BGMKIND_STAGE, number);
   }
+};
+
+// The stage scene itself, for the rows on the player's sight: its drawing
+// makes the sight's mask and stencil. Counts the times they are made.
+struct SightStage : cSceneStage {
+  void CreateWorkSurfaces() override {
+    ++makes;
+    cSceneStage::CreateWorkSurfaces();
+  }
+  int64_t makes = 0;
+};
+
+// The hero's sight on a row's stage: mode 0..4 and sight 0..40 (half
+// blocks); a mode of -1 leaves the hero without one, on the stage's data.
+struct HEROSIGHT {
+  int nMode = -1;
+  int nSight = 0;
 };
 
 // The scratch folder of the pictures and the song.
@@ -162,9 +187,13 @@ void UseDisplay(int display) {
 // effect and two pictures (64 x 64 and 320 x 240 dots, in a scratch
 // folder); font 1 is made on `display`; `charas` characters stand on the
 // stage (block characters, in a corner away from the hero, with bBlocks),
-// and the hero targets the last of them (itself when there are none).
+// and the hero targets the last of them (itself when there are none). With
+// a sight the stage is the stage scene, which makes the hero's sight
+// surfaces as its set-up does.
 struct CommandStage {
-  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0) {
+  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0, HEROSIGHT sight = {})
+      : owned(sight.nMode >= 0 ? std::unique_ptr<cSceneStageData>(new SightStage) : std::make_unique<MusicStage>()),
+        scene(*owned) {
     UseDisplay(display);
     const std::filesystem::path dir = ScratchDir();
     std::filesystem::create_directories(dir);
@@ -205,6 +234,13 @@ struct CommandStage {
       scene.m_CharaGroups.At(0).push_back(&chara);
     }
     Player[0].m_nTargetId = charas > 0 ? charas : Player[0].m_nId;
+    if (sight.nMode >= 0) {
+      cHero& hero = Player[0];
+      hero.m_Def.m_nSightMode = static_cast<int8_t>(sight.nMode);
+      hero.m_Def.m_nSight = static_cast<int8_t>(sight.nSight);
+      hero.m_nSightDots = cCharaBase::HblToDots(hero.m_Def.m_nSight);
+      if (sight.nMode != 0) scene.CreateWorkSurfaces();
+    }
   }
   ~CommandStage() {
     ClearStage(scene);
@@ -213,6 +249,14 @@ struct CommandStage {
     scene.m_Pictures.clear();
     CurStage = nullptr;
   }
+  // What the stage scene does as its drawing begins: the sight's surfaces
+  // brought up to date. The surfaces made so far (0 on the stage's data).
+  int64_t DrawnSight() {
+    auto* stage = dynamic_cast<SightStage*>(&scene);
+    if (!stage) return 0;
+    stage->UpdateWorkSurfaces();
+    return stage->makes;
+  }
   // The stage's message windows go, with their surfaces.
   void ClearMessages() {
     scene.m_Messages.clear();
@@ -220,7 +264,8 @@ struct CommandStage {
     Off_Msg.clear();
     Off_MsgDef.clear();
   }
-  MusicStage scene;
+  std::unique_ptr<cSceneStageData> owned;
+  cSceneStageData& scene;
 };
 
 cEdCommand StatusOp(std::initializer_list<int32_t> params) { return Item(ITEMCMDTYPE_STATUS_OP, params); }
@@ -277,6 +322,21 @@ cEdCommand TargetCode() {
   return code;
 }
 
+cEdCommand OwnHpPlusZero() {
+  return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_SELF, STATUS_HP, CALCOP_ADD, OPERAND_CONST, 0});
+}
+
+// The status operation on the hero's own sight: `op` (CALCOP) by `n` half blocks.
+cEdCommand HeroSight(int op, int n) {
+  return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_SELF, STATUS_SIGHT, op, OPERAND_CONST, n});
+}
+
+cEdCommand SightCode() {
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "sight = sight + 0";
+  return code;
+}
+
 cEdCommand Picture(int number) {
   cEdCommand picture = Item(ITEMCMDTYPE_SHOW_PICTURE, {number});
   picture.m_vParams[7] = 100;
@@ -309,7 +369,18 @@ struct CommandRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int keep = 0;    // the windows stay from run to run, each in memory of its own
+  HEROSIGHT sight = {};  // the hero's, on the stage scene
 };
+
+// A command on the player's sight (the status operation + 0 unless
+// another is given) on `display`, with the hero's `sight`.
+CommandRow SightRow(const char* name, int display, HEROSIGHT sight,
+                    std::function<cEdCommand()> command = [] { return HeroSight(CALCOP_ADD, 0); }) {
+  CommandRow row{name, std::move(command)};
+  row.display = display;
+  row.sight = sight;
+  return row;
+}
 
 const CommandRow kCommandRows[] = {
     {"none (reference)", [] { return Item(ITEMCMDTYPE_NONE, {}); }},
@@ -369,6 +440,19 @@ const CommandRow kCommandRows[] = {
     {"flow change: ADD a 2-command flow, queued", [] { return AddFlowOf(2); }, 0, 1},
     {"flow change: ADD a 20-command flow, built", [] { return AddFlowOf(20); }},
     {"game wait of 0", [] { return Item(ITEMCMDTYPE_GAME_WAIT, {0}); }},
+    SightRow("status: the hero's sight + 0, no sight mode, sight 0", kSoftware16, {0, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 0", kSoftware16, {1, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 10", kSoftware16, {1, 10}),
+    SightRow("status: the hero's sight + 0, a disc, sight 40", kSoftware16, {1, 40}),
+    SightRow("status: the hero's sight + 0, a square, sight 10", kSoftware16, {3, 10}),
+    SightRow("status: the hero's sight + 0, a square, sight 40", kSoftware16, {3, 40}),
+    SightRow("status: the hero's sight + 0, no sight mode, sight 0, 3D device", kDevice32, {0, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 0, 3D device", kDevice32, {1, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 10, 3D device", kDevice32, {1, 10}),
+    SightRow("status: the hero's sight + 0, a disc, sight 40, 3D device", kDevice32, {1, 40}),
+    SightRow("status: the hero's sight + 0, a square, sight 10, 3D device", kDevice32, {3, 10}),
+    SightRow("status: the hero's sight + 0, a square, sight 40, 3D device", kDevice32, {3, 40}),
+    SightRow("code \"sight = sight + 0\", a disc, sight 40, 3D device", kDevice32, {1, 40}, SightCode),
 };
 
 void ItemCommandWork(benchmark::State& state) {
@@ -380,15 +464,17 @@ void ItemCommandWork(benchmark::State& state) {
   double cpuNs = 0;
   int64_t sounds = 0;
   int64_t dots = 0;  // of the last message window
+  int64_t sightMakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(row.charas, row.display, row.blocks);
+    CommandStage stage(row.charas, row.display, row.blocks, row.sight);
     cSceneStageData& scene = stage.scene;
     const std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     CommonPalette.m_vPaletteItem[1].m_vCommands = cCommandList(copies.begin(), copies.end());
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
     const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    const int64_t setUpMakes = stage.DrawnSight();
     state.ResumeTiming();
     double ms = 0;
     double cpuMs = 0;
@@ -404,8 +490,10 @@ void ItemCommandWork(benchmark::State& state) {
         const cSeBatch frameSounds;
         CmdGetItem(hero, get);
       }
+      const int64_t made = stage.DrawnSight();
       ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpu;
+      sightMakes = made - setUpMakes;
       if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
       // The windows of a run go before the next (not timed), unless kept.
       if (!row.keep) stage.ClearMessages();
@@ -423,6 +511,7 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["sounds"] = static_cast<double>(sounds);
   state.counters["songs"] = static_cast<double>(music.started);
   if (dots) state.counters["window_dots"] = static_cast<double>(dots);
+  if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes) / kRuns;
 }
 
 BENCHMARK(ItemCommandWork)
@@ -455,6 +544,7 @@ struct ShapeRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int charas = 0;  // played with 0, 200 and 1,000 characters too
+  HEROSIGHT sight = {};  // the hero's, on the stage scene
 };
 
 const ShapeRow kShapeRows[] = {
@@ -478,6 +568,13 @@ const ShapeRow kShapeRows[] = {
     {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
      1},
     {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
+    {.name = "[status, its HP + 0, its HP + 0], 3D device",
+     .list = [] { return cCommandList{CountOne(), OwnHpPlusZero(), OwnHpPlusZero()}; },
+     .display = kDevice32},
+    {.name = "[status, the hero's sight + 1, its sight - 1], a disc, sight 39, 3D device",
+     .list = [] { return cCommandList{CountOne(), HeroSight(CALCOP_ADD, 1), HeroSight(CALCOP_SUB, 1)}; },
+     .display = kDevice32,
+     .sight = {1, 39}},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -505,9 +602,10 @@ void FrameAtTheShare(benchmark::State& state) {
   double cpuMs = 0;
   double longestMs = 0;
   int flows = 0;
+  int64_t sightMakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(charas, row.display, row.blocks);
+    CommandStage stage(charas, row.display, row.blocks, row.sight);
     cSceneStageData& scene = stage.scene;
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
     cHero& hero = Player[0];
@@ -525,14 +623,17 @@ void FrameAtTheShare(benchmark::State& state) {
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
       scene.m_nFrameCount = frame;
       const int64_t before = scene.m_vStageVars[0];
+      const int64_t madeBefore = stage.DrawnSight();
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       HeroFlowFrame(scene, hero);
+      const int64_t made = stage.DrawnSight();
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;
       longestMs = std::max(longestMs, ms);
       given = scene.m_vStageVars[0] - before;
       flows = hero.m_vFlows.Size();
+      sightMakes = made - madeBefore;
       if (!scene.m_GetItemWaits.Empty()) break;
     }
     state.PauseTiming();
@@ -548,6 +649,7 @@ void FrameAtTheShare(benchmark::State& state) {
   state.counters["frame_cpu_ms"] = cpuMs;
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["hero_flows"] = flows;
+  if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes);
 }
 
 BENCHMARK(FrameAtTheShare)
