@@ -12,6 +12,10 @@
 // (song_bytes), again. A row that names a record of many frames writes it
 // into the database first; one that names the hero's 65,536 flows gives the
 // hero them.
+// The rows on the player's sight run on the stage scene itself, whose
+// drawing makes the sight's mask and stencil: each run ends as a frame's
+// drawing begins, with the surfaces brought up to date (sight_makes counts
+// the surfaces made a run).
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -30,7 +34,10 @@
 // commands cost what their records or texts hold; and the look-ups by ID
 // among many shown entries: [status, close window ID 9] with 100, 1,000 and
 // 20,000 windows on the stage, [status, message with ID 9] with 20,000, and
-// [status, picture off by ID 9] with 1,000 and 4,096 pictures.
+// [status, picture off by ID 9] with 1,000 and 4,096 pictures; and
+// a list that changes the player's sight and changes it back, on the stage
+// scene, its frame ending as the drawing brings the sight's surfaces up to
+// date, beside the same list of status operations on HP.
 //
 // LineTurns/<shape>: the stage's line holding flow operations on held
 // flows, its turns run as a frame of play runs them first: the turns the
@@ -79,6 +86,7 @@
 #include "records/arrange.h"
 #include "records/database.h"
 #include "records/move.h"
+#include "stage/scene_stage.h"
 
 namespace {
 
@@ -112,6 +120,23 @@ struct MusicStage : cSceneStageData {
     FlushSeBatch();
     plat::Send(hWndMain.load(), WM_GAME_PLAYBGM, BGMKIND_STAGE, number);
   }
+};
+
+// The stage scene itself, for the rows on the player's sight: its drawing
+// makes the sight's mask and stencil. Counts the times they are made.
+struct SightStage : cSceneStage {
+  void CreateWorkSurfaces() override {
+    ++makes;
+    cSceneStage::CreateWorkSurfaces();
+  }
+  int64_t makes = 0;
+};
+
+// The hero's sight on a row's stage: mode 0..4 and sight 0..40 (half
+// blocks); a mode of -1 leaves the hero without one, on the stage's data.
+struct HEROSIGHT {
+  int nMode = -1;
+  int nSight = 0;
 };
 
 std::filesystem::path ScratchDir();
@@ -220,9 +245,14 @@ void UseDisplay(int display) {
 // folder); font 1 is made on `display`; `charas` characters stand on the
 // stage (block characters, in a corner away from the hero, with bBlocks),
 // and the hero targets the last of them (itself when there are none); the
-// stage's music 1 is `song`, a song of the scratch folder.
+// stage's music 1 is `song`, a song of the scratch folder. With a sight
+// the stage is the stage scene, which makes the hero's sight surfaces as
+// its set-up does.
 struct CommandStage {
-  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0, const char* song = kMidiSong) {
+  explicit CommandStage(int charas, int display = kSoftware16, int bBlocks = 0, const char* song = kMidiSong,
+                        HEROSIGHT sight = {})
+      : owned(sight.nMode >= 0 ? std::unique_ptr<cSceneStageData>(new SightStage) : std::make_unique<MusicStage>()),
+        scene(*owned) {
     UseDisplay(display);
     const std::filesystem::path dir = ScratchDir();
     std::filesystem::create_directories(dir);
@@ -265,6 +295,13 @@ struct CommandStage {
       scene.m_CharaGroups.At(0).push_back(&chara);
     }
     Player[0].m_nTargetId = charas > 0 ? charas : Player[0].m_nId;
+    if (sight.nMode >= 0) {
+      cHero& hero = Player[0];
+      hero.m_Def.m_nSightMode = static_cast<int8_t>(sight.nMode);
+      hero.m_Def.m_nSight = static_cast<int8_t>(sight.nSight);
+      hero.m_nSightDots = cCharaBase::HblToDots(hero.m_Def.m_nSight);
+      if (sight.nMode != 0) scene.CreateWorkSurfaces();
+    }
   }
   ~CommandStage() {
     ClearStage(scene);
@@ -273,6 +310,14 @@ struct CommandStage {
     scene.m_Pictures.clear();
     CurStage = nullptr;
   }
+  // What the stage scene does as its drawing begins: the sight's surfaces
+  // brought up to date. The surfaces made so far (0 on the stage's data).
+  int64_t DrawnSight() {
+    auto* stage = dynamic_cast<SightStage*>(&scene);
+    if (!stage) return 0;
+    stage->UpdateWorkSurfaces();
+    return stage->makes;
+  }
   // The stage's message windows go, with their surfaces.
   void ClearMessages() {
     scene.m_Messages.clear();
@@ -280,7 +325,8 @@ struct CommandStage {
     Off_Msg.clear();
     Off_MsgDef.clear();
   }
-  MusicStage scene;
+  std::unique_ptr<cSceneStageData> owned;
+  cSceneStageData& scene;
 };
 
 cEdCommand StatusOp(std::initializer_list<int32_t> params) { return Item(ITEMCMDTYPE_STATUS_OP, params); }
@@ -370,6 +416,21 @@ cEdCommand TargetHp() {
 cEdCommand TargetCode() {
   cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
   code.m_strText = "tg.hp = tg.hp + 0";
+  return code;
+}
+
+cEdCommand OwnHpPlusZero() {
+  return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_SELF, STATUS_HP, CALCOP_ADD, OPERAND_CONST, 0});
+}
+
+// The status operation on the hero's own sight: `op` (CALCOP) by `n` half blocks.
+cEdCommand HeroSight(int op, int n) {
+  return StatusOp({VALUEKIND_STATUS, 0, 0, SUBJECT_SELF, STATUS_SIGHT, op, OPERAND_CONST, n});
+}
+
+cEdCommand SightCode() {
+  cEdCommand code = Item(ITEMCMDTYPE_RUN_CODE, {});
+  code.m_strText = "sight = sight + 0";
   return code;
 }
 
@@ -527,7 +588,18 @@ struct CommandRow {
   int turns = 0;   // every second copy names the next record (parameter 0 + 1)
   int windows = 0;   // message windows on the stage (ShowOnStage)
   int pictures = 0;  // pictures on the stage
+  HEROSIGHT sight = {};  // the hero's, on the stage scene
 };
+
+// A command on the player's sight (the status operation + 0 unless
+// another is given) on `display`, with the hero's `sight`.
+CommandRow SightRow(const char* name, int display, HEROSIGHT sight,
+                    std::function<cEdCommand()> command = [] { return HeroSight(CALCOP_ADD, 0); }) {
+  CommandRow row{name, std::move(command)};
+  row.display = display;
+  row.sight = sight;
+  return row;
+}
 
 const CommandRow kCommandRows[] = {
     {"none (reference)", [] { return Item(ITEMCMDTYPE_NONE, {}); }},
@@ -607,6 +679,19 @@ const CommandRow kCommandRows[] = {
     {"message: close window ID 9 among 20,000 windows", [] { return WindowNine(1); }, 0, 0, kCopies, kSoftware16, 0,
      0, kMidiSong, 0, 20000},
     {"picture: off by ID 9 among 4,096 pictures", PictureNineOff, 0, 0, kCopies, kSoftware16, 0, 0, kMidiSong, 0, 0, 4096},
+    SightRow("status: the hero's sight + 0, no sight mode, sight 0", kSoftware16, {0, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 0", kSoftware16, {1, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 10", kSoftware16, {1, 10}),
+    SightRow("status: the hero's sight + 0, a disc, sight 40", kSoftware16, {1, 40}),
+    SightRow("status: the hero's sight + 0, a square, sight 10", kSoftware16, {3, 10}),
+    SightRow("status: the hero's sight + 0, a square, sight 40", kSoftware16, {3, 40}),
+    SightRow("status: the hero's sight + 0, no sight mode, sight 0, 3D device", kDevice32, {0, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 0, 3D device", kDevice32, {1, 0}),
+    SightRow("status: the hero's sight + 0, a disc, sight 10, 3D device", kDevice32, {1, 10}),
+    SightRow("status: the hero's sight + 0, a disc, sight 40, 3D device", kDevice32, {1, 40}),
+    SightRow("status: the hero's sight + 0, a square, sight 10, 3D device", kDevice32, {3, 10}),
+    SightRow("status: the hero's sight + 0, a square, sight 40, 3D device", kDevice32, {3, 40}),
+    SightRow("code \"sight = sight + 0\", a disc, sight 40, 3D device", kDevice32, {1, 40}, SightCode),
 };
 
 void ItemCommandWork(benchmark::State& state) {
@@ -619,9 +704,10 @@ void ItemCommandWork(benchmark::State& state) {
   double countedNs = 0;
   int64_t sounds = 0;
   int64_t dots = 0;  // of the last message window
+  int64_t sightMakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(row.charas, row.display, row.blocks, row.song);
+    CommandStage stage(row.charas, row.display, row.blocks, row.song, row.sight);
     cSceneStageData& scene = stage.scene;
     std::vector<cEdCommand> copies(static_cast<size_t>(row.copies), row.command());
     if (row.turns)
@@ -631,6 +717,7 @@ void ItemCommandWork(benchmark::State& state) {
     CommonPalette.m_vPaletteItem[2].m_vCommands = {Item(ITEMCMDTYPE_NONE, {})};
     cHero& hero = Player[0];
     const cEdCommand get = Item(ITEMCMDTYPE_GET_ITEM, {0, 1});
+    const int64_t setUpMakes = stage.DrawnSight();
     state.ResumeTiming();
     double ms = 0;
     double cpuMs = 0;
@@ -647,9 +734,11 @@ void ItemCommandWork(benchmark::State& state) {
         const cSeBatch frameSounds;
         CmdGetItem(hero, get);
       }
+      const int64_t made = stage.DrawnSight();
       ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs += ThreadCpuMs() - cpu;
       counted += scene.m_GetItemWaits.FrameWork() - kGetItemListNs;
+      sightMakes = made - setUpMakes;
       if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
       // The windows of a run go before the next (not timed), unless kept.
       if (!row.keep) stage.ClearMessages();
@@ -670,6 +759,7 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["songs"] = static_cast<double>(music.started);
   state.counters["song_bytes"] = static_cast<double>(music.bytes);
   if (dots) state.counters["window_dots"] = static_cast<double>(dots);
+  if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes) / kRuns;
 }
 
 BENCHMARK(ItemCommandWork)
@@ -706,6 +796,7 @@ struct ShapeRow {
   int heroFlows = 0;  // the hero holds so many idle flows after the one that asks
   std::vector<int> windows = {};   // played with these numbers of windows on the stage (ShowOnStage)
   std::vector<int> pictures = {};  // and of pictures
+  HEROSIGHT sight = {};  // the hero's, on the stage scene
 };
 
 const ShapeRow kShapeRows[] = {
@@ -752,13 +843,20 @@ const ShapeRow kShapeRows[] = {
      [] { return cCommandList{CountOne(), CodedMessage(20000)}; }},
     {"[status, DELETE an ID none holds], the hero holding 65,536 flows",
      [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_FLOW_CHANGE, {FLOWCHANGE_DELETE, 7})}; }, 0, kSoftware16, 0,
-     0, 65535},
+     0, nullptr, 65535},
     {"[status, close window ID 9]", [] { return cCommandList{CountOne(), WindowNine(1)}; }, 0, kSoftware16, 0, 0,
      nullptr, 0, {100, 1000, 20000}},
     {"[status, message with ID 9]", [] { return cCommandList{CountOne(), WindowNine(0)}; }, 0, kSoftware16, 0, 0,
      nullptr, 0, {20000}},
     {"[status, picture off by ID 9]", [] { return cCommandList{CountOne(), PictureNineOff()}; }, 0, kSoftware16, 0, 0,
      nullptr, 0, {}, {1000, 4096}},
+    {.name = "[status, its HP + 0, its HP + 0], 3D device",
+     .list = [] { return cCommandList{CountOne(), OwnHpPlusZero(), OwnHpPlusZero()}; },
+     .display = kDevice32},
+    {.name = "[status, the hero's sight + 1, its sight - 1], a disc, sight 39, 3D device",
+     .list = [] { return cCommandList{CountOne(), HeroSight(CALCOP_ADD, 1), HeroSight(CALCOP_SUB, 1)}; },
+     .display = kDevice32,
+     .sight = {1, 39}},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -799,9 +897,10 @@ void FrameAtTheShare(benchmark::State& state) {
   double cpuMs = 0;
   double longestMs = 0;
   int flows = 0;
+  int64_t sightMakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CommandStage stage(charas, row.display, row.blocks, row.song ? row.song : kMidiSong);
+    CommandStage stage(charas, row.display, row.blocks, row.song ? row.song : kMidiSong, row.sight);
     cSceneStageData& scene = stage.scene;
     ShowOnStage(scene, windows, pictures);
     CommonPalette.m_vPaletteItem[1].m_vCommands = row.list();
@@ -821,14 +920,17 @@ void FrameAtTheShare(benchmark::State& state) {
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
       scene.m_nFrameCount = frame;
       const int64_t before = scene.m_vStageVars[0];
+      const int64_t madeBefore = stage.DrawnSight();
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       HeroFlowFrame(scene, hero);
+      const int64_t made = stage.DrawnSight();
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;
       longestMs = std::max(longestMs, ms);
       given = scene.m_vStageVars[0] - before;
       flows = hero.m_vFlows.Size();
+      sightMakes = made - madeBefore;
       if (!scene.m_GetItemWaits.Empty()) break;
     }
     state.PauseTiming();
@@ -849,6 +951,7 @@ void FrameAtTheShare(benchmark::State& state) {
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["hero_flows"] = flows;
   if (music) state.counters["songs"] = static_cast<double>(music->started);
+  if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes);
 }
 
 BENCHMARK(FrameAtTheShare)

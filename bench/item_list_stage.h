@@ -57,6 +57,7 @@ inline void SetUpStage(cSceneStageData& scene, const cCommandList& list) {
   Player.resize(1);
   cEdChara heroDef;
   heroDef.m_nMaxHp = 10;
+  heroDef.m_nOperator = 0;  // a stage's hero is the player's
   Player[0].SetUp(0, heroDef, 5 * 32 + 336, 5 * 32 + 336);
   Player[0].SetCellPos(5, 5);
   Player[0].m_nHp = 10;

@@ -76,7 +76,7 @@ void AfterMaxSp(cCharaBase& owner, cCharaBase&) { ClampInt(owner.m_nSp, 1, owner
 void AfterSight(cCharaBase& owner, cCharaBase&) {
   if (owner.m_nController != 0) return;
   owner.m_nSightDots = cCharaBase::HblToDots(owner.m_Def.m_nSight);
-  StageData().CreateWorkSurfaces();
+  StageData().SightChanged();
 }
 
 struct STATUSAFTER {

@@ -49,6 +49,8 @@ void cSceneStageData::CreateWorkSurfaces() {
   if (DebugLogEnabled()) DebugLogPrintf("CreateWorkSurfaces %d", Player.empty() ? 0 : Player[0].m_nSightDots);
 }
 
+void cSceneStageData::SightChanged() { CreateWorkSurfaces(); }
+
 void cSceneStageData::RequestStageBgm(int number, int bLoop) { DebugLogPrintf("RequestStageBgm %d %d", number, bLoop); }
 
 cShot& cSceneStageData::AddShot(cShot& built) {

@@ -115,10 +115,16 @@ class cSceneStageData {
   // The view axes for the stage record's settings (the set-up's scroll step).
   void SetUpScrollAxes(const cEdStage& stage);
   // Makes the sight mask and stencil again for the hero's sight
-  // (m_nSightDots), after a command or code changed a player's sight. The
-  // stage drawing makes them; until then the call is noted in the debug log
-  // as "CreateWorkSurfaces <sight dots>".
+  // (m_nSightDots) and sight mode. The stage scene makes them; here the
+  // call is only noted in the debug log as "CreateWorkSurfaces <sight dots>".
   virtual void CreateWorkSurfaces();
+  // A status operation or code changed a player's sight (m_nSightDots is
+  // set). The stage scene makes the sight's surfaces anew before it next
+  // draws them, if the sight then differs from what they were made for,
+  // so that a command costs no surface of its own; without a drawing of
+  // its own the data part makes them at once (CreateWorkSurfaces). Game
+  // thread.
+  virtual void SightChanged();
   // The music command's request for the stage music: `number` (Bgm.dat, 0
   // stops the music) played with the loop flag `bLoop`. The stage scene
   // asks the main window for it; here the request is only noted in the

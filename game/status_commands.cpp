@@ -86,7 +86,7 @@ void LowerSp(cCharaBase& who) {
 }
 void AfterSight(cCharaBase& who) {
   who.m_nSightDots = cCharaBase::HblToDots(who.m_Def.m_nSight);
-  StageData().CreateWorkSurfaces();
+  StageData().SightChanged();
 }
 void AfterStop(cCharaBase& who) { who.m_dStopDecel = cCharaBase::StopToDecel(who.m_Def.m_nStop); }
 

@@ -82,6 +82,12 @@ class cSceneStage : public cScene, public cSceneStageData {
   // The set-up failed (a close request is on its way): the scene runs no
   // state and draws nothing any more.
   int32_t m_bFailed = 0;
+  // What the sight mask and stencil stand made for (CreateWorkSurfaces):
+  // the hero's sight radius in dots (-1: none stands) and a disc or a square
+  // cut out; and whether a command changed a player's sight since.
+  int32_t m_nSightMadeDots = -1;
+  int32_t m_bSightMadeDisc = 0;
+  int32_t m_bSightChanged = 0;
 
   // The empty stage, not entered yet; it also makes PlayData remember no
   // stage music, so that the first start asks for the stage's own.
@@ -227,6 +233,14 @@ class cSceneStage : public cScene, public cSceneStageData {
   void LoadEffectImages();
   void BuildTileCache();
   void CreateWorkSurfaces() override;
+  void SightChanged() override;
+  // Before the hero's sight is drawn (each drawing of the stage, the frozen
+  // ones of the waits too): after a command changed a player's sight, and
+  // while the hero has a sight mode, the sight's surfaces are made again
+  // unless they stand made for the hero's sight as it is now, so that a
+  // change and a change back between two drawings make nothing. Surfaces
+  // the display lost since they were made no longer stand.
+  void UpdateWorkSurfaces();
   void ClearPictures();
   void ClearMessageSurfaces();
 

@@ -96,7 +96,10 @@ void cSceneStage::Draw(int bPlay, int bFrozen, int bTimerSound, int bSystemLine)
 
   DrawMapLayer(target, 1);
   DrawBackground(target, 1);
-  if (cHero* hero = Hero()) hero->DrawSight(target);
+  if (cHero* hero = Hero()) {
+    UpdateWorkSurfaces();
+    hero->DrawSight(target);
+  }
   DrawPictures(target, 1, bFrozen);
 
   PlayDrawing->DDBeginBatch(0);

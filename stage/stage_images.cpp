@@ -62,6 +62,20 @@ bool MakeWorkSurface(DDSURFACEDATA& sd, int w, int h, int dtMemType) {
   return false;
 }
 
+// The sight mask's hole for the hero: its radius in dots (a negative one
+// would make a mask smaller than the screen), and whether it is a disc
+// (sight modes 1 and 2) rather than a square.
+int SightHoleDots(const cHero& hero) { return std::clamp(hero.m_nSightDots, 0, 4096); }
+bool SightHoleIsDisc(const cHero& hero) {
+  const int mode = hero.m_Def.m_nSightMode;
+  return SightHoleDots(hero) > 0 && (mode == 1 || mode == 2);
+}
+
+// The surface holds an image of either back end.
+bool HoldsSightImage(const DDSURFACEDATA& sd) {
+  return (sd.lpDDS && sd.lpDDS->lpSurface) || (sd.lpDT && sd.lpDT->lpSurface);
+}
+
 }  // namespace
 
 void cSceneStage::LoadStageBitmaps() {
@@ -124,23 +138,42 @@ void cSceneStage::CreateWorkSurfaces() {
   DDSURFACEDATA& stencil = SurfaceTable[kSightStencil];
   DDReleaseSurface(&mask);
   DDReleaseSurface(&stencil);
+  m_nSightMadeDots = -1;
+  m_bSightChanged = 0;
   const cHero* hero = Hero();
   if (!hero) return;
-  // A negative radius would make a mask smaller than the screen.
-  const int a = std::clamp(hero->m_nSightDots, 0, 4096);
+  const int a = SightHoleDots(*hero);
+  const bool disc = SightHoleIsDisc(*hero);
   const int w = 1280 + 2 * a, h = 960 + 2 * a;
   if (!MakeWorkSurface(mask, w, h, DTMEMORYTYPE_VIDEO_RT)) return;
+  // A loss flagged the surface that stood before, not this one.
+  mask.bLost = 0;
   DDFillSurface(&mask, 16);
-  if (a == 0) return;
-  const int mode = hero->m_Def.m_nSightMode;
-  if (mode != 1 && mode != 2) {
-    DDFillRect(&mask, w / 2 - a, h / 2 - a, 2 * a, 2 * a, 0);
-    return;
+  if (a > 0 && !disc) DDFillRect(&mask, w / 2 - a, h / 2 - a, 2 * a, 2 * a, 0);
+  if (disc) {
+    if (!MakeWorkSurface(stencil, 2 * a, 2 * a, DTMEMORYTYPE_VIDEO_RT)) return;
+    stencil.bLost = 0;
+    // The project keeps no transparent-stencil option: the disc is colour 0.
+    DDFillSurface(&stencil, 0);
+    DDBltCircle(&mask, w / 2, h / 2, a, a, a, 1, &stencil, a, a, 0);
   }
-  if (!MakeWorkSurface(stencil, 2 * a, 2 * a, DTMEMORYTYPE_VIDEO_RT)) return;
-  // The project keeps no transparent-stencil option: the disc is colour 0.
-  DDFillSurface(&stencil, 0);
-  DDBltCircle(&mask, w / 2, h / 2, a, a, a, 1, &stencil, a, a, 0);
+  m_nSightMadeDots = a;
+  m_bSightMadeDisc = disc;
+}
+
+void cSceneStage::SightChanged() { m_bSightChanged = 1; }
+
+void cSceneStage::UpdateWorkSurfaces() {
+  const cHero* hero = Hero();
+  // Without a sight mode the hero shows no mask: nothing to make for it yet.
+  if (!m_bSightChanged || !hero || hero->m_Def.m_nSightMode == 0) return;
+  m_bSightChanged = 0;
+  const DDSURFACEDATA& mask = SurfaceTable[kSightMask];
+  const int a = SightHoleDots(*hero);
+  const bool standing = m_nSightMadeDots == a && m_bSightMadeDisc == (SightHoleIsDisc(*hero) ? 1 : 0) &&
+                        HoldsSightImage(mask) && !mask.bLost && mask.nWidth == 1280 + 2 * a &&
+                        mask.nHeight == 960 + 2 * a;
+  if (!standing) CreateWorkSurfaces();
 }
 
 void cSceneStage::ClearPictures() {
