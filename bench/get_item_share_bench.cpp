@@ -6,7 +6,9 @@
 // pumps on a thread of its own and starts each sound as the sound bank does;
 // the figures are the ns a command (wall and processor time of the game
 // thread; a sound's or a music request's wall time holds the main window's
-// work for it), beside the reference row: a command that runs nothing.
+// work for it), beside the reference row: a command that runs nothing. The
+// vanish rows of shots file their shots anew before each run, the
+// off-screen half ahead of the on-screen half in the group's list.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -20,7 +22,9 @@
 // bytes); [status, ADD a flow of two waits]; and the list that feeds
 // itself while its flows grow ([status, ADD two ALWAYS flows of ID 5 that
 // each get it, get it], got by the hero's flows frame after frame: the
-// first frame whose get-items reach the share, and the longest frame).
+// first frame whose get-items reach the share, and the longest frame); and
+// a vanish of a group's on-screen shots with 8,000 off screen ahead of
+// 8,000, the frame erasing the shots gone at its end as a pass does.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,9 +49,11 @@
 #include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/get_item_work.h"
+#include "game/gone_objects.h"
 #include "game/item_commands.h"
 #include "game/message_budget.h"
 #include "game/other_commands.h"
+#include "game/shot.h"
 #include "game/stage_data.h"
 #include "media/bgm.h"
 #include "media/dd_layer.h"
@@ -300,6 +306,31 @@ cEdCommand AddFlowOf(int commands) {
   return change;
 }
 
+// `count` shots of group 0 at rest, the off-screen half filed ahead of the
+// on-screen half, in place of the stage's shots. They are made twice, so
+// that they stand in the memory the first ones left, out of their list's
+// order, as the shots of a stage where many came and went do.
+void FileShots(cSceneStageData& scene, int count) {
+  for (int pass = 0; pass < 2; ++pass) {
+    scene.m_Shots.clear();
+    for (cList<cShot*>& group : scene.m_ShotGroups) group.clear();
+    cEdShot def;
+    def.m_nScale = 1;
+    for (int k = 0; k < count; ++k) {
+      SHOTSPAWN sp;
+      sp.nX = 100;
+      sp.nY = 100;
+      cShot built;
+      built.Init(scene.m_nShotSerial++, Player[0], SHOTMAKER_SHOT, def, sp);
+      built.m_nGroup = 0;
+      built.m_nTargetId = OBJECT_NONE;
+      cShot& added = scene.AddShot(built);
+      added.m_bPresent = 1;
+      added.m_bOnScreen = k >= count / 2 ? 1 : 0;
+    }
+  }
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -309,6 +340,7 @@ struct CommandRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int keep = 0;    // the windows stay from run to run, each in memory of its own
+  int shots = 0;   // filed before each run, not timed (FileShots)
 };
 
 const CommandRow kCommandRows[] = {
@@ -331,6 +363,10 @@ const CommandRow kCommandRows[] = {
     {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
     {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
     {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
+    {"vanish: shots, 8,000 on screen behind 8,000", [] { return Item(ITEMCMDTYPE_VANISH, {1, 0, 0}); }, 0, 0, 1,
+     kSoftware16, 0, 0, 16000},
+    {"vanish: shots, none on screen among 8,000 (the first of a run takes 8,000 behind them)",
+     [] { return Item(ITEMCMDTYPE_VANISH, {1, 0, 0}); }, 0, 0, kCopies, kSoftware16, 0, 0, 16000},
     {"graphic", [] { return Item(ITEMCMDTYPE_CHANGE_GRAPHIC, {0, 1, 0}); }},
     {"basic animation set", [] { return Item(ITEMCMDTYPE_CHANGE_BASIC_ANIMESET, {1}); }},
     {"play animation", [] { return Item(ITEMCMDTYPE_PLAY_ANIME, {0}); }},
@@ -393,6 +429,7 @@ void ItemCommandWork(benchmark::State& state) {
     double ms = 0;
     double cpuMs = 0;
     for (int run = 0; run < kRuns; ++run) {
+      if (row.shots) FileShots(scene, row.shots);
       // The block characters kept, as a logic step of play keeps them.
       const cBlockCharas::cKeep keep;
       const double cpu = ThreadCpuMs();
@@ -455,6 +492,7 @@ struct ShapeRow {
   int display = kSoftware16;
   int blocks = 0;  // the characters are block characters
   int charas = 0;  // played with 0, 200 and 1,000 characters too
+  int shots = 0;   // on the stage (FileShots), the gone ones erased at the frame's end as a pass ends
 };
 
 const ShapeRow kShapeRows[] = {
@@ -478,6 +516,8 @@ const ShapeRow kShapeRows[] = {
     {"[status, code \"tg.hp = tg.hp + 0\"]", [] { return cCommandList{CountOne(), TargetCode()}; }, 0, kSoftware16, 0,
      1},
     {"[status, warp] among block characters", [] { return cCommandList{CountOne(), Warp()}; }, 0, kSoftware16, 1, 1},
+    {"[status, vanish: on-screen shots], 8,000 behind 8,000",
+     [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_VANISH, {1, 0, 0})}; }, 0, kSoftware16, 0, 0, 16000},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -521,6 +561,7 @@ void FrameAtTheShare(benchmark::State& state) {
     }
     hero.m_Def.m_vFlows = {asks};
     hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    if (row.shots) FileShots(scene, row.shots);
     state.ResumeTiming();
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
       scene.m_nFrameCount = frame;
@@ -528,6 +569,7 @@ void FrameAtTheShare(benchmark::State& state) {
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       HeroFlowFrame(scene, hero);
+      if (row.shots) SweepGoneObjects();
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;
       longestMs = std::max(longestMs, ms);
