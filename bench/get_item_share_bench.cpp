@@ -16,6 +16,8 @@
 // drawing makes the sight's mask and stencil: each run ends as a frame's
 // drawing begins, with the surfaces brought up to date (sight_makes counts
 // the surfaces made a run).
+// The vanish rows of shots file their shots anew before each run, the
+// off-screen half ahead of the on-screen half in the group's list.
 //
 // FrameAtTheShare/<shape>: a frame in which the hero's flow asks for more
 // get-items of one list than a frame gives (an editor's LOOP over a
@@ -37,7 +39,9 @@
 // [status, picture off by ID 9] with 1,000 and 4,096 pictures; and
 // a list that changes the player's sight and changes it back, on the stage
 // scene, its frame ending as the drawing brings the sight's surfaces up to
-// date, beside the same list of status operations on HP.
+// date, beside the same list of status operations on HP; and
+// a vanish of a group's on-screen shots with 8,000 off screen ahead of
+// 8,000, the frame erasing the shots gone at its end as a pass does.
 //
 // LineTurns/<shape>: the stage's line holding flow operations on held
 // flows, its turns run as a frame of play runs them first: the turns the
@@ -70,9 +74,11 @@
 #include "game/flow_budget.h"
 #include "game/game.h"
 #include "game/get_item_work.h"
+#include "game/gone_objects.h"
 #include "game/item_commands.h"
 #include "game/message_budget.h"
 #include "game/other_commands.h"
+#include "game/shot.h"
 #include "game/stage_data.h"
 #include "game/waiting_flows.h"
 #include "media/bgm.h"
@@ -575,6 +581,31 @@ cEdCommand ReplaceFirstOfFlows() {
   return change;
 }
 
+// `count` shots of group 0 at rest, the off-screen half filed ahead of the
+// on-screen half, in place of the stage's shots. They are made twice, so
+// that they stand in the memory the first ones left, out of their list's
+// order, as the shots of a stage where many came and went do.
+void FileShots(cSceneStageData& scene, int count) {
+  for (int pass = 0; pass < 2; ++pass) {
+    scene.m_Shots.clear();
+    for (cList<cShot*>& group : scene.m_ShotGroups) group.clear();
+    cEdShot def;
+    def.m_nScale = 1;
+    for (int k = 0; k < count; ++k) {
+      SHOTSPAWN sp;
+      sp.nX = 100;
+      sp.nY = 100;
+      cShot built;
+      built.Init(scene.m_nShotSerial++, Player[0], SHOTMAKER_SHOT, def, sp);
+      built.m_nGroup = 0;
+      built.m_nTargetId = OBJECT_NONE;
+      cShot& added = scene.AddShot(built);
+      added.m_bPresent = 1;
+      added.m_bOnScreen = k >= count / 2 ? 1 : 0;
+    }
+  }
+}
+
 struct CommandRow {
   const char* name;
   std::function<cEdCommand()> command;
@@ -589,6 +620,7 @@ struct CommandRow {
   int windows = 0;   // message windows on the stage (ShowOnStage)
   int pictures = 0;  // pictures on the stage
   HEROSIGHT sight = {};  // the hero's, on the stage scene
+  int shots = 0;   // filed before each run, not timed (FileShots)
 };
 
 // A command on the player's sight (the status operation + 0 unless
@@ -623,6 +655,11 @@ const CommandRow kCommandRows[] = {
     {"set target: the nearest of none", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }},
     {"set target: the nearest of 200", [] { return Item(ITEMCMDTYPE_SET_TARGET, {2, 0, 1}); }, 200},
     {"vanish: characters of 200", [] { return Item(ITEMCMDTYPE_VANISH, {0, 0, 1}); }, 200},
+    {"vanish: shots, 8,000 on screen behind 8,000", [] { return Item(ITEMCMDTYPE_VANISH, {1, 0, 0}); }, 0, 0, 1,
+     kSoftware16, 0, 0, kMidiSong, 0, 0, 0, {}, 16000},
+    {"vanish: shots, none on screen among 8,000 (the first of a run takes 8,000 behind them)",
+     [] { return Item(ITEMCMDTYPE_VANISH, {1, 0, 0}); }, 0, 0, kCopies, kSoftware16, 0, 0, kMidiSong, 0, 0, 0, {},
+     16000},
     {"graphic", [] { return Item(ITEMCMDTYPE_CHANGE_GRAPHIC, {0, 1, 0}); }},
     {"basic animation set, sets of 10 x 10 frames in turn", [] { return AnimeSetOf(10); }, 0, 0, kCopies, kSoftware16,
      0, 0, kMidiSong, 1},
@@ -723,6 +760,7 @@ void ItemCommandWork(benchmark::State& state) {
     double cpuMs = 0;
     int64_t counted = 0;
     for (int run = 0; run < kRuns; ++run) {
+      if (row.shots) FileShots(scene, row.shots);
       // The block characters kept, as a logic step of play keeps them.
       const cBlockCharas::cKeep keep;
       const double cpu = ThreadCpuMs();
@@ -797,6 +835,7 @@ struct ShapeRow {
   std::vector<int> windows = {};   // played with these numbers of windows on the stage (ShowOnStage)
   std::vector<int> pictures = {};  // and of pictures
   HEROSIGHT sight = {};  // the hero's, on the stage scene
+  int shots = 0;   // on the stage (FileShots), the gone ones erased at the frame's end as a pass ends
 };
 
 const ShapeRow kShapeRows[] = {
@@ -857,6 +896,9 @@ const ShapeRow kShapeRows[] = {
      .list = [] { return cCommandList{CountOne(), HeroSight(CALCOP_ADD, 1), HeroSight(CALCOP_SUB, 1)}; },
      .display = kDevice32,
      .sight = {1, 39}},
+    {.name = "[status, vanish: on-screen shots], 8,000 behind 8,000",
+     .list = [] { return cCommandList{CountOne(), Item(ITEMCMDTYPE_VANISH, {1, 0, 0})}; },
+     .shots = 16000},
 };
 
 // Each shape with no character on the stage, and those that look at
@@ -916,6 +958,7 @@ void FrameAtTheShare(benchmark::State& state) {
     hero.m_Def.m_vFlows.assign(static_cast<size_t>(row.heroFlows) + 1, IdleFlow());
     hero.m_Def.m_vFlows[0] = asks;
     hero.BuildFlows(hero.m_Def.m_vFlows, 0, -1);
+    if (row.shots) FileShots(scene, row.shots);
     state.ResumeTiming();
     for (frame = 1; frame <= (row.feeds ? kFeedingFrames : 1); ++frame) {
       scene.m_nFrameCount = frame;
@@ -924,6 +967,7 @@ void FrameAtTheShare(benchmark::State& state) {
       const double cpu = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       HeroFlowFrame(scene, hero);
+      if (row.shots) SweepGoneObjects();
       const int64_t made = stage.DrawnSight();
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;

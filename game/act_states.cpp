@@ -2,12 +2,14 @@
 // switches on a character or the stage, and the vanish command (action
 // type 24, item type 9), which takes a whole group off the stage.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/action_commands.h"
 #include "game/characters.h"
-#include "game/gone_objects.h"
 #include "game/flow_instance.h"
+#include "game/get_item_work.h"
+#include "game/gone_objects.h"
 #include "game/item_commands.h"
 #include "game/other_commands.h"
 #include "game/stage_data.h"
@@ -113,17 +115,27 @@ int CmdVanish(cCharaBase& chara, const cEdCommand& command) {
   const int kind = CmdParam(command, 0);
   const int group = CmdParam(command, 1);
   const bool everywhere = CmdParam(command, 2) == 1;
+  // What it costs is its group's list, however long: a frame's get-items
+  // weigh each entry it looks at, and each shot it takes, counted as it
+  // walks.
+  int64_t walked = 0;
   if (kind == VANISH_CHARAS) {
-    for (cCharaBase* c : stage.m_CharaGroups.At(group))
+    for (cCharaBase* c : stage.m_CharaGroups.At(group)) {
+      ++walked;
       if (c && c->m_bPresent && (everywhere || c->m_bOnScreen)) TakeOut(*c, chara);
+    }
+    if (walked) CountGetItemWork(kWalkedObjectNs * walked);
   } else if (kind == VANISH_SHOTS) {
     // Marking a shot gone takes it out of its group list: choose them first.
     // The shot itself stays until the pass that runs this command ends, since
     // that pass (the attacks, a pick-up) may be walking the shots.
     std::vector<cShot*> chosen;
-    for (cShot* s : stage.m_ShotGroups.At(group))
+    for (cShot* s : stage.m_ShotGroups.At(group)) {
+      ++walked;
       if (s && s->m_bPresent && (everywhere || s->m_bOnScreen)) chosen.push_back(s);
+    }
     for (cShot* s : chosen) MarkShotGone(*s);
+    if (walked) CountGetItemWork(kWalkedShotNs * walked + kTakenShotNs * static_cast<int64_t>(chosen.size()));
   }
   return 0;
 }

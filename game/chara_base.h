@@ -13,6 +13,7 @@
 // when used, so a character copied from a temporary into its list node
 // leaves nothing behind and a character that is gone is simply not found.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,10 @@ class cCharaBase : public cGameObject {
   int Defeat();
   // No character, list entry or aimed shot names this character any more.
   void ForgetReferences();
+  // The same for characters that go together (no command runs between
+  // them), with one walk of the characters and at most one of the stage's
+  // shots for all of them.
+  static void ForgetReferencesOf(std::span<cCharaBase* const> going);
   // --- drawing (game/chara_drawing.cpp), once a drawn frame on the game
   // thread. bFrozen is 0 while the stage plays, 1 while play is frozen:
   // then animations, effects, their counters and the defeat count keep

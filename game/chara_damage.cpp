@@ -1,6 +1,10 @@
 // Damage, invincibility and defeat of a character, and the references that
 // a character which goes leaves behind.
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "base/checked_convert.h"
 #include "game/aimed_shots.h"
 #include "game/characters.h"
@@ -105,17 +109,37 @@ int cCharaBase::Defeat() {
 }
 
 void cCharaBase::ForgetReferences() {
-  const int32_t id = m_nId;
-  m_vTargetedBy.clear();
-  m_nTargetId = OBJECT_NONE;
+  cCharaBase* const self = this;
+  ForgetReferencesOf(std::span<cCharaBase* const>(&self, 1));
+}
+
+void cCharaBase::ForgetReferencesOf(std::span<cCharaBase* const> going) {
+  if (going.empty()) return;
+  // The ids that go, sorted when there are more than one.
+  const int32_t first = going[0]->m_nId;
+  std::vector<int32_t> ids;
+  if (going.size() > 1) {
+    for (const cCharaBase* chara : going) ids.push_back(chara->m_nId);
+    std::sort(ids.begin(), ids.end());
+  }
+  const auto named = [first, &ids](int32_t id) {
+    return ids.empty() ? id == first : std::binary_search(ids.begin(), ids.end(), id);
+  };
+  std::vector<AIMEDSHOT> aimed;
+  for (cCharaBase* chara : going) {
+    chara->m_vTargetedBy.clear();
+    chara->m_nTargetId = OBJECT_NONE;
+    for (int32_t serial : chara->m_vShots) aimed.push_back({serial, chara->m_nId});
+    chara->m_vShots.clear();
+  }
   // Every character is swept, whatever the targeted-by lists say: nobody may
-  // keep naming it, as a target or in such a list.
-  auto sweep = [id](cCharaBase& chara) {
-    if (chara.m_nTargetId == id) chara.m_nTargetId = OBJECT_NONE;
-    chara.m_vTargetedBy.Remove(id);
+  // keep naming them, as a target or in such a list.
+  const auto sweep = [&named](cCharaBase& chara) {
+    if (named(chara.m_nTargetId)) chara.m_nTargetId = OBJECT_NONE;
+    cVector<int32_t>& by = chara.m_vTargetedBy;
+    if (!by.empty()) by.erase(std::remove_if(by.begin(), by.end(), named), by.end());
   };
   for (cHero& hero : Player) sweep(hero);
   for (cChara& chara : CharaList) sweep(chara);
-  for (int32_t serial : m_vShots) ReleaseAimedShot(serial, id);
-  m_vShots.clear();
+  ReleaseAimedShots(aimed);
 }

@@ -15,11 +15,8 @@ namespace {
 // The message command's parameter that closes the window of its ID.
 constexpr int kMessageCloseParam = 15;
 
-// The characters and shots on the stage: what a search or a vanish may walk.
-int64_t WalkedObjects(int shots) {
-  const cSceneStageData& stage = StageData();
-  return static_cast<int64_t>(shots ? stage.m_Shots.size() : CharaList.size() + Player.size());
-}
+// The characters on the stage: what a search may walk.
+int64_t WalkedCharas() { return static_cast<int64_t>(CharaList.size() + Player.size()); }
 
 int64_t FlowChangeWork(const cEdCommand& command) {
   int64_t ns = kFlowChangeNs;
@@ -52,9 +49,7 @@ int64_t ItemCommandWork(const cEdCommand& command) {
     case ITEMCMDTYPE_RUN_CODE:
       return kCodeNs + kCodeByteNs * static_cast<int64_t>(command.m_strText.size());
     case ITEMCMDTYPE_SET_TARGET:
-      return kPlainCommandNs + kWalkedObjectNs * WalkedObjects(0);
-    case ITEMCMDTYPE_VANISH:
-      return kPlainCommandNs + kWalkedObjectNs * WalkedObjects(CmdParam(command, 0));
+      return kPlainCommandNs + kWalkedObjectNs * WalkedCharas();
     case ITEMCMDTYPE_PLAY_SE:
       return kSoundNs;
     case ITEMCMDTYPE_PLAY_BGM:
@@ -65,7 +60,8 @@ int64_t ItemCommandWork(const cEdCommand& command) {
     case ITEMCMDTYPE_SCREEN_COLOR:
       return kStartingCommandNs;
     default:
-      // The game wait's pause and a picture's load count as they happen.
+      // The game wait's pause, a picture's load and a vanish's walk count as
+      // they happen.
       return kPlainCommandNs;
   }
 }

@@ -7,7 +7,8 @@
 // and what a command does that only its run tells, counted as it happens
 // (the dots of a picture it loads and of a message window's surface, the
 // characters a look-up by id walks past, the block characters a warp's
-// test looks at, the steps of an animation's pattern, the flows that move).
+// test looks at, the steps of an animation's pattern, the flows that move,
+// the entries of the group's list a vanish looks at).
 // The turns of the stage's line that make a flow operation count the same
 // way.
 // The weights are counts, the same on every machine (a window's dots are
@@ -90,9 +91,19 @@ constexpr int64_t kMessageFilledDotPs = 300;
 // and 790 us, 10 ns a dot), counted once loaded (CmdShowPicture).
 constexpr int64_t kPictureNs = 30'000;
 constexpr int64_t kPictureDotNs = 12;
-// A character or shot that a search or a vanish looks at ("set target: the
+// A character that a search or a vanish looks at ("set target: the
 // nearest of 200", "vanish: characters of 200": 5.5 to 6 ns each).
 constexpr int64_t kWalkedObjectNs = 8;
+// A shot that a vanish looks at in its group's list, counted as it walks
+// (CmdVanish): shots stand in memory where earlier ones left room, not in
+// their list's order, a cache miss or two each ("vanish: shots, none on
+// screen among 8,000": 20 to 32 ns each; FrameAtTheShare's vanish row, 32
+// to 53 ns each in its frame).
+constexpr int64_t kWalkedShotNs = 50;
+// A shot that a vanish takes, out of its list at once and erased when the
+// pass ends ("vanish: shots, 8,000 on screen behind 8,000": 4.0 to 5.1 ms,
+// 440 to 540 ns a shot taken beside the walk).
+constexpr int64_t kTakenShotNs = 500;
 // A character that a look-up by its id walks past (FindCharaById: a status
 // operation on the target, "tg." in code), counted as it walks ("status:
 // the target's HP + 0, the last of 1,000 characters", "code \"tg.hp = tg.hp

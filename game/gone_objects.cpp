@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "game/aimed_shots.h"
 #include "game/block_charas.h"
 #include "game/characters.h"
 #include "game/get_item_work.h"
@@ -17,26 +20,32 @@ void MarkCharaGone(cChara& chara) {
   chara.m_bGone = 1;
 }
 
+void MarkCharasGone(const std::vector<cChara*>& charas) {
+  if (charas.size() == 1) {
+    MarkCharaGone(*charas[0]);
+    return;
+  }
+  std::vector<cCharaBase*> going;
+  for (cChara* chara : charas)
+    if (!chara->m_bGone) going.push_back(chara);
+  const std::less<cCharaBase*> before;
+  std::sort(going.begin(), going.end(), before);
+  going.erase(std::unique(going.begin(), going.end()), going.end());
+  if (going.empty()) return;
+  cCharaBase::ForgetReferencesOf(going);
+  // By address alone, as one goer's unlinking compares its entries.
+  const auto goes = [&going, before](cCharaBase* entry) {
+    return std::binary_search(going.begin(), going.end(), entry, before);
+  };
+  for (cList<cCharaBase*>& list : StageData().m_CharaGroups) list.remove_if(goes);
+  for (cCharaBase* chara : going) chara->m_bGone = 1;
+}
+
 void MarkItemGone(cItem& item) { item.m_bGone = 1; }
 
 void MarkShotGone(cShot& shot) {
   if (shot.m_bGone) return;
-  cShot* const entry = &shot;
-  cVector<cList<cShot*>>& groups = StageData().m_ShotGroups;
-  // A shot is filed once, in the list of its group: a thousand shots going
-  // in a frame cannot each walk every list. Every list only when it is not
-  // in its own.
-  bool unlinked = false;
-  if (shot.m_nGroup >= 0 && shot.m_nGroup < groups.Size()) {
-    cList<cShot*>& own = groups[shot.m_nGroup];
-    const auto it = std::find(own.begin(), own.end(), entry);
-    if (it != own.end()) {
-      own.erase(it);
-      unlinked = true;
-    }
-  }
-  if (!unlinked)
-    for (cList<cShot*>& group : groups) group.remove(entry);
+  StageData().UnfileShot(shot);
   shot.m_bGone = 1;
 }
 
@@ -45,7 +54,16 @@ void SweepGoneObjects() {
   CharaList.remove_if([](const cChara& c) { return c.m_bGone != 0; });
   if (CharaList.size() != charas) cBlockCharas::Changed();
   ItemList.remove_if([](const cItem& i) { return i.m_bGone != 0; });
-  StageData().m_Shots.remove_if([](const cShot& s) { return s.m_bGone != 0; });
+  // The shots aimed at a character leave its m_vShots together, rather than
+  // each looking it up and walking its list as it is destroyed.
+  std::vector<AIMEDSHOT> leaving;
+  StageData().m_Shots.remove_if([&leaving](cShot& s) {
+    if (!s.m_bGone) return false;
+    if (s.m_nTargetId != OBJECT_NONE) leaving.push_back({s.m_nId, s.m_nTargetId});
+    s.m_nTargetId = OBJECT_NONE;
+    return true;
+  });
+  if (!leaving.empty()) LeaveAimedLists(leaving);
 }
 
 int OverlapsBlockChara(const cGameObject& object) {

@@ -2,6 +2,7 @@
 // its moves, its clamp and its block test.
 #include "game/shot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -68,9 +69,44 @@ cShot::~cShot() {
   if (cCharaBase* target = FindCharaById(m_nTargetId)) target->m_vShots.Remove(m_nId);
 }
 
-void ReleaseAimedShot(int32_t shotSerial, int32_t charaId) {
-  cShot* shot = StageData().FindShotById(shotSerial);
-  if (shot && shot->m_nTargetId == charaId) shot->m_nTargetId = OBJECT_NONE;
+void LeaveAimedLists(std::vector<AIMEDSHOT>& leaving) {
+  const auto byChara = [](const AIMEDSHOT& a, const AIMEDSHOT& b) {
+    return a.nChara != b.nChara ? a.nChara < b.nChara : a.nSerial < b.nSerial;
+  };
+  std::sort(leaving.begin(), leaving.end(), byChara);
+  for (auto from = leaving.begin(); from != leaving.end();) {
+    auto to = from;
+    while (to != leaving.end() && to->nChara == from->nChara) ++to;
+    if (cCharaBase* target = FindCharaById(from->nChara)) {
+      const auto leaves = [from, to, &byChara, chara = from->nChara](int32_t serial) {
+        return std::binary_search(from, to, AIMEDSHOT{serial, chara}, byChara);
+      };
+      cVector<int32_t>& aimed = target->m_vShots;
+      aimed.erase(std::remove_if(aimed.begin(), aimed.end(), leaves), aimed.end());
+    }
+    from = to;
+  }
+}
+
+void ReleaseAimedShots(std::vector<AIMEDSHOT>& aimed) {
+  if (aimed.empty()) return;
+  const auto bySerial = [](const AIMEDSHOT& a, const AIMEDSHOT& b) { return a.nSerial < b.nSerial; };
+  std::sort(aimed.begin(), aimed.end(), bySerial);
+  // The serials still to be found; each is settled by its first live shot.
+  std::vector<uint8_t> found(aimed.size(), 0);
+  size_t left = 0;
+  for (size_t k = 0; k < aimed.size(); ++k) left += k == 0 || aimed[k].nSerial != aimed[k - 1].nSerial;
+  for (cShot& shot : StageData().m_Shots) {
+    if (shot.m_bGone) continue;
+    const auto first = std::lower_bound(aimed.begin(), aimed.end(), AIMEDSHOT{shot.m_nId, 0}, bySerial);
+    if (first == aimed.end() || first->nSerial != shot.m_nId) continue;
+    const size_t at = static_cast<size_t>(first - aimed.begin());
+    if (found[at]) continue;
+    found[at] = 1;
+    for (auto it = first; it != aimed.end() && it->nSerial == shot.m_nId; ++it)
+      if (shot.m_nTargetId == it->nChara) shot.m_nTargetId = OBJECT_NONE;
+    if (--left == 0) break;
+  }
 }
 
 void cShot::ScaleHitBox(int nScale) {

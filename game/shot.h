@@ -54,6 +54,12 @@ class cShot : public cGameObject {
  public:
   int32_t m_nOwnerId = OBJECT_NONE;  // the character that fired or swings it
   int32_t m_nKind = SHOTKIND_SHOT;
+  // Where the stage filed it (cSceneStageData::AddShot): the group list
+  // (-1 none) and its entry there, so that it leaves the list in one step
+  // however many shots stand ahead of it. A copy is filed nowhere. Beside
+  // the kind, which every step reads, so that leaving costs no other line.
+  int32_t m_nFiledGroup = -1;
+  cList<cShot*>::iterator m_itFiled;
   int32_t m_nDistSteps = 0;  // logic steps left to the distance limit
   int32_t m_nLifeSteps = 0;  // logic steps left to the life limit
   int32_t m_nStep = 0;       // shot: steps since its path started; sword: ticks on the frame
@@ -80,6 +86,7 @@ class cShot : public cGameObject {
 
   // The game-object part, every counter 0, a new shot record.
   cShot();
+  // A copy is filed nowhere; an assignment keeps the target's filing.
   cShot(const cShot& other);
   cShot& operator=(const cShot& other);
   // Leaves its target's m_vShots.

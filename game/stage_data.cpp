@@ -1,5 +1,7 @@
 #include "game/stage_data.h"
 
+#include <iterator>
+
 #include "base/report_log.h"
 #include "base/thread.h"
 #include "base/window_messages.h"
@@ -58,13 +60,23 @@ cShot& cSceneStageData::AddShot(cShot& built) {
   built.m_nTargetId = OBJECT_NONE;
   cShot& added = m_Shots.back();
   // A shot of a group outside the lists (its owner's) joins none: it hits nothing.
-  if (added.m_nGroup >= 0 && added.m_nGroup < m_ShotGroups.Size()) m_ShotGroups[added.m_nGroup].push_back(&added);
+  if (added.m_nGroup >= 0 && added.m_nGroup < m_ShotGroups.Size()) {
+    cList<cShot*>& group = m_ShotGroups[added.m_nGroup];
+    group.push_back(&added);
+    added.m_nFiledGroup = added.m_nGroup;
+    added.m_itFiled = std::prev(group.end());
+  }
   return added;
 }
 
+void cSceneStageData::UnfileShot(cShot& shot) {
+  if (shot.m_nFiledGroup >= 0 && shot.m_nFiledGroup < m_ShotGroups.Size())
+    m_ShotGroups[shot.m_nFiledGroup].erase(shot.m_itFiled);
+  shot.m_nFiledGroup = -1;
+}
+
 cList<cShot>::iterator cSceneStageData::EraseShot(cList<cShot>::iterator it) {
-  cShot* shot = &*it;
-  for (cList<cShot*>& group : m_ShotGroups) group.remove(shot);
+  UnfileShot(*it);
   return m_Shots.erase(it);
 }
 

@@ -68,7 +68,9 @@ class cSceneStageData {
   // The stage's characters and shots by group number (STAGE_GROUP_COUNT lists).
   cVector<cList<cCharaBase*>> m_CharaGroups;
   cVector<cList<cShot*>> m_ShotGroups;
-  cList<cShot> m_Shots;  // live shots and swords; each also in the group list of its group
+  // Live shots and swords; each also in the group list of its group, whose
+  // entry it keeps (cShot::m_itFiled): the lists are cleared with m_Shots.
+  cList<cShot> m_Shots;
   cMessageList m_Messages;  // message windows and game waits, drawn in order
   cList<cEffectInstance> m_Effects;
   cPictureList m_Pictures;  // the n-th draws Off_Picture's n-th surface
@@ -136,6 +138,9 @@ class cSceneStageData {
   // The built one is left without a target, so that its end does not take
   // the copy out of its target's m_vShots.
   cShot& AddShot(cShot& built);
+  // Out of the group list it was filed in, in one step; nothing when it
+  // stands in none. MarkShotGone and EraseShot take it out this way.
+  void UnfileShot(cShot& shot);
   // Out of its group list and m_Shots, destroyed; the next shot.
   cList<cShot>::iterator EraseShot(cList<cShot>::iterator it);
   // The live shot or sword with that serial; null when there is none.

@@ -121,16 +121,21 @@ int cSceneStage::CheckDefeats() {
     }
     return 1;
   }
+  // The vanished ones go together, up to the next defeat, whose commands
+  // find them gone as they would one by one.
+  std::vector<cChara*> vanished;
   for (cChara& chara : CharaList) {
     if (chara.m_bGone) continue;
     if (chara.m_bVanished) {
-      MarkCharaGone(chara);
+      vanished.push_back(&chara);
       continue;
     }
     // One already in its defeat display is checked again: its defeat does
     // not start twice, but it plays its sound again, or goes at once when
     // defeats are not shown.
     if (chara.m_nHp > 0) continue;
+    MarkCharasGone(vanished);
+    vanished.clear();
     const int result = DefeatAndCheckClear(chara, CharaList);
     if (SystemData.bShowDefeat()) {
       if (result == STAGERESULT_CLEAR) {
@@ -143,6 +148,7 @@ int cSceneStage::CheckDefeats() {
     }
     if (result != 0) return 1;
   }
+  MarkCharasGone(vanished);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // rules in their fixed order, and the block effects and block items under
 // the hero. A clear or a death ends the frame undrawn.
 #include <algorithm>
+#include <vector>
 
 #include "base/boxes.h"
 #include "base/checked_convert.h"
@@ -180,12 +181,14 @@ int cSceneStage::LogicStep(int step) {
   UpdateAppearance();
   cHero* hero = Hero();
 
-  // Lifetimes.
+  // Lifetimes. The characters whose life ends go together.
   if (Alive(hero)) {
+    std::vector<cChara*> ended;
     for (cChara& chara : CharaList) {
       if (chara.m_bGone || chara.m_bDefeated || chara.m_nLife == OBJECT_LIFE_UNLIMITED) continue;
-      if (--chara.m_nLife < 0) MarkCharaGone(chara);
+      if (--chara.m_nLife < 0) ended.push_back(&chara);
     }
+    MarkCharasGone(ended);
     for (cItem& item : ItemList) {
       if (item.m_bGone || item.m_nLife == OBJECT_LIFE_UNLIMITED) continue;
       if (--item.m_nLife < 0) MarkItemGone(item);
@@ -370,12 +373,14 @@ void cSceneStage::StepShots(int step) {
 }
 
 void cSceneStage::RemoveOffScreenObjects() {
+  std::vector<cChara*> outside;
   for (cChara& chara : CharaList) {
     if (chara.m_bGone || chara.m_bDefeated || !chara.m_bPresent) continue;
     const bool block = chara.m_Def.m_bBlockChara != 0;
     if (block ? !m_bRemoveBlockCharas : !m_bRemoveCharas) continue;
-    if (chara.IsOutsideRemovalArea(block ? Stage.m_RuleBlockChara : Stage.m_RuleChara)) MarkCharaGone(chara);
+    if (chara.IsOutsideRemovalArea(block ? Stage.m_RuleBlockChara : Stage.m_RuleChara)) outside.push_back(&chara);
   }
+  MarkCharasGone(outside);
   if (!m_bRemoveItems) return;
   for (cItem& item : ItemList)
     if (!item.m_bGone && item.IsOutsideRemovalArea(Stage.m_RuleItem)) MarkItemGone(item);
