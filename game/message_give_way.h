@@ -18,7 +18,8 @@
 // - neither substitutes its text again on an interval, the newer has been
 //   drawn past its opening animation and the older is past its own;
 // - the newer's surface covers the older's place and is opaque, or the two
-//   show the same text the same way at the same place.
+//   show the same text the same way at the same place, or at the same place
+//   the newer's surface covers whole each pixel where the older's shows.
 // A window that has no place, or no text and none to come, never shows.
 #include <cstdint>
 
