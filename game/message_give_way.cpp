@@ -90,9 +90,15 @@ bool WindowCovers(const cMessageWindow& newer, const cMessageWindow& older) {
   return SameWindowPlace(n, o) && DDSurfaceHides(newer.m_lpSurface, older.m_lpSurface);
 }
 
+int MessageHiddenGiveWay = 1;
+
 int MakeMessageRoom(cSceneStageData& stage) {
   MESSAGERULES rules{stage};
-  return stage.m_MessageWay.MakeRoom(stage.m_Messages, rules);
+  // Windows hidden for good go first, needed or not: a flow that shows a
+  // window over the last each frame would otherwise draw the budget's
+  // worth of unseen windows every frame.
+  const int dropped = MessageHiddenGiveWay ? stage.m_MessageWay.DropHidden(stage.m_Messages, rules) : GAVEWAY_NONE;
+  return dropped | stage.m_MessageWay.MakeRoom(stage.m_Messages, rules);
 }
 
 void MessageJoined(cSceneStageData& stage, const cMessageWindow& window) {

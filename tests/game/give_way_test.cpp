@@ -73,6 +73,7 @@ class GiveWay : public DisplayObjects {
   }
   void TearDown() override {
     MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+    MessageHiddenGiveWay = 1;
     DisplayObjects::TearDown();
   }
 
@@ -231,7 +232,9 @@ TEST_F(GiveWay, PastTheBoundsHiddenEntriesGiveWayAndNothingOnTheScreenChanges) {
     for (uint32_t seed = 1; seed <= kGiveWaySeeds; ++seed) {
       SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
       std::vector<uint64_t> free;
+      MessageHiddenGiveWay = 0;
       Play(seed, kGiveWayFrames, c.each, [&](int, uint64_t hash) { free.push_back(hash); });
+      MessageHiddenGiveWay = 1;
       c.bound();
       const int64_t hiddenBefore = c.gave(0), visibleBefore = c.gave(1);
       int64_t visible = visibleBefore;
@@ -287,9 +290,16 @@ TEST_F(GiveWay, AScoreShownEachFrameKeepsShowingTheNewest) {
   const int64_t budget = 4 * int64_t{12 * 16 + 2} * 18 * 4 + int64_t{4 * 16 + 2} * 18 * 4;
   std::vector<uint64_t> free;
   MessageBudgetBytes = INT64_MAX / 4;
+  MessageHiddenGiveWay = 0;
   play(3600, [&](int, uint64_t hash) { free.push_back(hash); });
-  MessageBudgetBytes = budget;
+  MessageHiddenGiveWay = 1;
+  EXPECT_EQ(world.Scene().m_Messages.size(), 3601u) << "every window kept";
+  // Hidden ones give way at once, so that play draws only what is seen.
   size_t at = 0;
+  play(3600, [&](int f, uint64_t hash) { EXPECT_EQ(hash, free[at++]) << "frame " << f; });
+  EXPECT_LE(world.Scene().m_Messages.size(), 3u);
+  MessageBudgetBytes = budget;
+  at = 0;
   play(3600, [&](int f, uint64_t hash) { EXPECT_EQ(hash, free[at++]) << "frame " << f; });
   play(36000, [](int, uint64_t) {});
   auto& scene = world.Scene();
