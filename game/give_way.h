@@ -89,6 +89,23 @@ class cGiveWay {
     }
     return gave;
   }
+  // Every entry found hidden gives way, fitting or not: that changes
+  // nothing on the screen, and the list then draws only what can be seen.
+  // The GAVEWAY flags of what went.
+  template <class Rules>
+  int DropHidden(List& list, Rules& rules) {
+    int gave = GAVEWAY_NONE;
+    while (!m_Hidden.empty()) {
+      const MARK mark = m_Hidden.front();
+      m_Hidden.pop_front();
+      m_HiddenSerials.erase(mark.nSerial);
+      if (!Live(list, mark)) continue;
+      rules.Remove(list.Locate(mark.pEntry));
+      gave |= GAVEWAY_HIDDEN;
+      ++m_nGave[0];
+    }
+    return gave;
+  }
   // The last entry, alike to a new one and never drawn, stood for it: the
   // older of the two twins gave way, hidden under the newer.
   void StoodFor() { ++m_nGave[0]; }

@@ -2,6 +2,7 @@
 #include "game/message_give_way.h"
 
 #include "game/stage_data.h"
+#include "media/dd_pixels.h"
 
 namespace {
 
@@ -83,12 +84,21 @@ bool WindowCovers(const cMessageWindow& newer, const cMessageWindow& older) {
   // top-left stays the same.
   if (n.nFrame == MESSAGEFRAME_MAP && (n.x != o.x || n.y != o.y)) return false;
   if (SameWindowPlace(n, o) && newer.m_strText == older.m_strText && newer.m_bFramed == older.m_bFramed) return true;
-  return WindowContains(n, o) && newer.Opaque();
+  if (WindowContains(n, o) && newer.Opaque()) return true;
+  // A frame's keyed texels: at one place, the newer covers where the older
+  // shows.
+  return SameWindowPlace(n, o) && DDSurfaceHides(newer.m_lpSurface, older.m_lpSurface);
 }
+
+int MessageHiddenGiveWay = 1;
 
 int MakeMessageRoom(cSceneStageData& stage) {
   MESSAGERULES rules{stage};
-  return stage.m_MessageWay.MakeRoom(stage.m_Messages, rules);
+  // Windows hidden for good go first, needed or not: a flow that shows a
+  // window over the last each frame would otherwise draw the budget's
+  // worth of unseen windows every frame.
+  const int dropped = MessageHiddenGiveWay ? stage.m_MessageWay.DropHidden(stage.m_Messages, rules) : GAVEWAY_NONE;
+  return dropped | stage.m_MessageWay.MakeRoom(stage.m_Messages, rules);
 }
 
 void MessageJoined(cSceneStageData& stage, const cMessageWindow& window) {

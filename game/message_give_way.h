@@ -18,7 +18,8 @@
 // - neither substitutes its text again on an interval, the newer has been
 //   drawn past its opening animation and the older is past its own;
 // - the newer's surface covers the older's place and is opaque, or the two
-//   show the same text the same way at the same place.
+//   show the same text the same way at the same place, or at the same place
+//   the newer's surface covers whole each pixel where the older's shows.
 // A window that has no place, or no text and none to come, never shows.
 #include <cstdint>
 
@@ -31,13 +32,18 @@ using cMessageGiveWay = cGiveWay<cMessageWindow, cMessageList>;
 
 class cSceneStageData;
 
+// Whether windows hidden for good give way before room is needed (1, as
+// play has it); tests switch it off to play with every window kept.
+extern int MessageHiddenGiveWay;
+
 // Whether the window may give way.
 bool WindowCanGo(const cMessageWindow& window);
 // Whether `newer`, drawn after `older`, hides it for good.
 bool WindowCovers(const cMessageWindow& newer, const cMessageWindow& older);
 // Makes room in the stage's windows for its newest, which already holds its
-// share: older ones give way until what they hold fits in the budget, or
-// none that may is left. The GAVEWAY flags of what gave way.
+// share: those hidden for good give way, then older ones until what they
+// hold fits in the budget, or none that may is left. The GAVEWAY flags of
+// what gave way.
 int MakeMessageRoom(cSceneStageData& stage);
 // A window that may give way was appended (the message command).
 void MessageJoined(cSceneStageData& stage, const cMessageWindow& window);

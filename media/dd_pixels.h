@@ -42,6 +42,12 @@ class cSurfaceLock {
 // the 3D device every texel's alpha is full. False when it cannot be locked.
 // Reads each pixel once.
 bool DDSurfaceOpaque(DDSURFACEDATA* lpSD);
+// Whether `over`, drawn on `under` at the same place by keyed copies, hides
+// it whole: the two are of one size, and wherever a pixel of `under` shows,
+// `over`'s pixel covers what lies below it (a texel of partial alpha does
+// not). False when either cannot be locked. Reads each pixel of the two at
+// most once.
+bool DDSurfaceHides(DDSURFACEDATA* over, DDSURFACEDATA* under);
 
 // True exactly for BackBuffer while the display is full screen.
 bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD);

@@ -73,6 +73,7 @@ class GiveWay : public DisplayObjects {
   }
   void TearDown() override {
     MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+    MessageHiddenGiveWay = 1;
     DisplayObjects::TearDown();
   }
 
@@ -231,7 +232,9 @@ TEST_F(GiveWay, PastTheBoundsHiddenEntriesGiveWayAndNothingOnTheScreenChanges) {
     for (uint32_t seed = 1; seed <= kGiveWaySeeds; ++seed) {
       SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
       std::vector<uint64_t> free;
+      MessageHiddenGiveWay = 0;
       Play(seed, kGiveWayFrames, c.each, [&](int, uint64_t hash) { free.push_back(hash); });
+      MessageHiddenGiveWay = 1;
       c.bound();
       const int64_t hiddenBefore = c.gave(0), visibleBefore = c.gave(1);
       int64_t visible = visibleBefore;
@@ -287,9 +290,16 @@ TEST_F(GiveWay, AScoreShownEachFrameKeepsShowingTheNewest) {
   const int64_t budget = 4 * int64_t{12 * 16 + 2} * 18 * 4 + int64_t{4 * 16 + 2} * 18 * 4;
   std::vector<uint64_t> free;
   MessageBudgetBytes = INT64_MAX / 4;
+  MessageHiddenGiveWay = 0;
   play(3600, [&](int, uint64_t hash) { free.push_back(hash); });
-  MessageBudgetBytes = budget;
+  MessageHiddenGiveWay = 1;
+  EXPECT_EQ(world.Scene().m_Messages.size(), 3601u) << "every window kept";
+  // Hidden ones give way at once, so that play draws only what is seen.
   size_t at = 0;
+  play(3600, [&](int f, uint64_t hash) { EXPECT_EQ(hash, free[at++]) << "frame " << f; });
+  EXPECT_LE(world.Scene().m_Messages.size(), 3u);
+  MessageBudgetBytes = budget;
+  at = 0;
   play(3600, [&](int f, uint64_t hash) { EXPECT_EQ(hash, free[at++]) << "frame " << f; });
   play(36000, [](int, uint64_t) {});
   auto& scene = world.Scene();
@@ -299,6 +309,78 @@ TEST_F(GiveWay, AScoreShownEachFrameKeepsShowingTheNewest) {
   EXPECT_EQ(scene.m_Messages.back().m_strText, "Score: 36000");
   EXPECT_EQ(scene.m_MessageWay.Gave(1), 0) << "no window that could be seen gave way";
   EXPECT_EQ(ReadFile("Report_Game.txt").find("gave way"), std::string::npos);
+}
+
+// Windows stacked at one place whose frame has keyed texels (holes that
+// show what is below): a newer one hides an older one just when it covers
+// whole each pixel where the older shows; a framed score shown each frame
+// then gives way hidden.
+TEST_F(GiveWay, StackedWindowsOnAFrameWithHolesHideJustWhereTheyCover) {
+  struct DEVICECASE {
+    const char* what;
+    bool d3d;
+    int bpp;
+  };
+  const DEVICECASE devices[] = {{"32 bits", false, 32}, {"16 bits", false, 16}};
+  // Where the frame's box has holes: none, or 4 x 4 at one of two places.
+  enum { NONE, AT_LEFT, AT_RIGHT };
+  struct STACKCASE {
+    int older, newer;
+    bool hidden;
+  };
+  const STACKCASE stacks[] = {
+      {AT_LEFT, AT_LEFT, true}, {AT_LEFT, NONE, true}, {NONE, AT_LEFT, false}, {AT_LEFT, AT_RIGHT, false}};
+  auto& scene = world.Scene();
+  const auto score = [this](const char* text) {
+    cEdCommand c = CommandDef(ACTCMDTYPE_MESSAGE).Param(6, MESSAGEDISPLAY_STAGE).Param(9, 1).Param(14, 1).Def();
+    c.m_strText = text;
+    CmdMessage(*hero, c, 0);
+  };
+  const auto draw = [&] {
+    ++scene.m_nFrameCount;
+    DrawStageMessages(scene, &BackBuffer, 0);
+  };
+  for (const DEVICECASE& d : devices) {
+    SCOPED_TRACE(d.what);
+    ClearShown();
+    SysFont[1].Release();
+    DDReleaseSurface(&m_box);
+    ASSERT_TRUE(d.d3d ? Start3D(d.bpp) : Start(d.bpp));
+    MakeMessageFont(16, true);
+    const auto frameWith = [&](int holes) {
+      DDFillSurface(&m_box, 2);
+      if (holes != NONE) DDFillRect(&m_box, holes == AT_LEFT ? 0 : 100, 0, 4, 4, 0);
+    };
+    for (const STACKCASE& c : stacks) {
+      SCOPED_TRACE("holes " + std::to_string(c.older) + " under " + std::to_string(c.newer));
+      Restart();
+      frameWith(c.older);
+      score("Score: 1");
+      frameWith(c.newer);
+      score("Score: 2");
+      draw();
+      ASSERT_EQ(scene.m_Messages.size(), 2u);
+      const cMessageWindow& older = scene.m_Messages.front();
+      const cMessageWindow& newer = scene.m_Messages.back();
+      EXPECT_EQ(older.Opaque(), c.older == NONE) << "the frame's holes are keyed texels";
+      EXPECT_EQ(WindowCovers(newer, older), c.hidden);
+    }
+    // A score each frame on a frame with holes, room for some four.
+    Restart();
+    frameWith(AT_LEFT);
+    MessageBudgetBytes = 4 * int64_t{12 * 16 + 2} * 18 * 4;
+    for (int f = 0; f < 600; ++f) {
+      ++scene.m_vStageVars[1];
+      score("Score: #S1_5Z.");
+      draw();
+    }
+    EXPECT_FALSE(scene.m_Messages.back().Opaque());
+    EXPECT_EQ(scene.m_Messages.back().m_strText, "Score: 00600");
+    EXPECT_LE(StageMessageBytes(), MessageBudgetBytes);
+    EXPECT_GT(scene.m_MessageWay.Gave(0), 0);
+    EXPECT_EQ(scene.m_MessageWay.Gave(1), 0) << "no window that could be seen gave way";
+    MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+  }
 }
 
 }  // namespace

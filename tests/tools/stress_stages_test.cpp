@@ -200,8 +200,10 @@ const STRESSCASE kCases[] = {
     {"s01-100-fresh-windows.stg4_000", {2, 3 + 1, 1, "", "gets the windows x1, shows a window x100"}},
     {"s01-9999-fresh-windows.stg4_000",
      {2, 3 + 1, 1, "", "gets the windows x1, shows a window x100, shows a window and gets more x99"}},
+    // The score each frame; with the key-wait message, a flow that waits to
+    // show it and a stage-start flow that starts that one.
     {"s01-score-window.stg4_000", {2, 3 + 1, 1, "", ""}},
-    {"s01-score-then-key-wait.stg4_000", {2, 3 + 2, 1, "", ""}},
+    {"s01-score-then-key-wait.stg4_000", {2, 3 + 3, 1, "", ""}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
     {"s01-nested-getitem-messages.stg4_000",
      {2, 3 + 1, 1, "", "gets the message 100 times x99, gets those 99 times x1, shows 2,000 bytes x100"}},

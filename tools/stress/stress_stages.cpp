@@ -389,14 +389,19 @@ bool ScoreEachFrame(cEdStage& stage) {
                             score, Wait()}));
 }
 
-// The same, and two minutes into the stage a message that stops the game
-// until a key.
+// The same, and 10 minutes 10 seconds into play a message that stops the
+// game until a key. A stage-start flow runs only its no-wait flow
+// operations at set-up: it starts the hero's flow of ID Z, which no trigger
+// starts, and which waits 6,100 tenths, then shows the message at screen
+// cell (6, 4), above the score, which stays in sight while the game waits.
 bool ScoreThenKeyWait(cEdStage& stage) {
+  constexpr int kLaterId = 26;
   cEdCommand later = Wait();
-  later.m_nUseTime = 1200;
-  cEdCommand message = ActionCommand(ACTCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1});
-  message.m_strText = "Two minutes: press Z";
-  return ScoreEachFrame(stage) && GiveHero(stage, MakeFlow(FLOWTRIGGER_STAGE_START, 0, {later, message}));
+  later.m_nUseTime = 6100;
+  cEdCommand message = ActionCommand(ACTCMDTYPE_MESSAGE, {7, 6, 4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1});
+  message.m_strText = "Ten minutes: press Z";
+  return ScoreEachFrame(stage) && GiveHero(stage, MakeFlow(FLOWTRIGGER_NONE, kLaterId, {later, message})) &&
+         GiveHero(stage, MakeFlow(FLOWTRIGGER_STAGE_START, 0, {StartFlows(FLOWOPTARGET_BY_ID, kLaterId)}));
 }
 
 // The hero's ALWAYS flow: an endless LOOP over `command` made no-wait, then
@@ -588,7 +593,7 @@ const VARIANT kVariants[] = {
      "ends, no ID",
      ScoreEachFrame},
     {"s01-score-then-key-wait.stg4_000", BASE_STORY,
-     "the same, and two minutes in a message that stops the game until a key", ScoreThenKeyWait},
+     "the same, and 10 min 10 s into play a message that stops the game until a key", ScoreThenKeyWait},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
