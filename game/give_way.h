@@ -68,16 +68,7 @@ class cGiveWay {
   // flags of what went.
   template <class Rules>
   int MakeRoom(List& list, Rules& rules, const T* keep = nullptr) {
-    int gave = GAVEWAY_NONE;
-    while (!rules.Fits() && !m_Hidden.empty()) {
-      const MARK mark = m_Hidden.front();
-      m_Hidden.pop_front();
-      m_HiddenSerials.erase(mark.nSerial);
-      if (!Live(list, mark)) continue;
-      rules.Remove(list.Locate(mark.pEntry));
-      gave |= GAVEWAY_HIDDEN;
-      ++m_nGave[0];
-    }
+    int gave = TakeHidden(list, rules, [&rules] { return !rules.Fits(); });
     while (!rules.Fits() && !m_Joined.empty()) {
       const MARK mark = m_Joined.front();
       if (mark.pEntry == keep && Live(list, mark)) break;
@@ -94,17 +85,7 @@ class cGiveWay {
   // The GAVEWAY flags of what went.
   template <class Rules>
   int DropHidden(List& list, Rules& rules) {
-    int gave = GAVEWAY_NONE;
-    while (!m_Hidden.empty()) {
-      const MARK mark = m_Hidden.front();
-      m_Hidden.pop_front();
-      m_HiddenSerials.erase(mark.nSerial);
-      if (!Live(list, mark)) continue;
-      rules.Remove(list.Locate(mark.pEntry));
-      gave |= GAVEWAY_HIDDEN;
-      ++m_nGave[0];
-    }
-    return gave;
+    return TakeHidden(list, rules, [] { return true; });
   }
   // The last entry, alike to a new one and never drawn, stood for it: the
   // older of the two twins gave way, hidden under the newer.
@@ -123,6 +104,23 @@ class cGiveWay {
   };
 
   static bool Live(const List& list, const MARK& mark) { return list.SerialOf(mark.pEntry) == mark.nSerial; }
+
+  // Entries found hidden give way, in the order found, while `needed` says
+  // so.
+  template <class Rules, class Needed>
+  int TakeHidden(List& list, Rules& rules, Needed needed) {
+    int gave = GAVEWAY_NONE;
+    while (needed() && !m_Hidden.empty()) {
+      const MARK mark = m_Hidden.front();
+      m_Hidden.pop_front();
+      m_HiddenSerials.erase(mark.nSerial);
+      if (!Live(list, mark)) continue;
+      rules.Remove(list.Locate(mark.pEntry));
+      gave |= GAVEWAY_HIDDEN;
+      ++m_nGave[0];
+    }
+    return gave;
+  }
 
   // Whether the entry hides the settled ones near before it, or one near
   // after it hides it.
