@@ -150,7 +150,7 @@ class World {
   void Spawn(int k) {
     cEdShot def;
     def.m_bUserSide = 0;
-    def.m_nSide = static_cast<int8_t>(k % STAGE_GROUP_COUNT);
+    def.m_nSide = static_cast<uint8_t>(k % STAGE_GROUP_COUNT);
     def.m_bClash = static_cast<int8_t>(k % 4 == 0);  // a quarter can be shot down
     def.m_nVanish = static_cast<int8_t>(1 + k % 9);
     SHOTSPAWN sp;

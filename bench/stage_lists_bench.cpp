@@ -321,7 +321,7 @@ class World {
     def.m_nSpeed = 5;
     def.m_bPierce = 1;
     def.m_bPassBlocks = 1;
-    def.m_nZ = static_cast<int8_t>(k % 8);
+    def.m_nZ = static_cast<uint8_t>(k % 8);
     // Their life ends in the frame's first step.
     def.m_bLifeLimit = m_row.kind == ROW_ENDING_SHOTS;
     SHOTSPAWN sp;

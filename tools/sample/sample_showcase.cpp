@@ -88,8 +88,8 @@ cEdShot& ShotRecord(cEdCommand& c, int power) {
 cEdCommand Shot(int graphic, int speed, int form, int count, bool aim) {
   cEdCommand c = Command(ACTCMDTYPE_SHOT, 1);  // one volley
   cEdShot& s = ShotRecord(c, 1);
-  s.m_nForm = static_cast<int8_t>(form);
-  s.m_nCount = static_cast<int8_t>(count);
+  s.m_nForm = static_cast<uint8_t>(form);
+  s.m_nCount = static_cast<uint8_t>(count);
   s.m_nDirCode = DIRCODE_FRONT;
   s.m_bAim = aim ? 1 : 0;
   s.m_nGraphic = static_cast<int16_t>(graphic);
