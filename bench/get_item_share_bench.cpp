@@ -284,7 +284,7 @@ struct CommandStage {
     MessageBudgetBytes = INT64_MAX / 4;
     cEdChara def;
     def.m_nMaxHp = 10;
-    def.m_bBlockChara = static_cast<int8_t>(bBlocks);
+    def.m_bBlockChara = static_cast<uint8_t>(bBlocks);
     // Open cells: the place a warp tests is blocked by characters alone.
     for (MAPCELL& cell : MapCell) cell.Block.m_nHit = BLOCKHIT_NONE;
     for (int i = 0; i < charas; ++i) {
@@ -303,7 +303,7 @@ struct CommandStage {
     Player[0].m_nTargetId = charas > 0 ? charas : Player[0].m_nId;
     if (sight.nMode >= 0) {
       cHero& hero = Player[0];
-      hero.m_Def.m_nSightMode = static_cast<int8_t>(sight.nMode);
+      hero.m_Def.m_nSightMode = static_cast<uint8_t>(sight.nMode);
       hero.m_Def.m_nSight = static_cast<int8_t>(sight.nSight);
       hero.m_nSightDots = cCharaBase::HblToDots(hero.m_Def.m_nSight);
       if (sight.nMode != 0) scene.CreateWorkSurfaces();

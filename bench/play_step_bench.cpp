@@ -59,7 +59,7 @@ cEdCommand Wait(int tenths, int noWait) {
 cEdChara WalkerDef(int group) {
   cEdChara def;
   def.m_nOperator = 1;
-  def.m_nFaction = static_cast<int8_t>(group);
+  def.m_nFaction = static_cast<uint8_t>(group);
   def.m_nFlyMode = FLYMODE_WALK;
   for (int n = 0; n < 4; ++n) {
     cEdFlow f;

@@ -174,7 +174,7 @@ class World {
 
   void SetUpChara(cCharaBase& c, int id, int group, int cx, int cy) {
     cEdChara def;
-    def.m_nFaction = static_cast<int8_t>(group);
+    def.m_nFaction = static_cast<uint8_t>(group);
     def.m_nFlyMode = 2;
     c.m_nId = id;
     c.Reset(&def, 0, 0, 0);

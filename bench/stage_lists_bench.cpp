@@ -124,7 +124,7 @@ cEdCommand Command(int type, std::initializer_list<int32_t> params) {
 cEdChara WalkerDef(int group) {
   cEdChara def;
   def.m_nOperator = 1;
-  def.m_nFaction = static_cast<int8_t>(group);
+  def.m_nFaction = static_cast<uint8_t>(group);
   def.m_nFlyMode = FLYMODE_WALK;
   def.m_nGraphic = 0;
   for (int n = 0; n < 4; ++n) {

@@ -37,7 +37,7 @@ class MoveVelocity : public ::testing::Test {
   // A character on cell (4, 3): a flier's centre is at (464, 432).
   cChara& Place(int flying, int fixed, int facing) {
     CharaDef def = CharaDef().Fly(flying ? FLYMODE_THROUGH : FLYMODE_WALK).Facing(facing);
-    def.Def().m_bFixDirection = static_cast<int8_t>(fixed);
+    def.Def().m_bFixDirection = static_cast<uint8_t>(fixed);
     cChara& c = world.AddChara(def, {4, 3});
     c.UpdateScreenRect();
     return c;

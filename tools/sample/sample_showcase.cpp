@@ -289,7 +289,7 @@ cEdChara Chara(const char* name, int faction, int graphic, int animeSet, int hp)
   cEdChara c;
   c.m_strName = name;
   c.m_nOperator = 1;
-  c.m_nFaction = static_cast<int8_t>(faction);
+  c.m_nFaction = static_cast<uint8_t>(faction);
   c.m_nDirection = 0;
   c.m_bFixDirection = 0;
   c.m_nGraphicKind = GRAPHICKIND_CHARA;
