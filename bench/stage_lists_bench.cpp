@@ -112,7 +112,7 @@ void WriteImages() {
 
 cEdCommand Command(int type, std::initializer_list<int32_t> params) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(std::max(CommandParamCount(0, type), 0)), 0);
   size_t i = 0;
   for (int32_t p : params) c.m_vParams[i++] = p;

@@ -213,7 +213,7 @@ TEST_F(MoveVelocity, TargetVelocityAimsFromTheGraphicsCentreAtThePointOfItsBasis
       {"no frames from distance", MoveDef().Basis(1).FramesFromDistance(0), 30, 40, 30, 40, 0, NAN, NAN, 2, -1},
       {"there already", MoveDef().Basis(1), 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0},
       {"no such basis", MoveDef().Basis(4), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
-      {"negative basis", MoveDef().Basis(-1), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
+      {"basis byte 255", MoveDef().Basis(255), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
   };
   for (const Case& k : cases) {
     cChara& c = Place(1, k.fixed, 0);

@@ -36,7 +36,7 @@ cEdCommand Shot() {
 
 cEdCommand WithShot(int type, int form, int path) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   CreateEdShot(c.m_spShot);
   c.m_spShot->m_nForm = static_cast<uint8_t>(form);
   c.m_spShot->m_nPath = static_cast<uint8_t>(path);
@@ -46,14 +46,14 @@ cEdCommand WithShot(int type, int form, int path) {
 cEdCommand WithParams(int item, int type, int count) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(item);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(count, 5);
   return c;
 }
 
 cEdCommand Move(int type) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   CreateEdMove(c.m_spMove);
   return c;
 }

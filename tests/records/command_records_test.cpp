@@ -19,7 +19,7 @@ CmdParams ParamsOf(const cEdCommand& c) { return CmdParams(c.m_vParams.begin(), 
 cEdCommand Make(int item, int type, CmdParams params = {}) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(item);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(params.begin(), params.end());
   return c;
 }

@@ -58,7 +58,7 @@ class BlockDef {
  public:
   BlockDef();
   static cEdBlock Empty();
-  BlockDef& Hit(int hit) { m_def.m_nHit = static_cast<int8_t>(hit); return *this; }
+  BlockDef& Hit(int hit) { m_def.m_nHit = static_cast<uint8_t>(hit); return *this; }
   BlockDef& PassGroup(int group) { m_def.m_nPassFaction = static_cast<int8_t>(group); return *this; }
   BlockDef& Effect(int kind, int value) {
     m_def.m_nEffect = static_cast<int8_t>(kind);

@@ -53,7 +53,7 @@ const char kGo[] = "\x82\xE4\x82\xAF\x81\x49";
 
 cEdCommand Command(int type, int useTime = 0) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(CommandParamCount(0, type)), 0);
   c.m_nUseTime = static_cast<int16_t>(useTime);
   return c;
@@ -62,7 +62,7 @@ cEdCommand Command(int type, int useTime = 0) {
 cEdCommand ItemCommand(int type) {
   cEdCommand c;
   c.m_bItemCommand = 1;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(CommandParamCount(1, type)), 0);
   return c;
 }
@@ -70,7 +70,7 @@ cEdCommand ItemCommand(int type) {
 cEdCommand Move(int type, int dirCode, int speed, int useTime) {
   cEdCommand c = Command(type, useTime);
   CreateEdMove(c.m_spMove);
-  c.m_spMove->m_nDirCode = static_cast<int8_t>(dirCode);
+  c.m_spMove->m_nDirCode = static_cast<uint8_t>(dirCode);
   c.m_spMove->m_nSpeed = static_cast<int16_t>(speed);
   return c;
 }
