@@ -77,7 +77,7 @@ class cOggVox final : public cVoxObject {
  private:
   ~cOggVox() = default;
 
-  static size_t Pull(void* user, float* out, size_t frames, uint64_t) {
+  static size_t Pull(void* user, float* out, size_t frames, MIXERPULL*) {
     return static_cast<cOggVox*>(user)->Decode(out, frames);
   }
 
