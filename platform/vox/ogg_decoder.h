@@ -1,10 +1,13 @@
 #pragma once
-// Ogg Vorbis decoded as it is read, from a file or from bytes held in memory.
-// Opening reads the headers alone (libvorbisfile's streaming open, which
-// never looks for the end or the length); the sound is read a page at a
-// time as Read asks for it, and Rewind opens the stream again from its first
-// byte. Part of the OGG plug-in (libvox.so), and of its fuzz target and
-// benchmark; the program itself never links it.
+// Ogg Vorbis decoded as it is read, from a file, from bytes held in memory or
+// from any source of bytes. Opening reads the headers alone (libvorbisfile's
+// streaming open, which never looks for the end or the length); the sound is
+// read a page at a time as Read asks for it. The first pass to the end learns
+// where the song ends (its last good page, whatever follows it); from then on
+// the stream is a seekable one over the song alone, so that Rewind seeks back
+// to the first frame and nothing after the end is read again. Part of the OGG
+// plug-in (libvox.so), and of its fuzz target and benchmark; the program
+// itself never links it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,21 @@
 #include <vector>
 
 namespace plat {
+
+// Where a song's bytes come from.
+class OggSource {
+ public:
+  virtual ~OggSource() = default;
+  // Up to `bytes` bytes from the position on, which moves past them; the
+  // count (0 at the end), or -1 on failure.
+  virtual long Read(void* out, size_t bytes) = 0;
+  // Moves the position to `offset` bytes from the first; false when it
+  // cannot.
+  virtual bool Seek(uint64_t offset) = 0;
+};
+
+// Bytes held in memory as a source.
+std::unique_ptr<OggSource> MemorySource(std::vector<uint8_t> bytes);
 
 class OggDecoder {
  public:
@@ -23,12 +41,14 @@ class OggDecoder {
   OggDecoder(const OggDecoder&) = delete;
   OggDecoder& operator=(const OggDecoder&) = delete;
 
-  // Takes the bytes and opens them. False, holding nothing, when libvorbisfile
-  // cannot open them, or the first section is not of 1 or 2 channels at
-  // 100..200000 frames a second.
+  // Opens the source from its first byte. False, holding nothing, when
+  // libvorbisfile cannot open it, or the first section is not of 1 or 2
+  // channels at 100..200000 frames a second.
+  bool Open(std::unique_ptr<OggSource> source);
+  // The same over bytes held in memory.
   bool Open(std::vector<uint8_t> bytes);
-  // Opens the regular file at a host path (at most kMaxFileBytes) the same
-  // way, keeping it open to read the sound from.
+  // The same over the regular file at a host path (at most kMaxFileBytes),
+  // kept open to read the sound from.
   bool OpenFile(const std::string& hostPath);
   void Close();
   bool IsOpen() const;
@@ -37,12 +57,15 @@ class OggDecoder {
   int32_t Channels() const;  // 1 or 2; 0 when closed
 
   // Decodes up to `frames` interleaved float frames (Channels() values each)
-  // into `out`; returns the frames written, 0 at the end of the file or on
+  // into `out`; returns the frames written, 0 at the end of the song or on
   // damage past which nothing decodes. A later section with another channel
   // count is fitted to the first one's.
   size_t Read(float* out, size_t frames);
-  // Back to the first frame, reading the headers again; false when they no
-  // longer open, and from then on (Read then gives nothing).
+  // Back to the first frame. Once a Read has met the end, by a seek over the
+  // song found (opened for seeking the first time); before, by opening the
+  // source again from its first byte. False when the song no longer opens
+  // (the file changed under it, or it is too damaged to seek in), and from
+  // then on (Read then gives nothing).
   bool Rewind();
 
  private:
