@@ -20,9 +20,12 @@ struct OggStreamSource {
   std::unique_ptr<OggSource> source;
   uint64_t pos = 0;
   uint64_t end = UINT64_MAX;
+  const std::atomic<bool>* cancel = nullptr;
+  std::atomic<bool>* reading = nullptr;
 
+  bool Cancelled() const { return cancel && cancel->load(); }
   bool SeekTo(uint64_t offset) {
-    if (offset > end || !source->Seek(offset)) return false;
+    if (Cancelled() || offset > end || !source->Seek(offset)) return false;
     pos = offset;
     return true;
   }
@@ -77,7 +80,15 @@ size_t SourceRead(void* ptr, size_t size, size_t count, void* source) {
   const uint64_t left = s->end > s->pos ? s->end - s->pos : 0;
   const size_t items = static_cast<size_t>(std::min<uint64_t>(count, left / size));
   if (items == 0) return 0;
-  const long got = s->source->Read(ptr, items * size);
+  // Said before the cancel is looked at (see SetCancel).
+  if (s->reading) s->reading->store(true);
+  long got = -1;
+  if (s->Cancelled()) {
+    errno = ECANCELED;
+  } else {
+    got = s->source->Read(ptr, items * size);
+  }
+  if (s->reading) s->reading->store(false);
   if (got < 0) {
     if (errno == 0) errno = EIO;
     return 0;
@@ -167,6 +178,8 @@ OggDecoder::OggDecoder() = default;
 OggDecoder::~OggDecoder() = default;
 
 bool OggDecoder::Start(std::unique_ptr<Impl> impl) {
+  impl->source.cancel = m_cancel;
+  impl->source.reading = m_reading;
   if (!impl->OpenStream()) return false;
   const vorbis_info* info = ov_info(&impl->file, -1);
   if (!info || info->channels < 1 || info->channels > 2 || !RateOk(info->rate)) return false;
@@ -210,6 +223,15 @@ void OggDecoder::Close() { m_impl.reset(); }
 
 bool OggDecoder::IsOpen() const { return m_impl != nullptr; }
 
+void OggDecoder::SetCancel(const std::atomic<bool>* cancel, std::atomic<bool>* reading) {
+  m_cancel = cancel;
+  m_reading = reading;
+  if (m_impl) {
+    m_impl->source.cancel = cancel;
+    m_impl->source.reading = reading;
+  }
+}
+
 int32_t OggDecoder::Rate() const { return m_impl ? m_impl->rate : 0; }
 
 int32_t OggDecoder::Channels() const { return m_impl ? m_impl->channels : 0; }
@@ -228,7 +250,8 @@ size_t OggDecoder::Read(float* out, size_t frames) {
     if (got == OV_HOLE && ++holes <= kMaxHoles) continue;
     if (got <= 0 || got > want) {
       d.ended = true;
-      d.endFound = true;
+      // A pass cut short by a cancel has not found the end.
+      if (!d.source.Cancelled()) d.endFound = true;
       break;
     }
     holes = 0;
@@ -247,6 +270,7 @@ bool OggDecoder::Rewind() {
   if (!m_impl || !m_impl->fileOpen) return false;
   Impl& d = *m_impl;
   d.ended = true;
+  if (d.source.Cancelled()) return false;
   if (d.seekable) {
     if (ov_pcm_seek(&d.file, 0) == 0) {
       d.ended = false;

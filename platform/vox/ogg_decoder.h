@@ -8,6 +8,7 @@
 // to the first frame and nothing after the end is read again. Part of the OGG
 // plug-in (libvox.so), and of its fuzz target and benchmark; the program
 // itself never links it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,13 @@ class OggDecoder {
   void Close();
   bool IsOpen() const;
 
+  // Once `cancel` is set (from any thread), reads fail at once: a Read or
+  // Rewind in progress ends after the read it waits for, with nothing.
+  // `reading`, when given, is true while a read of the source is in
+  // progress; it is set before `cancel` is looked at, so that whoever sets
+  // `cancel` and then finds `reading` false knows no read will wait again.
+  void SetCancel(const std::atomic<bool>* cancel, std::atomic<bool>* reading = nullptr);
+
   int32_t Rate() const;      // frames a second; 0 when closed
   int32_t Channels() const;  // 1 or 2; 0 when closed
 
@@ -73,6 +81,8 @@ class OggDecoder {
   bool Start(std::unique_ptr<Impl> impl);
 
   std::unique_ptr<Impl> m_impl;
+  const std::atomic<bool>* m_cancel = nullptr;
+  std::atomic<bool>* m_reading = nullptr;
 };
 
 }  // namespace plat
