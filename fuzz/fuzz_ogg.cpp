@@ -17,13 +17,14 @@ extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=
 namespace {
 
 // Decodes up to `most` frames, or to the end. Every piece is within the
-// request.
+// request and of a rate the mixer plays.
 void DecodeUpTo(plat::OggDecoder& decoder, std::vector<float>& frames, size_t most) {
   size_t total = 0;
   while (total < most) {
-    const size_t got = decoder.Read(frames.data(), 1024);
+    int32_t rate = 0;
+    const size_t got = decoder.Read(frames.data(), 1024, &rate);
     if (got == 0) return;
-    if (got > 1024) __builtin_trap();
+    if (got > 1024 || rate < 100 || rate > 200000) __builtin_trap();
     total += got;
   }
 }

@@ -171,6 +171,11 @@ struct OggDecoder::Impl {
   // page once the pass has met the end.
   uint64_t lastGood = 0;
   bool endFound = false;
+  // Frames of a section at another rate, decoded ahead of their Read.
+  std::vector<float> pending;
+  size_t pendingFrames = 0;
+  size_t pendingAt = 0;
+  int32_t pendingRate = 0;
 };
 
 OggDecoder::OggDecoder() = default;
@@ -236,11 +241,18 @@ int32_t OggDecoder::Rate() const { return m_impl ? m_impl->rate : 0; }
 
 int32_t OggDecoder::Channels() const { return m_impl ? m_impl->channels : 0; }
 
-size_t OggDecoder::Read(float* out, size_t frames) {
+size_t OggDecoder::Read(float* out, size_t frames, int32_t* rate) {
   if (!m_impl) return 0;
   Impl& d = *m_impl;
   const size_t ch = static_cast<size_t>(d.channels);
   size_t done = 0;
+  int32_t at = 0;  // the rate of the frames written
+  if (d.pendingAt < d.pendingFrames) {
+    done = std::min(frames, d.pendingFrames - d.pendingAt);
+    std::memcpy(out, d.pending.data() + d.pendingAt * ch, done * ch * sizeof(float));
+    d.pendingAt += done;
+    at = d.pendingRate;
+  }
   int holes = 0;
   while (done < frames && !d.ended) {
     float** pcm = nullptr;
@@ -248,7 +260,8 @@ size_t OggDecoder::Read(float* out, size_t frames) {
     const int want = static_cast<int>(std::min<size_t>(frames - done, kChunkFrames));
     const long got = ov_read_float(&d.file, &pcm, want, &link);
     if (got == OV_HOLE && ++holes <= kMaxHoles) continue;
-    if (got <= 0 || got > want) {
+    const vorbis_info* info = got > 0 ? ov_info(&d.file, link) : nullptr;
+    if (got <= 0 || got > want || !info || !RateOk(info->rate)) {
       d.ended = true;
       // A pass cut short by a cancel has not found the end.
       if (!d.source.Cancelled()) d.endFound = true;
@@ -256,11 +269,21 @@ size_t OggDecoder::Read(float* out, size_t frames) {
     }
     holes = 0;
     if (!d.endFound) d.lastGood = static_cast<uint64_t>(ov_raw_tell(&d.file));
-    const vorbis_info* info = ov_info(&d.file, link);
-    const int have = info && info->channels > 0 ? info->channels : 1;
+    const int have = info->channels > 0 ? info->channels : 1;
+    const auto sectionRate = static_cast<int32_t>(info->rate);
+    if (done > 0 && sectionRate != at) {
+      d.pending.resize(static_cast<size_t>(got) * ch);
+      Fit(d.pending.data(), pcm, got, have, ch);
+      d.pendingFrames = static_cast<size_t>(got);
+      d.pendingAt = 0;
+      d.pendingRate = sectionRate;
+      break;
+    }
     Fit(out + done * ch, pcm, got, have, ch);
+    at = sectionRate;
     done += static_cast<size_t>(got);
   }
+  if (rate) *rate = at;
   return done;
 }
 
@@ -269,6 +292,7 @@ bool OggDecoder::Rewind() {
   // ended: it is not read again.
   if (!m_impl || !m_impl->fileOpen) return false;
   Impl& d = *m_impl;
+  d.pendingFrames = d.pendingAt = 0;
   d.ended = true;
   if (d.source.Cancelled()) return false;
   if (d.seekable) {

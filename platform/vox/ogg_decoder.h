@@ -61,14 +61,16 @@ class OggDecoder {
   // `cancel` and then finds `reading` false knows no read will wait again.
   void SetCancel(const std::atomic<bool>* cancel, std::atomic<bool>* reading = nullptr);
 
-  int32_t Rate() const;      // frames a second; 0 when closed
+  int32_t Rate() const;      // of the first section, frames a second; 0 when closed
   int32_t Channels() const;  // 1 or 2; 0 when closed
 
   // Decodes up to `frames` interleaved float frames (Channels() values each)
-  // into `out`; returns the frames written, 0 at the end of the song or on
-  // damage past which nothing decodes. A later section with another channel
-  // count is fitted to the first one's.
-  size_t Read(float* out, size_t frames);
+  // into `out`, all of one section: `rate`, when given, receives its rate. A
+  // section at another rate starts with the next Read. Returns the frames
+  // written, 0 at the end of the song or on damage past which nothing
+  // decodes; a section with another channel count is fitted to the first
+  // one's, and one at a rate outside 100..200000 ends the song.
+  size_t Read(float* out, size_t frames, int32_t* rate = nullptr);
   // Back to the first frame. Once a Read has met the end, by a seek over the
   // song found (opened for seeking the first time); before, by opening the
   // source again from its first byte. False when the song no longer opens

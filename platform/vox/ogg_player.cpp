@@ -14,8 +14,8 @@ namespace plat {
 namespace {
 
 // What the decoder may hold ahead of the pulls: 32,768 frames, 0.74 s at
-// 44,100 Hz, in pieces. A request of the mixer takes at most 2,400 frames (a
-// block at 200,000 Hz).
+// 44,100 Hz, in pieces that each hold frames of one rate. A request of the
+// mixer takes at most 2,400 frames (a block at 200,000 Hz).
 constexpr size_t kPieceFrames = 1024;
 constexpr size_t kPieces = 32;
 constexpr size_t kMaxChannels = 2;
@@ -148,7 +148,7 @@ struct OggPlayer::Feed {
       if (!samples || !WaitForRoom(t)) break;
       // The piece is the worker's until the tail passes it.
       Piece& piece = pieces[t % kPieces];
-      const size_t got = decoder->Read(Samples(t), kPieceFrames);
+      const size_t got = decoder->Read(Samples(t), kPieceFrames, &piece.rate);
       if (got == 0) {
         if (quit.load() || fromTheTop || !TakeALoop() || !decoder->Rewind()) break;
         fromTheTop = true;
@@ -175,14 +175,15 @@ struct OggPlayer::Feed {
            tail.load(std::memory_order_acquire) - head.load(std::memory_order_relaxed) == kPieces;
   }
 
-  // The pulls': what a pull of `frames` can have is there.
-  bool Ready(size_t frames) const {
+  // The pulls': what a pull of `frames` at `at` can have is there.
+  bool Ready(size_t frames, int32_t at) const {
     if (Full()) return true;
     const size_t h = head.load(std::memory_order_relaxed);
     const size_t t = tail.load(std::memory_order_acquire);
     size_t have = 0;
     for (size_t i = h; i != t; ++i) {
       const Piece& piece = pieces[i % kPieces];
+      if (piece.rate != at) return true;
       have += piece.frames - (i == h ? taken : 0);
       if (have >= frames) return true;
     }
@@ -192,7 +193,7 @@ struct OggPlayer::Feed {
   size_t Take(float* out, size_t frames, MIXERPULL& pull) {
     const bool byHand = (pull.dwFlags & MIXERPULL_BY_HAND) != 0;
     if (!pulled.load(std::memory_order_relaxed)) pulled.store(true);
-    if (byHand && !Ready(frames)) {
+    if (byHand && !Ready(frames, pull.nRate)) {
       std::unique_lock<std::mutex> l(worker->lock);
       worker->pullsWaiting.fetch_add(1);
       // The worker decodes the whole ring now.
@@ -206,6 +207,12 @@ struct OggPlayer::Feed {
     bool freed = false;
     while (done < frames && h != t) {
       const Piece& piece = pieces[h % kPieces];
+      if (piece.rate != pull.nRate) {
+        // The next section plays at its own rate: the mixer goes over to it
+        // after the frames written.
+        pull.nRate = piece.rate;
+        break;
+      }
       const size_t n = std::min(piece.frames - taken, frames - done);
       std::memcpy(out + done * channels, Samples(h) + taken * channels, n * channels * sizeof(float));
       taken += n;
@@ -216,12 +223,14 @@ struct OggPlayer::Feed {
         freed = true;
       }
     }
+    rate.store(pull.nRate);
     if (freed && byHand && t - h <= kPieces / 2) worker->Wake();
     return done;
   }
 
   struct Piece {
     size_t frames = 0;
+    int32_t rate = 0;
   };
 
   std::unique_ptr<OggDecoder> decoder;
@@ -241,7 +250,7 @@ struct OggPlayer::Feed {
   std::atomic<size_t> head{0};
   std::atomic<size_t> tail{0};
   size_t taken = 0;                   // the pulls': frames taken of the head piece
-  const int32_t rate;
+  std::atomic<int32_t> rate;          // of the frames a pull takes next
   std::atomic<bool> ended{false};     // no piece will follow those held
   std::atomic<bool> finished{false};  // its worker is done with it
   std::atomic<bool> interrupted{false};
@@ -327,7 +336,7 @@ bool OggPlayer::Play(const MIXERHOST& host) {
   }
   m_feed->Interrupt(false);
   m_host = host;
-  m_stream = host.AddStream(host.lpHost, m_feed->rate, static_cast<int32_t>(m_feed->channels), &Feed::Pull,
+  m_stream = host.AddStream(host.lpHost, m_feed->rate.load(), static_cast<int32_t>(m_feed->channels), &Feed::Pull,
                             m_feed.get());
   return m_stream != 0;
 }

@@ -1,5 +1,6 @@
-// The OGG plug-in's decoder on songs written by the tests' encoder: loops
-// over songs with whatever follows their end.
+// The OGG plug-in's decoder on songs written by the tests' encoder: chained
+// sections at their own rates, and loops over songs with whatever follows
+// their end.
 #include "platform/vox/ogg_decoder.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,10 @@ class CountingSource final : public plat::OggSource {
   size_t* m_pastEnd;
 };
 
-// A pass of the song: its frames.
+// A pass of the song: its frames, and the rate of each.
 struct Pass {
   std::vector<float> frames;
+  std::vector<int32_t> rates;
 };
 
 // Reads in pieces of an odd size, so that sections end inside them.
@@ -51,10 +53,12 @@ Pass Decode(plat::OggDecoder& decoder) {
   Pass pass;
   std::vector<float> piece(2 * 777);
   for (;;) {
-    const size_t got = decoder.Read(piece.data(), 777);
+    int32_t rate = 0;
+    const size_t got = decoder.Read(piece.data(), 777, &rate);
     if (got == 0) break;
     const size_t values = got * static_cast<size_t>(decoder.Channels());
     pass.frames.insert(pass.frames.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(values));
+    pass.rates.insert(pass.rates.end(), got, rate);
   }
   return pass;
 }
@@ -66,6 +70,35 @@ Pass DecodeAlone(const std::string& bytes) {
 }
 
 }  // namespace
+
+TEST(OggDecoder, ChainedSectionsDecodeAsEachAloneAtTheirOwnRates) {
+  const std::string a = EncodeOgg(SineFrames(441, 0.5, 22050, 1, 10001), 22050, 1, 0.4f, 1, 1);
+  const std::string b = EncodeOgg(SineFrames(882, 0.5, 44100, 1, 9000), 44100, 1, 0.4f, 1, 2);
+  const std::string c = EncodeOgg(SineFrames(661.5, 0.25, 22050, 1, 5003), 22050, 1, 0.4f, 1, 3);
+  Pass alone;
+  for (const std::string* section : {&a, &b, &c}) {
+    Pass p = DecodeAlone(*section);
+    alone.frames.insert(alone.frames.end(), p.frames.begin(), p.frames.end());
+  }
+  alone.rates.insert(alone.rates.end(), 10001, 22050);
+  alone.rates.insert(alone.rates.end(), 9000, 44100);
+  alone.rates.insert(alone.rates.end(), 5003, 22050);
+
+  const std::string chain = a + b + c;
+  plat::OggDecoder decoder;
+  ASSERT_TRUE(decoder.Open(std::vector<uint8_t>(chain.begin(), chain.end())));
+  EXPECT_EQ(decoder.Rate(), 22050);
+  // The first pass reads the chain as it comes; the next ones seek in it.
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    if (pass > 0) {
+      ASSERT_TRUE(decoder.Rewind());
+    }
+    const Pass p = Decode(decoder);
+    EXPECT_TRUE(p.frames == alone.frames);
+    EXPECT_EQ(p.rates, alone.rates);
+  }
+}
 
 TEST(OggDecoder, ALoopIsTheSongAgainAndReadsNothingPastItsEnd) {
   const std::string song = EncodeOgg(SineFrames(441, 0.5, 44100, 2, 30000), 44100, 2);
