@@ -61,7 +61,7 @@ class DialogFocusSmoke : public ::testing::Test {
   // Waits for a trace line starting with `line` after the one an earlier
   // wait found; when it came, or nothing after `bound` or once the game ended.
   // With `held`, the bound is on its time, from its start, less what the
-  // machine kept the game and the X server waiting.
+  // machine kept the game waiting.
   bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when,
                  const testsupport::HeldBack* held = nullptr) {
     const auto end = Clock::now() + bound;
@@ -84,9 +84,11 @@ class DialogFocusSmoke : public ::testing::Test {
     }
   }
 
-  // From now, the time the game and the X server took less what the machine
-  // kept them waiting.
-  testsupport::HeldBack GameTime() { return testsupport::HeldBack({m_game.Pid(), m_screen.Process().Pid()}); }
+  // From now, the time the game took less what the machine kept its threads
+  // waiting.
+  testsupport::HeldBack GameTime() {
+    return testsupport::HeldBack({testsupport::HeldBack::ProgramThreads(m_game.Pid())});
+  }
 
   std::string Tail() const {
     const std::string trace = smoke::FileText(m_trace);

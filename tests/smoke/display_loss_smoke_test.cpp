@@ -49,8 +49,9 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   ASSERT_TRUE(game.Running());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // frames run on the game thread
 
-  // Five seconds of the game's own time: less what a busy machine kept it waiting.
-  const testsupport::HeldBack killed({game.Pid()});
+  // Five seconds of the game's own time: less what a busy machine kept its
+  // threads waiting.
+  const testsupport::HeldBack killed({testsupport::HeldBack::ProgramThreads(game.Pid())});
   server.Kill();
   bool ended = game.WaitExit(10);
   while (!ended && killed.Elapsed() < std::chrono::seconds(5)) ended = game.WaitExit(10);

@@ -107,13 +107,13 @@ class SecondCopySmoke : public ::testing::Test {
     return false;
   }
 
-  // From now, the time the copies and the X server took less what the
-  // machine kept them waiting: "within a second" asks that of the program.
+  // From now, the time the copies took less what the machine kept their
+  // threads waiting: "within a second" asks that of the program.
   testsupport::HeldBack CopiesTime() {
-    std::vector<pid_t> pids{m_screen.Process().Pid()};
+    std::vector<testsupport::HeldBack::Worker> copies;
     for (const smoke::Child* copy : {&m_running, &m_second})
-      if (copy->Running()) pids.push_back(copy->Pid());
-    return testsupport::HeldBack(pids);
+      if (copy->Running()) copies.push_back(testsupport::HeldBack::ProgramThreads(copy->Pid()));
+    return testsupport::HeldBack(copies);
   }
 
   // The running copy started and showing its title, its window in `m_game`.
@@ -240,7 +240,7 @@ TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsIt
     smoke::Child copy;
     int noX = 0, noY = 0;
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
-    const testsupport::HeldBack signalled({copy.Pid(), m_screen.Process().Pid()});
+    const testsupport::HeldBack signalled({testsupport::HeldBack::ProgramThreads(copy.Pid())});
     copy.Signal(s.signo);
     bool ended = copy.WaitExit(10);
     while (!ended && signalled.Elapsed() < smoke::kAtOnce) ended = copy.WaitExit(10);

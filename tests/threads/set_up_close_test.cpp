@@ -4,6 +4,7 @@
 // a close, whether the close is the main window's flag or the end of the
 // game thread (what the main window does next).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -77,6 +78,7 @@ constexpr int kSlowdown = 1;
 struct CLOSETRY {
   enum { kRunning, kEndedBeforeTheClose, kEndedWithTheCloseOn };
   std::atomic<bool> inSetStage{false};   // the images are loaded
+  std::atomic<pid_t> setUpThread{0};     // the thread of the set-up, once in it
   std::atomic<int> setUpEnd{kRunning};   // how the set-up ran to its end, if it did
   std::atomic<int64_t> closedAt{0};      // the steady clock's count at the close; 0 before
 };
@@ -93,7 +95,7 @@ bool TryClose(const CLOSECASE& c) {
   // close, and looked at while the set-up's thread may end.
   HeldBack held;
   auto closeNow = [&seen, &held] {
-    held.Restart();
+    held.Restart({{getpid(), seen.setUpThread.load()}});
     seen.closedAt = ClockCount();
   };
   StageRunner run(GameThreadRunnerOptions());
@@ -112,7 +114,10 @@ bool TryClose(const CLOSECASE& c) {
   // tap stamps nothing of the running stage, so it may stay while this
   // thread ends the game thread and writes the end's lines.
   SetDebugLogTap([&seen, &c, &closeNow](const std::string& line) {
-    if (line == "In SetStage") seen.inSetStage = true;
+    if (line == "In SetStage") {
+      seen.setUpThread = gettid();
+      seen.inSetStage = true;
+    }
     if (line == "Out SetStage")
       seen.setUpEnd = ProgramClosing() ? CLOSETRY::kEndedWithTheCloseOn : CLOSETRY::kEndedBeforeTheClose;
     // What is left of a cut chain is a few milliseconds of work: the close
