@@ -59,14 +59,16 @@ class DialogFocusSmoke : public ::testing::Test {
   }
 
   // Waits for a trace line starting with `line` after the one an earlier
-  // wait found; when it came, or nothing after `bound` or once the game ended.
-  // With `held`, the bound is on its time, from its start, less what the
-  // machine kept the game waiting.
+  // wait found, looking until `bound` has passed or the game ended; when it
+  // was seen, or false when no look begun within the bound saw it. With
+  // `held`, the bound is on its time, from its start, less what the machine
+  // kept the game waiting.
   bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when,
                  const testsupport::HeldBack* held = nullptr) {
     const auto end = Clock::now() + bound;
     auto over = [&] { return held ? held->Elapsed() >= bound : Clock::now() >= end; };
     for (;;) {
+      const bool late = over();
       const std::string trace = smoke::FileText(m_trace);
       for (size_t at = m_traceRead; at < trace.size();) {
         const size_t nl = trace.find('\n', at);
@@ -76,10 +78,10 @@ class DialogFocusSmoke : public ::testing::Test {
         if (found) {
           m_traceRead = at;
           when = Clock::now();
-          return true;
+          return !late;
         }
       }
-      if (over() || m_game.WaitExit(0)) return false;
+      if (late || m_game.WaitExit(0)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -160,8 +162,8 @@ int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServe
 // a root-window dump, in the window on top of all, which is not the game's
 // window `game` (a stale copy of the dialog in that window does not count);
 // and behind it the game's window showing `frame` anew at its window's size.
-// Dumps are taken until it is so or `bound` of `held`'s time passes; what
-// was missing, if not.
+// Dumps are taken until it is so, each begun within `bound` of `held`'s
+// time; what was missing, if not.
 std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
                                 const testsupport::RgbImage& frame, std::chrono::milliseconds bound,
                                 const testsupport::HeldBack& held) {
@@ -171,7 +173,7 @@ std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folde
       smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
   testsupport::RgbImage shot;
   std::string missing = "a dump of the screen";
-  do {
+  while (held.Elapsed() < bound) {
     if (!screen.Screenshot(folder + "/dialog_screen.xwd", shot)) continue;
     const std::vector<smoke::XServer::TopWindow> windows = screen.TopLevelWindows();
     auto gameWindow = std::find_if(windows.begin(), windows.end(), [game](const auto& w) { return w.id == game; });
@@ -189,7 +191,7 @@ std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folde
     } else {
       return "";
     }
-  } while (held.Elapsed() < bound);
+  }
   testsupport::WritePng(folder + "/dialog_screen.png", shot);
   return missing;
 }

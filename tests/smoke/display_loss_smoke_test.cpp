@@ -53,7 +53,7 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   // threads waiting.
   const testsupport::HeldBack killed({testsupport::HeldBack::ProgramThreads(game.Pid())});
   server.Kill();
-  bool ended = game.WaitExit(10);
+  bool ended = false;
   while (!ended && killed.Elapsed() < std::chrono::seconds(5)) ended = game.WaitExit(10);
   EXPECT_TRUE(ended) << "still running 5 s after the display went";
   if (!ended) game.Signal(SIGKILL), game.WaitExit(60000);

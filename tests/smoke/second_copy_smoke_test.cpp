@@ -96,14 +96,13 @@ class SecondCopySmoke : public ::testing::Test {
     } while (Clock::now() < end);
     return false;
   }
-  // The same until `bound` of `held`'s time has passed.
+  // The same, each screenshot begun within `bound` of `held`'s time.
   template <class Done>
   bool ShootUntil(const std::string& name, const testsupport::HeldBack& held, std::chrono::milliseconds bound,
                   Done done) {
     testsupport::RgbImage shot;
-    do {
+    while (held.Elapsed() < bound)
       if (Shoot(name, shot) && done(shot)) return true;
-    } while (held.Elapsed() < bound);
     return false;
   }
 
@@ -155,9 +154,12 @@ class SecondCopySmoke : public ::testing::Test {
   // pressed then moves its hand to the second entry within a second.
   void ExpectTheKeyTaken() {
     const testsupport::HeldBack focusing = CopiesTime();
-    while (m_screen.InputFocus() != m_game.id && focusing.Elapsed() < smoke::kAtOnce)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(m_screen.InputFocus(), m_game.id) << "the running copy's window did not take the keyboard within a second";
+    bool focused = false;
+    while (!focused && focusing.Elapsed() < smoke::kAtOnce) {
+      focused = m_screen.InputFocus() == m_game.id;
+      if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(focused) << "the running copy's window did not take the keyboard within a second";
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", CopiesTime(), smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
@@ -242,7 +244,7 @@ TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsIt
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
     const testsupport::HeldBack signalled({testsupport::HeldBack::ProgramThreads(copy.Pid())});
     copy.Signal(s.signo);
-    bool ended = copy.WaitExit(10);
+    bool ended = false;
     while (!ended && signalled.Elapsed() < smoke::kAtOnce) ended = copy.WaitExit(10);
     EXPECT_TRUE(ended) << "still asking a second after the signal";
     if (!ended) {
