@@ -158,6 +158,15 @@ int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServe
   return missing;
 }
 
+// The stage-file dialog's caption and Cancel button as the text layer draws
+// them.
+struct StageDialogText {
+  const testsupport::RgbImage caption =
+      smoke::DialogText(testsupport::Sjis("ステージファイルの読み込み"), 0xFFFFFF, smoke::kDialogCaptionColour);
+  const testsupport::RgbImage cancel =
+      smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
+};
+
 // The stage-file dialog on the screen: its caption and its Cancel button in
 // a root-window dump, in the window on top of all, which is not the game's
 // window `game` (a stale copy of the dialog in that window does not count);
@@ -165,12 +174,10 @@ int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServe
 // Dumps are taken until it is so, each begun within `bound` of `held`'s
 // time; what was missing, if not.
 std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
-                                const testsupport::RgbImage& frame, std::chrono::milliseconds bound,
-                                const testsupport::HeldBack& held) {
-  const testsupport::RgbImage caption =
-      smoke::DialogText(testsupport::Sjis("ステージファイルの読み込み"), 0xFFFFFF, smoke::kDialogCaptionColour);
-  const testsupport::RgbImage cancel =
-      smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
+                                const StageDialogText& text, const testsupport::RgbImage& frame,
+                                std::chrono::milliseconds bound, const testsupport::HeldBack& held) {
+  const testsupport::RgbImage& caption = text.caption;
+  const testsupport::RgbImage& cancel = text.cancel;
   testsupport::RgbImage shot;
   std::string missing = "a dump of the screen";
   while (held.Elapsed() < bound) {
@@ -211,15 +218,19 @@ class DialogStackingSmoke : public DialogFocusSmoke {
                                   Tap("Z") +
                                   "type *.stg4_000\n"
                                   "expect 600 dialog cancelled\n"));
-    Clock::time_point title, opened;
+    Clock::time_point title, shot, opened;
     ASSERT_TRUE(WaitTrace("scene 0", kPlayBound, title)) << "no title came\n" << Tail();
     const std::vector<smoke::XServer::TopWindow> before = m_screen.TopLevelWindows();
     ASSERT_FALSE(before.empty()) << "no window on the screen at the title";
-    ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
-    const testsupport::HeldBack held = GameTime();
+    // What the dumps are compared with is ready before the dialog opens.
+    const StageDialogText text;
+    ASSERT_TRUE(WaitTrace("shot title.png", kPlayBound, shot)) << "no title shot came\n" << Tail();
     testsupport::RgbImage frame;
     ASSERT_TRUE(testsupport::ReadPng(m_folder + "/title.png", frame));
-    const std::string missing = StageDialogNotOnTop(m_screen, m_folder, before.back().id, frame, smoke::kAtOnce, held);
+    ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
+    const testsupport::HeldBack held = GameTime();
+    const std::string missing =
+        StageDialogNotOnTop(m_screen, m_folder, before.back().id, text, frame, smoke::kAtOnce, held);
     EXPECT_EQ(missing, "") << "the stage-file dialog is not on top of the screen a second after it opened, with "
                               "the title behind it: see "
                            << m_folder << "/dialog_screen.png";

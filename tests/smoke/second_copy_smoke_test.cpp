@@ -96,13 +96,16 @@ class SecondCopySmoke : public ::testing::Test {
     } while (Clock::now() < end);
     return false;
   }
-  // The same, each screenshot begun within `bound` of `held`'s time.
+  // The same, each screenshot begun within `bound` of `held`'s time. Only
+  // the last is kept, and only when none shows it: a look takes no longer
+  // than it must.
   template <class Done>
   bool ShootUntil(const std::string& name, const testsupport::HeldBack& held, std::chrono::milliseconds bound,
                   Done done) {
     testsupport::RgbImage shot;
     while (held.Elapsed() < bound)
-      if (Shoot(name, shot) && done(shot)) return true;
+      if (m_screen.Screenshot(m_folder + "/" + name + ".xwd", shot) && done(shot)) return true;
+    if (!shot.pixels.empty()) testsupport::WritePng(m_folder + "/" + name + ".png", shot);
     return false;
   }
 
@@ -149,17 +152,20 @@ class SecondCopySmoke : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(m_second, "second", noX, noY));
   }
 
-  // The running copy's window takes the keyboard within a second (a key
-  // pressed before it has it would go to the window that had it), and a key
-  // pressed then moves its hand to the second entry within a second.
-  void ExpectTheKeyTaken() {
-    const testsupport::HeldBack focusing = CopiesTime();
+  // The running copy's window takes the keyboard within a second of the
+  // start of `since` (a key pressed before it has it would go to the window
+  // that had it).
+  void ExpectTheKeyboardTaken(const testsupport::HeldBack& since) {
     bool focused = false;
-    while (!focused && focusing.Elapsed() < smoke::kAtOnce) {
+    while (!focused && since.Elapsed() < smoke::kAtOnce) {
       focused = m_screen.InputFocus() == m_game.id;
       if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(focused) << "the running copy's window did not take the keyboard within a second";
+  }
+
+  // A key pressed then moves its hand to the second entry within a second.
+  void ExpectTheKeyTaken() {
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", CopiesTime(), smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
@@ -181,12 +187,14 @@ TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKe
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
   const testsupport::HeldBack answered = CopiesTime();
   ASSERT_TRUE(m_screen.ClickAt(noX, noY));
-  // The question's image goes: the running copy draws its title over it.
+  // It takes the keyboard, which wakes it, and the question's image goes:
+  // it draws its title over it. A key is pressed once it has the keyboard.
+  ExpectTheKeyboardTaken(answered);
   EXPECT_TRUE(ShootUntil("drawn_again", answered, smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
     int x = 0, y = 0;
     return !smoke::FindImage(shot, m_no, x, y) && HandAt(shot, kHandFirstY);
   })) << "the running copy did not draw again within a second of the No: " << m_folder << "/drawn_again.png";
-  ExpectTheKeyTaken();
+  if (!HasFatalFailure()) ExpectTheKeyTaken();
 
   ASSERT_TRUE(m_second.WaitExit(60000));
   EXPECT_EQ(m_second.ExitCode(), 0) << "the second copy answered No ends with 0";
@@ -198,7 +206,9 @@ TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKe
 TEST_F(SecondCopySmoke, WhileTheSecondCopyAsksAClickIntoTheRunningCopyGivesItTheKeyboard) {
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
+  const testsupport::HeldBack clicked = CopiesTime();
   ASSERT_TRUE(m_screen.ClickAt(m_game.x + 20, m_game.y + 20));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheKeyboardTaken(clicked));
   ExpectTheKeyTaken();
   m_second.Signal(SIGKILL);  // its question is left unanswered
 }
