@@ -26,6 +26,7 @@
 #include "support/held_back.h"
 #include "support/png_image.h"
 #include "support/sample_scripts.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 namespace {
@@ -229,6 +230,7 @@ class DialogStackingSmoke : public DialogFocusSmoke {
     ASSERT_TRUE(testsupport::ReadPng(m_folder + "/title.png", frame));
     ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
     const testsupport::HeldBack held = GameTime();
+    const testsupport::ProcessStall stall("stage-dialog", m_game.Pid());
     const std::string missing =
         StageDialogNotOnTop(m_screen, m_folder, before.back().id, text, frame, smoke::kAtOnce, held);
     EXPECT_EQ(missing, "") << "the stage-file dialog is not on top of the screen a second after it opened, with "
@@ -248,6 +250,7 @@ TEST_F(DialogFocusSmoke, AfterTheNameEntryTheRankingViewIsDrawnAtOnce) {
   Clock::time_point entered, named, shown;
   ASSERT_TRUE(WaitTrace("dialog", kPlayBound, entered)) << "no name entry came\n" << Tail();
   const testsupport::HeldBack held = GameTime();
+  const testsupport::ProcessStall stall("ranking-view", m_game.Pid());
   ASSERT_TRUE(WaitTrace("file user_data\\challenge\\c01.rkg", kPlayBound, named)) << "the name was not entered\n"
                                                                                    << Tail();
   ASSERT_TRUE(WaitTrace("shown ranking", smoke::kAtOnce, shown, &held))

@@ -12,6 +12,7 @@
 
 #include "smoke/x_session.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 namespace {
@@ -52,6 +53,7 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   // Five seconds of the game's own time: less what a busy machine kept its
   // threads waiting.
   const testsupport::HeldBack killed({testsupport::HeldBack::ProgramThreads(game.Pid())});
+  const testsupport::ProcessStall stall("display-loss", game.Pid());
   server.Kill();
   bool ended = false;
   while (!ended && killed.Elapsed() < std::chrono::seconds(5)) ended = game.WaitExit(10);

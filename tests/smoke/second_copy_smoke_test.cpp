@@ -21,6 +21,7 @@
 
 #include "support/held_back.h"
 #include "support/png_image.h"
+#include "support/test_stall.h"
 #include "smoke/x_session.h"
 
 namespace {
@@ -166,6 +167,7 @@ class SecondCopySmoke : public ::testing::Test {
 
   // A key pressed then moves its hand to the second entry within a second.
   void ExpectTheKeyTaken() {
+    const testsupport::ProcessStall stall("second-copy-key", m_running.Pid());
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", CopiesTime(), smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
@@ -186,6 +188,7 @@ TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKe
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
   const testsupport::HeldBack answered = CopiesTime();
+  const testsupport::ProcessStall stall("second-copy-no", m_running.Pid());
   ASSERT_TRUE(m_screen.ClickAt(noX, noY));
   // It takes the keyboard, which wakes it, and the question's image goes:
   // it draws its title over it. A key is pressed once it has the keyboard.
@@ -207,6 +210,7 @@ TEST_F(SecondCopySmoke, WhileTheSecondCopyAsksAClickIntoTheRunningCopyGivesItThe
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
   const testsupport::HeldBack clicked = CopiesTime();
+  const testsupport::ProcessStall stall("second-copy-click", m_running.Pid());
   ASSERT_TRUE(m_screen.ClickAt(m_game.x + 20, m_game.y + 20));
   ASSERT_NO_FATAL_FAILURE(ExpectTheKeyboardTaken(clicked));
   ExpectTheKeyTaken();
@@ -253,6 +257,7 @@ TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsIt
     int noX = 0, noY = 0;
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
     const testsupport::HeldBack signalled({testsupport::HeldBack::ProgramThreads(copy.Pid())});
+    const testsupport::ProcessStall stall("second-copy-signal", copy.Pid());
     copy.Signal(s.signo);
     bool ended = false;
     while (!ended && signalled.Elapsed() < smoke::kAtOnce) ended = copy.WaitExit(10);

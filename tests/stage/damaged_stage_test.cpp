@@ -19,6 +19,7 @@
 #include "stage/scene_stage.h"
 #include "support/held_back.h"
 #include "support/stage_runner.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 #include "tools/sample/sample_stages.h"
 
@@ -85,6 +86,7 @@ TEST(DamagedStage, ADamagedSizeEndsTheStartWithTheDamageBoxWithinASecond) {
     SetDebugLogTap([&held](const std::string& line) {
       if (line != "In SetStage") return;
       held.Restart();
+      Stall("damaged-stage");
     });
     run.Enter();
     run.Frames(3);

@@ -24,6 +24,7 @@
 #include "support/held_back.h"
 #include "support/map_builder.h"
 #include "support/stage_runner.h"
+#include "support/test_stall.h"
 #include "threads/free_play_stage.h"
 
 using namespace testsupport;
@@ -79,6 +80,7 @@ struct CLOSETRY {
   enum { kRunning, kEndedBeforeTheClose, kEndedWithTheCloseOn };
   std::atomic<bool> inSetStage{false};   // the images are loaded
   std::atomic<pid_t> setUpThread{0};     // the thread of the set-up, once in it
+  std::atomic<bool> stalled{false};      // the set-up's thread has passed its stall
   std::atomic<int> setUpEnd{kRunning};   // how the set-up ran to its end, if it did
   std::atomic<int64_t> closedAt{0};      // the steady clock's count at the close; 0 before
 };
@@ -131,6 +133,10 @@ bool TryClose(const CLOSECASE& c) {
       else
         bQuit = 1;
     }
+    // The set-up's first line once the close is on: where a stall asked
+    // for holds its thread (the cut of the LOOPs, or of the chain).
+    if (seen.closedAt.load() != 0 && gettid() == seen.setUpThread.load() && !seen.stalled.exchange(true))
+      Stall("set-up-close");
   });
   // LOOPs to the budget take the set-up from a tenth of a second to seconds:
   // the close comes from this thread once the set-up has run a while, the
