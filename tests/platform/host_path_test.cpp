@@ -10,6 +10,7 @@
 #include "platform/host_path.h"
 #include "platform/text_encoding.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -187,6 +188,7 @@ TEST(ReadFileBounded, OnlyARegularFileUpToItsLimitIsRead) {
     std::string out = "old";
     std::string why = "old";
     const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    testsupport::Stall("bounded-read");
     EXPECT_EQ(plat::ReadFileBounded(c.path, c.limit, out, &why), c.result);
     EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(why, c.why);
