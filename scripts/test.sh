@@ -33,11 +33,23 @@ start_busy() {
     busy+=($!)
   done
 }
-# Each step says how long it took, so a slow build and slow tests show apart.
+# Each step says how long it took, so a slow build and slow tests show apart,
+# and the processor time its programs took, which another program on the
+# same cores does not stretch as it does the first figure.
+ticks=$(getconf CLK_TCK)
+# The processor time of the programs shell $1 has waited for, in ticks (the
+# kernel's cutime and cstime).
+waited_ticks() {
+  local stat fields
+  read -r stat <"/proc/$1/stat"
+  read -ra fields <<<"${stat##*) }"
+  echo $((fields[13] + fields[14]))
+}
 step() {
-  local start=$SECONDS
+  local start=$SECONDS shell=$BASHPID before
+  before=$(waited_ticks "$shell")
   "$@"
-  echo "test.sh: $((SECONDS - start)) s for: $*"
+  echo "test.sh: $((SECONDS - start)) s for: $* ($((($(waited_ticks "$shell") - before) / ticks)) s of processor time)"
 }
 bash scripts/setup.sh
 bash scripts/check_floors.sh
@@ -56,14 +68,14 @@ if command -v clang++ >/dev/null 2>&1; then
   units=build/clang
   units_cc=(CC=clang CXX=clang++)
 fi
-env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
+step env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
   -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0
 if [ "$units" = build/clang ]; then
   step bash scripts/check_units.sh "$units" fuzz_replays
 else
   step bash scripts/check_units.sh "$units"
 fi
-cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
 start_busy
 step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
@@ -82,7 +94,7 @@ if ! { echo 'int main() { return 0; }' | "${CXX:-c++}" -x c++ -fsanitize=thread 
 fi
 # Nobody edits in this tree and the next two, so they compile in batches
 # four times as large: a fifth to a third less time on two cores.
-"${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step "${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
 step "${tsan[@]}" cmake --build build/tsan -j"${JOBS:-$(nproc)}" --target test_threads game write_start_project mkproject
 step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"${JOBS:-$(nproc)}"
@@ -97,7 +109,7 @@ for type in Debug Release; do
   targets=(test_replay)
   bench=OFF
   if [ "$type" = Debug ]; then targets+=(benchmarks) bench=ON; fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
+  step cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
     -DBUILD_BENCH="$bench"
   step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
   step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
