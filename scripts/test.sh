@@ -14,8 +14,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 busy=()
-stop_busy() { if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi; }
-trap stop_busy EXIT
+scratch=
+finish() {
+  if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi
+  if [ -n "$scratch" ]; then rm -rf "$scratch"; fi
+}
+trap finish EXIT
+# The tests write their scratch folders under TMPDIR. In memory (/dev/shm,
+# where it has room) the two syncs of each file the runtime replaces cost no
+# disk write: the tests that save take half the time, and less still beside
+# a busy disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((2 * 1024 * 1024)) ]; then
+  scratch=$(mktemp -d /dev/shm/test.sh.XXXXXX)
+  export TMPDIR=$scratch
+fi
 # The cores this script may run on, one a line ("0-3,6" becomes 0 1 2 3 6).
 allowed_cpus() {
   local list part
