@@ -4,8 +4,8 @@
 # UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
 # replays the fuzz seeds under clang's sanitizers; then builds what the thread
 # tests need with ThreadSanitizer and runs them again; then plays the golden
-# replays in a plain debug build, which builds the benchmarks too, and a
-# release build.
+# replays in a plain debug build and a release build, which builds the
+# benchmarks too.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at normal priority, each pinned to
 # one of the cores the tests may run on (in turn), to show that they hold on
@@ -115,13 +115,15 @@ step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"
 # Stage play must come out the same whatever the optimiser makes of it and
 # without the sanitizers: the golden replays (label replay) play again in a
 # plain debug build and a release build, which build only the replay tests
-# and print each golden's frames per second. The debug build builds every
-# benchmark too (none runs), so that one that no longer builds is seen.
+# and print each golden's frames per second. The release build builds every
+# benchmark too (none runs), so that one that no longer builds is seen, as
+# they are meant to run: optimised, their programs link without debugging
+# information.
 for type in Debug Release; do
   dir=build/replay-${type,,}
   targets=(test_replay)
   bench=OFF
-  if [ "$type" = Debug ]; then targets+=(benchmarks) bench=ON; fi
+  if [ "$type" = Release ]; then targets+=(benchmarks) bench=ON; fi
   step cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
     -DBUILD_BENCH="$bench"
   step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
