@@ -54,6 +54,23 @@ TEST(HostPath, MatchesFoldersAndFilesWithoutRegardToCase) {
   EXPECT_STREQ(buf, "img");
 }
 
+TEST(HostPath, OfNamesThatDifferOnlyInCaseTakesTheFirstInByteOrder) {
+  ScopedWorkDir dir;
+  // Made from the first in byte order to the last: a file system that lists
+  // a folder newest first, or in an order of its own, would offer another
+  // name first. Only "ABC" itself is missing.
+  const char* const names[] = {"ABc", "AbC", "Abc", "aBC", "aBc", "abC", "abc"};
+  for (const char* name : names) dir.WriteFile(std::string("f/") + name + "/x", name);
+
+  EXPECT_EQ(plat::HostPath("f\\ABC\\x"), "f/ABc/x");
+  FILE* f = plat::OpenFile("F\\ABC\\X", "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[4] = {};
+  EXPECT_EQ(fread(buf, 1, 3, f), 3u);
+  fclose(f);
+  EXPECT_STREQ(buf, "ABc");
+}
+
 TEST(HostPath, JapaneseNamesAndTrailByteFolders) {
   ScopedWorkDir dir;
   // "表示" (0x95 0x5C 0x8E 0xA6) has 0x5C as a trail byte; on disk in UTF-8.
