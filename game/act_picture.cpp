@@ -113,9 +113,9 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   const bool waited = p(10) && (p(8) == 0 || p(8) == 2);
   // Past the stage's bounds the newest shows all the same. One that takes
   // a shown one's place fits as it is; for another, when the last picture
-  // shows it already, that one stands for it (the older of two alike gives
-  // way, hidden under the newer) and no image is loaded; else older
-  // pictures give way for it.
+  // shows it already and two of it look as one, that one stands for it (the
+  // older of two alike gives way, hidden under the newer) and no image is
+  // loaded; else older pictures give way for it.
   int full = -1;  // the bound the new one meets
   if (!replaces && !PictureRoom(stage)) {
     const int bound = stage.m_Pictures.Size() >= ListLimits.nMax[STAGELIST_PICTURES] ? STAGELIST_PICTURES
@@ -133,7 +133,7 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
         again.m_bHasImage = 1;
         again.m_itImage = last.m_itImage;
         again.m_itImageDef = last.m_itImageDef;
-        if (SamePicture(again, last)) {
+        if (SamePicture(again, last) && last.Cover().StacksAsOne()) {
           CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{image.nWidth} * image.nHeight);
           stage.m_PictureWay.StoodFor();
           TellPicturesGaveWay(GAVEWAY_HIDDEN, bound, chara);

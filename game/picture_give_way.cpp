@@ -61,7 +61,11 @@ bool PictureCovers(const cPictureInstance& newer, const cPictureInstance& older)
       newer.m_nLayer < older.m_nLayer || !PictureOutlives(newer, older))
     return false;
   const PICTUREPLACE n = PicturePlaceOf(newer), o = PicturePlaceOf(older);
-  if (n.x == o.x && n.y == o.y && n.w == o.w && n.h == o.h && PictureSameImage(newer, older)) return true;
+  // At one place, by the pixels: images of one size drawn alike put each
+  // pixel where the other puts its own.
+  if (n.x == o.x && n.y == o.y && n.w == o.w && n.h == o.h && newer.m_bScaled == older.m_bScaled &&
+      newer.Cover().Hides(older.Cover()))
+    return true;
   return n.x <= o.x && n.y <= o.y && n.x + n.w >= o.x + o.w && n.y + n.h >= o.y + o.h && newer.Opaque();
 }
 

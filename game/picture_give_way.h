@@ -10,7 +10,8 @@
 // the newer is drawn on the same layer or in front; it lives at least as
 // long (no ID, nothing waits on it, until removed, or timed no shorter and
 // counted alike); and either its image is opaque and covers the older's
-// place, or the two show the same image at the same size and place.
+// place, or at the same size and place, from an image of the same size, it
+// covers whole each pixel where the older's shows.
 #include <cstdint>
 
 #include "base/id_list.h"

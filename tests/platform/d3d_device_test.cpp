@@ -774,6 +774,36 @@ TEST_F(Device3D, RenderTargetsReadBackAndUploadThroughSystemSurfaces) {
   EXPECT_EQ(All(*target), (std::vector<uint32_t>{0x55667788, 0x11223344}));
 }
 
+TEST_F(Device3D, ARenderTargetLockedToReadShowsWhatWasDrawnWhereItLies) {
+  // No read back: the pixels as the last clear and quad left them, at once,
+  // on each format; refused while locked, and while the device is lost.
+  const D3DFormat formats[] = {D3DFormat::A8R8G8B8, D3DFormat::X8R8G8B8, D3DFormat::R5G6B5, D3DFormat::A1R5G5B5};
+  Make();
+  for (D3DFormat f : formats) {
+    auto target = Target(4, 2, f);
+    m_device->Clear(nullptr, 0xFF102030);
+    SetStage(Stage{SEL2, TEX, DIF, SEL2, TEX, DIF});
+    m_device->SetTexture(0, nullptr);
+    ASSERT_EQ(Quad(2, 0, 4, 2, 0, 0, 1, 1, 0xFFC08040), plat::D3D_OK);
+    const std::vector<uint32_t> drawn = All(*target);
+    plat::D3DLockedRect r;
+    ASSERT_EQ(target->LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3D_OK);
+    const int bytes = plat::D3DBytesPerPixel(f);
+    for (int i = 0; i < 8; ++i) {
+      uint32_t p = 0;
+      std::memcpy(&p, r.bits + (i / 4) * r.pitch + (i % 4) * bytes, static_cast<size_t>(bytes));
+      EXPECT_EQ(p, drawn[i]) << static_cast<int>(f) << " at " << i;
+    }
+    plat::D3DLockedRect again;
+    EXPECT_EQ(target->LockRect(again, nullptr, plat::D3DLOCK_READONLY), plat::D3DERR_INVALIDCALL);
+    ASSERT_EQ(target->UnlockRect(), plat::D3D_OK);
+  }
+  auto target = Target(2, 2, D3DFormat::A8R8G8B8);
+  plat::LoseD3DDevice();
+  plat::D3DLockedRect r;
+  EXPECT_EQ(target->LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3DERR_DEVICELOST);
+}
+
 TEST_F(Device3D, ARectangleReadsBackAndUploadsOnlyItsPixels) {
   // On each format: the system copy takes the render target's pixels inside
   // the rectangle only, and the render target takes the copy's inside only;
