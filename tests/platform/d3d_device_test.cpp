@@ -351,6 +351,34 @@ TEST_F(Device3D, AClearToZerosReachesEveryDrawnPixel) {
   EXPECT_EQ(All(*target), expected);
 }
 
+// A surface made where one of its size was drawn and let go (the heap gives
+// the same memory back) reads as zeros, and a clear to zeros, which passes
+// over a new surface, leaves it so.
+TEST_F(Device3D, ASurfaceMadeInTheMemoryOfOneLetGoReadsZeros) {
+  Make();
+  constexpr int kW = 512, kH = 256;
+  const auto holdsOnlyZeros = [](D3DSurface& s) {
+    plat::D3DLockedRect r;
+    EXPECT_EQ(s.LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3D_OK);
+    bool zeros = true;
+    for (int y = 0; y < s.Height() && zeros; ++y)
+      for (int x = 0; x < s.Width() * 4; ++x) zeros &= r.bits[static_cast<size_t>(y) * r.pitch + x] == 0;
+    s.UnlockRect();
+    return zeros;
+  };
+  for (int round = 0; round < 3; ++round) {
+    auto target = Target(kW, kH, D3DFormat::A8R8G8B8);
+    ASSERT_TRUE(holdsOnlyZeros(*target)) << "round " << round;
+    ASSERT_EQ(m_device->Clear(nullptr, 0), plat::D3D_OK);
+    EXPECT_TRUE(holdsOnlyZeros(*target)) << "round " << round;
+    ASSERT_EQ(m_device->Clear(nullptr, 0xFF8040C0), plat::D3D_OK);
+    std::shared_ptr<D3DSurface> back;
+    m_device->GetBackBuffer(back);
+    m_device->SetRenderTarget(0, back);
+    m_targets.clear();
+  }
+}
+
 TEST_F(Device3D, SamplingIsPointSampledAndWrapsBothWays) {
   Make();
   auto tex = Texture(4, 2, D3DFormat::A8R8G8B8, {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000010,
