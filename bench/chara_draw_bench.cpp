@@ -138,7 +138,7 @@ std::vector<cChara> MakeCharas(int set) {
     const int scale = set == kMixed && i % 4 == 3 ? 2 : 1;
     cEdChara def;
     def.m_nGraphic = 0;
-    def.m_nScale = static_cast<int8_t>(scale);
+    def.m_nScale = static_cast<uint8_t>(scale);
     c.m_nId = i;
     c.Reset(&def, 0, 0, 0);
     c.cGameObject::SetUp(i, 1, 0, 1, 0, nullptr, 0, 8, 8, 16, 24, 32, 32, i % 2, 0, 0);

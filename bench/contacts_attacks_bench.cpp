@@ -72,22 +72,22 @@ class World {
     for (int k = 0; k < kBlocks; ++k) {
       cEdChara def;
       def.m_nOperator = 1;
-      def.m_nFaction = static_cast<int8_t>(k % STAGE_GROUP_COUNT);
+      def.m_nFaction = static_cast<uint8_t>(k % STAGE_GROUP_COUNT);
       def.m_bBlockChara = 1;
       def.m_nFlyMode = FLYMODE_THROUGH;
       cChara& block = Add(def, 320 + 64.0 * (k % 15), 800 + 128.0 * (k / 15));
       // Its rider's bottom row on its top row: it lands in the first step.
       cEdChara riderDef;
       riderDef.m_nOperator = 1;
-      riderDef.m_nFaction = static_cast<int8_t>((k + 3) % STAGE_GROUP_COUNT);
+      riderDef.m_nFaction = static_cast<uint8_t>((k + 3) % STAGE_GROUP_COUNT);
       cChara& rider = Add(riderDef, block.m_rcHit.dLeft + 8, 0);
       Place(rider, block.m_rcHit.dLeft + 8, block.m_rcHit.dTop - rider.m_nHitHeight + 1);
     }
     for (int k = 0; CharaList.size() < kCharas - 1; ++k) {
       cEdChara def;
       def.m_nOperator = 1;
-      def.m_nFaction = static_cast<int8_t>(k % STAGE_GROUP_COUNT);
-      def.m_nFlyMode = static_cast<int8_t>(k % 3 == 0 ? FLYMODE_STOPPED : FLYMODE_WALK);
+      def.m_nFaction = static_cast<uint8_t>(k % STAGE_GROUP_COUNT);
+      def.m_nFlyMode = static_cast<uint8_t>(k % 3 == 0 ? FLYMODE_STOPPED : FLYMODE_WALK);
       Add(def, SpreadX(k), SpreadY(k));
     }
     TopUp();
@@ -150,7 +150,7 @@ class World {
   void Spawn(int k) {
     cEdShot def;
     def.m_bUserSide = 0;
-    def.m_nSide = static_cast<int8_t>(k % STAGE_GROUP_COUNT);
+    def.m_nSide = static_cast<uint8_t>(k % STAGE_GROUP_COUNT);
     def.m_bClash = static_cast<int8_t>(k % 4 == 0);  // a quarter can be shot down
     def.m_nVanish = static_cast<int8_t>(1 + k % 9);
     SHOTSPAWN sp;

@@ -45,7 +45,7 @@ int Empty(cCharaBase&, cCommandInstance&) { return 0; }
 
 cEdCommand Command(int type, int useTime, int noWait) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(CommandParamCount(0, type) > 0 ? CommandParamCount(0, type) : 0, 0);
   c.m_nUseTime = static_cast<int16_t>(useTime);
   c.m_bNoWait = static_cast<uint8_t>(noWait);

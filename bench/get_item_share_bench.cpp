@@ -1,5 +1,6 @@
 // What the commands of a get-item's list cost, which the frame's share of
-// get-items weighs them by, and frames at that share.
+// get-items weighs them by, and frames at that share. The heap keeps what
+// is freed for the next allocations, as the game's does.
 //
 // ItemCommandWork/<row>: one command of each kind run 1,000 times in a row
 // in an item list given by one get-item, on a small stage whose main window
@@ -11,7 +12,16 @@
 // song of a minute or of 30 minutes, or an OGG song of 7.4 or 29.6 MB
 // (song_bytes), again. A row that names a record of many frames writes it
 // into the database first; one that names the hero's 65,536 flows gives the
-// hero them.
+// hero them. A row of message windows prints the ns of processor time a
+// cell of the last window's text (MessageCellDots), beside the first touch
+// of as much memory as the process never had, 4 bytes a cell, timed in the
+// same run: a row made in fresh memory gives back to the system what the
+// heap holds free before each run, so that its windows are made in memory
+// faulted in and cleared anew, as the first windows after a stage's start
+// are; one in memory freed before makes them where the run before left
+// room, as later windows are (the 3D device maps each surface anew all the
+// same). A window drawn in a box writes all of its surface; the 3D device
+// leaves what no text covers of another unwritten.
 // The rows on the player's sight run on the stage scene itself, whose
 // drawing makes the sight's mask and stencil: each run ends as a frame's
 // drawing begins, with the surfaces brought up to date (sight_makes counts
@@ -25,7 +35,8 @@
 // flow pass then ended (the flow changes the lists queued made), with the
 // frame's sounds sent together at its end as play sends them; the figures are the lists the frame gave and its
 // milliseconds (wall and processor time) in the last run, and the longest
-// frame of every run (the first builds into memory the process never had),
+// frame of every run, wall and processor time (the first builds into
+// memory the process never had),
 // beside the 40 ms of a 50 ms frame the share is sized for. The shapes: an editor's [status, sound]; ten
 // plain commands (six status operations, three sounds, a code of 24
 // bytes); [status, ADD a flow of two waits]; the list that feeds
@@ -64,6 +75,7 @@
 
 #include "base/window_messages.h"
 #include "bench/counting_main_window.h"
+#include "bench/fresh_memory.h"
 #include "bench/item_list_stage.h"
 #include "bench/midi_song.h"
 #include "bench/ogg_song.h"
@@ -86,6 +98,7 @@
 #include "media/font.h"
 #include "media/system_surfaces.h"
 #include "media/vox.h"
+#include "platform/heap_reuse.h"
 #include "platform/messages.h"
 #include "platform/midi_out.h"
 #include "platform/midi_synth.h"
@@ -284,7 +297,7 @@ struct CommandStage {
     MessageBudgetBytes = INT64_MAX / 4;
     cEdChara def;
     def.m_nMaxHp = 10;
-    def.m_bBlockChara = static_cast<int8_t>(bBlocks);
+    def.m_bBlockChara = static_cast<uint8_t>(bBlocks);
     // Open cells: the place a warp tests is blocked by characters alone.
     for (MAPCELL& cell : MapCell) cell.Block.m_nHit = BLOCKHIT_NONE;
     for (int i = 0; i < charas; ++i) {
@@ -303,7 +316,7 @@ struct CommandStage {
     Player[0].m_nTargetId = charas > 0 ? charas : Player[0].m_nId;
     if (sight.nMode >= 0) {
       cHero& hero = Player[0];
-      hero.m_Def.m_nSightMode = static_cast<int8_t>(sight.nMode);
+      hero.m_Def.m_nSightMode = static_cast<uint8_t>(sight.nMode);
       hero.m_Def.m_nSight = static_cast<int8_t>(sight.nSight);
       hero.m_nSightDots = cCharaBase::HblToDots(hero.m_Def.m_nSight);
       if (sight.nMode != 0) scene.CreateWorkSurfaces();
@@ -400,6 +413,12 @@ cEdCommand MessageOf(const std::string& text, int bId = 0) {
   message.m_strText = text;
   message.m_vParams[12] = bId;
   message.m_vParams[13] = bId;
+  return message;
+}
+
+// The window drawn in a box, which covers its whole surface.
+cEdCommand Framed(cEdCommand message) {
+  message.m_vParams[14] = 1;
   return message;
 }
 
@@ -621,6 +640,7 @@ struct CommandRow {
   int pictures = 0;  // pictures on the stage
   HEROSIGHT sight = {};  // the hero's, on the stage scene
   int shots = 0;   // filed before each run, not timed (FileShots)
+  int fresh = 0;   // what the heap holds free goes back to the system before each run, not timed
 };
 
 // A command on the player's sight (the status operation + 0 unless
@@ -729,7 +749,42 @@ const CommandRow kCommandRows[] = {
     SightRow("status: the hero's sight + 0, a square, sight 10, 3D device", kDevice32, {3, 10}),
     SightRow("status: the hero's sight + 0, a square, sight 40, 3D device", kDevice32, {3, 40}),
     SightRow("code \"sight = sight + 0\", a disc, sight 40, 3D device", kDevice32, {1, 40}, SightCode),
+    {.name = "message of 100 'W' then 100 line breaks, made in fresh memory",
+     .command = [] { return MessageOf(TallText()); },
+     .copies = 10,
+     .fresh = 1},
+    {.name = "message of 100 'W' then 100 line breaks, made in fresh memory, 3D device",
+     .command = [] { return MessageOf(TallText()); },
+     .copies = 10,
+     .display = kDevice32,
+     .fresh = 1},
+    {.name = "message of 100 'W' then 100 line breaks, framed, made in fresh memory",
+     .command = [] { return Framed(MessageOf(TallText())); },
+     .copies = 10,
+     .fresh = 1},
+    {.name = "message of 100 'W' then 100 line breaks, framed, made in fresh memory, 3D device",
+     .command = [] { return Framed(MessageOf(TallText())); },
+     .copies = 10,
+     .display = kDevice32,
+     .fresh = 1},
+    {.name = "message of 100 'W' then 100 line breaks, framed, made in memory freed before",
+     .command = [] { return Framed(MessageOf(TallText())); },
+     .copies = 5},
+    {.name = "message of 100 'W' then 100 line breaks, framed, made in memory freed before, 3D device",
+     .command = [] { return Framed(MessageOf(TallText())); },
+     .copies = 5,
+     .display = kDevice32},
 };
+
+// The first touch of fresh memory on this machine, a window's cells of
+// kMessageDotBytes each, in ns of processor time a cell: the least a
+// window of `cells` costs made in memory the process never had.
+double FreshTouchNsPerCell(int64_t cells) {
+  constexpr int kTimes = 5;
+  double ms = 0;
+  for (int i = 0; i < kTimes; ++i) ms += fresh_memory::TouchFresh(cells * kMessageDotBytes, ThreadCpuMs);
+  return ms * 1e6 / kTimes / static_cast<double>(cells);
+}
 
 void ItemCommandWork(benchmark::State& state) {
   const CommandRow& row = kCommandRows[state.range(0)];
@@ -741,6 +796,7 @@ void ItemCommandWork(benchmark::State& state) {
   double countedNs = 0;
   int64_t sounds = 0;
   int64_t dots = 0;  // of the last message window
+  int64_t cells = 0;  // its MessageCellDots
   int64_t sightMakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -761,6 +817,7 @@ void ItemCommandWork(benchmark::State& state) {
     int64_t counted = 0;
     for (int run = 0; run < kRuns; ++run) {
       if (row.shots) FileShots(scene, row.shots);
+      if (row.fresh) plat::GiveBackFreedMemory();
       // The block characters kept, as a logic step of play keeps them.
       const cBlockCharas::cKeep keep;
       const double cpu = ThreadCpuMs();
@@ -777,7 +834,11 @@ void ItemCommandWork(benchmark::State& state) {
       cpuMs += ThreadCpuMs() - cpu;
       counted += scene.m_GetItemWaits.FrameWork() - kGetItemListNs;
       sightMakes = made - setUpMakes;
-      if (!scene.m_Messages.empty()) dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
+      if (!scene.m_Messages.empty()) {
+        dots = int64_t{scene.m_Messages.back().m_nWidth} * scene.m_Messages.back().m_nHeight;
+        // Of a window the row made, not of one shown before it.
+        if (!row.windows) cells = scene.m_Messages.back().m_nCellDots;
+      }
       // The windows of a run go before the next (not timed), unless kept.
       if (!row.keep) stage.ClearMessages();
     }
@@ -797,6 +858,10 @@ void ItemCommandWork(benchmark::State& state) {
   state.counters["songs"] = static_cast<double>(music.started);
   state.counters["song_bytes"] = static_cast<double>(music.bytes);
   if (dots) state.counters["window_dots"] = static_cast<double>(dots);
+  if (cells) {
+    state.counters["cpu_ns_per_cell"] = cpuNs / static_cast<double>(cells);
+    state.counters["fresh_ns_per_cell"] = FreshTouchNsPerCell(cells);
+  }
   if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes) / kRuns;
 }
 
@@ -938,6 +1003,7 @@ void FrameAtTheShare(benchmark::State& state) {
   double ms = 0;
   double cpuMs = 0;
   double longestMs = 0;
+  double longestCpuMs = 0;
   int flows = 0;
   int64_t sightMakes = 0;
   for (auto _ : state) {
@@ -972,6 +1038,7 @@ void FrameAtTheShare(benchmark::State& state) {
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs = ThreadCpuMs() - cpu;
       longestMs = std::max(longestMs, ms);
+      longestCpuMs = std::max(longestCpuMs, cpuMs);
       given = scene.m_vStageVars[0] - before;
       flows = hero.m_vFlows.Size();
       sightMakes = made - madeBefore;
@@ -993,6 +1060,7 @@ void FrameAtTheShare(benchmark::State& state) {
   state.counters["frame_ms"] = ms;
   state.counters["frame_cpu_ms"] = cpuMs;
   state.counters["longest_frame_ms"] = longestMs;
+  state.counters["longest_frame_cpu_ms"] = longestCpuMs;
   state.counters["hero_flows"] = flows;
   if (music) state.counters["songs"] = static_cast<double>(music->started);
   if (row.sight.nMode >= 0) state.counters["sight_makes"] = static_cast<double>(sightMakes);
@@ -1076,4 +1144,11 @@ BENCHMARK(LineTurns)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As the game runs.
+  plat::KeepFreedMemoryForReuse();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

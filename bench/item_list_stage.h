@@ -22,7 +22,7 @@
 inline cEdCommand CommandOf(int bItem, int type, std::initializer_list<int32_t> params) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(bItem);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   const int count = CommandParamCount(bItem, type);
   c.m_vParams.assign(count > 0 ? count : 0, 0);
   int i = 0;

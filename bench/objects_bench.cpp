@@ -63,8 +63,8 @@ class World {
     CharaList.clear();
     for (int i = 0; i < charas; ++i) {
       cEdChara def;
-      def.m_nFaction = static_cast<int8_t>(i % STAGE_GROUP_COUNT);
-      def.m_nFlyMode = static_cast<int8_t>(i % 2 ? 2 : 0);
+      def.m_nFaction = static_cast<uint8_t>(i % STAGE_GROUP_COUNT);
+      def.m_nFlyMode = static_cast<uint8_t>(i % 2 ? 2 : 0);
       def.m_nImpactResist = static_cast<int8_t>(i % 3);
       cChara c;
       c.m_nId = i;

@@ -59,7 +59,7 @@ cEdCommand Wait(int tenths, int noWait) {
 cEdChara WalkerDef(int group) {
   cEdChara def;
   def.m_nOperator = 1;
-  def.m_nFaction = static_cast<int8_t>(group);
+  def.m_nFaction = static_cast<uint8_t>(group);
   def.m_nFlyMode = FLYMODE_WALK;
   for (int n = 0; n < 4; ++n) {
     cEdFlow f;
@@ -175,7 +175,7 @@ class World {
     cEdShot def;
     def.m_nCount = 1;
     def.m_nSpeed = static_cast<int16_t>(20 + (k * 13) % 40);
-    def.m_nPath = static_cast<int8_t>(k % SHOTPATH_COUNT);
+    def.m_nPath = static_cast<uint8_t>(k % SHOTPATH_COUNT);
     def.m_nPathParam[0] = static_cast<int16_t>(k % 3);
     def.m_nPathParam[1] = static_cast<int16_t>(def.m_nPath == SHOTPATH_WAVE ? 6 : 20);
     def.m_nPathParam[2] = static_cast<int16_t>(def.m_nPath == SHOTPATH_WAVE ? 30 : (k + 1) % STAGE_GROUP_COUNT);

@@ -174,7 +174,7 @@ class World {
 
   void SetUpChara(cCharaBase& c, int id, int group, int cx, int cy) {
     cEdChara def;
-    def.m_nFaction = static_cast<int8_t>(group);
+    def.m_nFaction = static_cast<uint8_t>(group);
     def.m_nFlyMode = 2;
     c.m_nId = id;
     c.Reset(&def, 0, 0, 0);
@@ -190,7 +190,7 @@ class World {
     def.m_nCount = 1;
     def.m_nSpeed = static_cast<int16_t>(20 + (k * 13) % 40);
     const bool sword = k % 10 == 9;
-    def.m_nPath = static_cast<int8_t>(sword ? 0 : k % SHOTPATH_COUNT);
+    def.m_nPath = static_cast<uint8_t>(sword ? 0 : k % SHOTPATH_COUNT);
     def.m_nPathParam[0] = static_cast<int16_t>(k % 3);
     def.m_nPathParam[1] = static_cast<int16_t>(def.m_nPath == SHOTPATH_WAVE ? 6 : 20);
     def.m_nPathParam[2] = static_cast<int16_t>(def.m_nPath == SHOTPATH_WAVE ? 30 : (k + 1) % STAGE_GROUP_COUNT);

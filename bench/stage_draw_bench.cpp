@@ -195,7 +195,7 @@ class Frame {
     for (int k = 0; k < kShots; ++k) {
       cEdShot def;
       def.m_nCount = 1;
-      def.m_nZ = static_cast<int8_t>(k % 8);
+      def.m_nZ = static_cast<uint8_t>(k % 8);
       SHOTSPAWN sp;
       sp.nX = static_cast<int>(left) + (k * 37) % 620;
       sp.nY = static_cast<int>(top) + (k * 53) % 460;

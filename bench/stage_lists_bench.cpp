@@ -112,7 +112,7 @@ void WriteImages() {
 
 cEdCommand Command(int type, std::initializer_list<int32_t> params) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(std::max(CommandParamCount(0, type), 0)), 0);
   size_t i = 0;
   for (int32_t p : params) c.m_vParams[i++] = p;
@@ -124,7 +124,7 @@ cEdCommand Command(int type, std::initializer_list<int32_t> params) {
 cEdChara WalkerDef(int group) {
   cEdChara def;
   def.m_nOperator = 1;
-  def.m_nFaction = static_cast<int8_t>(group);
+  def.m_nFaction = static_cast<uint8_t>(group);
   def.m_nFlyMode = FLYMODE_WALK;
   def.m_nGraphic = 0;
   for (int n = 0; n < 4; ++n) {
@@ -321,7 +321,7 @@ class World {
     def.m_nSpeed = 5;
     def.m_bPierce = 1;
     def.m_bPassBlocks = 1;
-    def.m_nZ = static_cast<int8_t>(k % 8);
+    def.m_nZ = static_cast<uint8_t>(k % 8);
     // Their life ends in the frame's first step.
     def.m_bLifeLimit = m_row.kind == ROW_ENDING_SHOTS;
     SHOTSPAWN sp;

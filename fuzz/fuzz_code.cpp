@@ -24,7 +24,7 @@ namespace {
 void SetUpChara(cCharaBase& chara, int id, int controller, int maxHp, int maxSp) {
   chara.m_nId = id;
   chara.m_nController = controller;
-  chara.m_Def.m_nOperator = static_cast<int8_t>(controller);
+  chara.m_Def.m_nOperator = static_cast<uint8_t>(controller);
   chara.m_Def.m_nMaxHp = maxHp;
   chara.m_Def.m_nMaxSp = maxSp;
   chara.m_nHp = maxHp;

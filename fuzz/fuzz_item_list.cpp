@@ -80,7 +80,7 @@ void SetUpStage(cSceneStageData& scene, const cCommandList& list, int heroHp) {
   CharaList.clear();
   for (int i = 0; i < 2; ++i) {
     cEdChara def;
-    def.m_nFaction = static_cast<int8_t>(i + 1);
+    def.m_nFaction = static_cast<uint8_t>(i + 1);
     cChara built;
     built.SetUp(scene.m_nCharaSerial++, def, nullptr, 0, 0, 0);
     built.PlaceAtCell(8 + i * 3, 5);

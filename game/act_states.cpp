@@ -51,26 +51,26 @@ void SetState(cCharaBase& object, const cCharaBase& chara, int state, int32_t va
       TakeOut(object, chara);
       break;
     case STATE2_TRANSPARENT:
-      object.m_Def.m_bTransparent = static_cast<int8_t>(value);
+      object.m_Def.m_bTransparent = static_cast<uint8_t>(value);
       break;
     case STATE2_FIX_DIRECTION:
-      object.m_Def.m_bFixDirection = static_cast<int8_t>(value);
+      object.m_Def.m_bFixDirection = static_cast<uint8_t>(value);
       break;
     case STATE2_FLY_MODE:
       if (object.m_nController == 0 && !Player.empty()) Player[0].SetFlyMode(value, 1);
       break;
     case STATE2_INVINCIBLE:
-      object.m_Def.m_bInvincible = static_cast<int8_t>(value);
+      object.m_Def.m_bInvincible = static_cast<uint8_t>(value);
       break;
     case STATE2_SCALE: {
       const int scale = std::clamp<int32_t>(value, SCALE_MIN, SCALE_MAX);
       object.SetScale(scale, object.m_Def.m_nScale);
-      object.m_Def.m_nScale = static_cast<int8_t>(scale);
+      object.m_Def.m_nScale = static_cast<uint8_t>(scale);
       if (object.m_nController == 0 && !Player.empty()) Player[0].BuildBoxMarkers();
       break;
     }
     case STATE2_SCROLL_SYNC:
-      object.m_Def.m_bScrollSync = static_cast<int8_t>(value);
+      object.m_Def.m_bScrollSync = static_cast<uint8_t>(value);
       object.m_bScrollSync = value;
       break;
     default:

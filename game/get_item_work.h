@@ -78,14 +78,22 @@ constexpr int64_t kCodeByteNs = 40;
 constexpr int64_t kMessageNs = 10'000;
 constexpr int64_t kMessageByteNs = 1'000;
 // A message window's surface, in ps a cell of its text (MessageCellDots):
-// made in memory of its own, each page faulted in, counted where it is
-// made (cMessageWindow::CreateSurface) ("message of 100 'W' then 100 line
-// breaks, kept", 1.3 million cells: 0.7 to 1.0 ns a cell made and filled,
-// 0.73 to 0.79 on the 3D device; FrameAtTheShare's rows of that window, 160
-// a frame before: 0.9 to 2.1 ns); and filled, counted where it is filled
-// (RenderText), a window that keeps its surface filling it again ("...,
-// in place": 0.06 to 0.07 ns a cell, 0.20 to 0.23 on the 3D device).
-constexpr int64_t kMessageMadeDotPs = 2'000;
+// made, counted where it is made (cMessageWindow::CreateSurface), mostly
+// the first touch of memory fresh from the system, each page faulted in
+// and cleared as it is first written, which the 3D device maps anew for
+// each surface and the heap for the first windows after a stage's start
+// ("message of 100 'W' then 100 line breaks, framed, made in fresh memory,
+// 3D device", 1.3 million cells, its box writing all of the surface: 17 to
+// 33 ns a cell, as much in memory freed before; without a box the 3D
+// device writes only what the text covers, 0.2 to 0.5; 10 to 21 on the
+// software display, 0.07 to 0.15 there in memory the heap kept; the first
+// touch of 4 bytes a cell, the dearest surface the displays make, timed
+// beside them: 13 to 48 ns; FrameAtTheShare's row of that window on the
+// software display, one a frame: 12 to 44 ms of processor time in its
+// first frame, where 13 took 180 to 380 ms); and filled, counted where it
+// is filled (RenderText), a window that keeps its surface filling it again
+// ("..., in place": 0.06 to 0.07 ns a cell, 0.20 to 0.23 on the 3D device).
+constexpr int64_t kMessageMadeDotPs = 40'000;
 constexpr int64_t kMessageFilledDotPs = 300;
 // A picture loaded from its file ("picture of 64 x 64 / 320 x 240": 64 us
 // and 790 us, 10 ns a dot), counted once loaded (CmdShowPicture).

@@ -85,7 +85,7 @@ void cHero::SetUp(int id, const cEdChara& def, double x, double y) {
 
 void cHero::SetFlyMode(int mode, int bScaled) {
   const int wasFlying = m_bNoGravity;
-  m_Def.m_nFlyMode = static_cast<int8_t>(mode);
+  m_Def.m_nFlyMode = static_cast<uint8_t>(mode);
   cGameObject::SetFlyMode(mode);
   const int flying = m_bNoGravity;
   if (flying != wasFlying) m_nCrushGrace = 2;

@@ -35,8 +35,6 @@ void cItem::Init(int id, const cEdItem& def, int bHeld) {
   // stage holds afterwards, and a replay writes of it, reads 1.
   if (def.m_nScale == 0) const_cast<cEdItem&>(def).m_nScale = 1;
   m_Def = def;
-  // Below 0 only in a damaged file: the item's own copy is made safe.
-  if (m_Def.m_nScale < 1) m_Def.m_nScale = 1;
   const int w = Stage.m_nItemBoxW;
   const int h = Stage.m_nItemBoxH;
   cGameObject::SetUp(id, 0, 0, 0, m_Def.m_nGraphic, kItemPatterns, 0, 16 - w / 2, 16 - h / 2, w, h, 32, 32, 0,

@@ -152,8 +152,8 @@ int cCharaBase::MatchKeySequence(const cVector<cEdKeyCondition*>& conditions, in
 
 int cCharaBase::CheckKeyConditions(cFlowInstance& flow) {
   if (flow.m_vKeyConds.empty() || !flow.m_pFlow) return 1;
-  // The tolerance is a signed byte; below 0 it means none.
-  const int tolerance = static_cast<int8_t>(flow.m_pFlow->m_nKeySlack);
+  // Below 0 the tolerance means none.
+  const int tolerance = flow.m_pFlow->m_nKeySlack;
   const int match = MatchKeySequence(flow.m_vKeyConds, tolerance);
   if (flow.m_pFlow->m_bKeyRepeat) return match;
   if (!match) {

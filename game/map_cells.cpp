@@ -25,7 +25,7 @@ uint8_t GetHitAttr(MAPCELL* cell, int group) {
   const cEdBlock& block = cell->Block;
   if (!block.m_vConditions.empty() && !CheckBlockConditions(*cell)) return 0;
   if (block.m_nPassFaction == group) return 0;
-  return static_cast<uint8_t>(block.m_nHit);
+  return block.m_nHit;
 }
 
 namespace {

@@ -72,6 +72,8 @@ AudioOpen AudioDevice::Open(Mixer& mixer) {
   m_device = device;
   m_open = true;
   m_result = result;
+  m_mixer = &mixer;
+  mixer.SetClocked(true);
   SDL_PauseAudioDevice(device, 0);
   return result;
 }
@@ -83,6 +85,10 @@ void AudioDevice::Close() {
     SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_device = 0;
+  }
+  if (m_mixer) {
+    m_mixer->SetClocked(false);
+    m_mixer = nullptr;
   }
   if (m_dummyHint) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

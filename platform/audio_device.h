@@ -21,9 +21,10 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Opens the device on `mixer` and starts it. When the system's device does
-  // not open, it opens on the dummy driver (kSilent). Already open: kept as
-  // it is, with its result.
+  // Opens the device on `mixer` and starts it, the mixer rendered against
+  // the device's clock until Close. When the system's device does not open,
+  // it opens on the dummy driver (kSilent). Already open: kept as it is, with
+  // its result.
   AudioOpen Open(Mixer& mixer);
   // Stops the device; when it returns, no Render of it runs or will start.
   void Close();
@@ -35,6 +36,7 @@ class AudioDevice {
   bool m_open = false;
   AudioOpen m_result = AudioOpen::kNone;
   unsigned m_device = 0;
+  Mixer* m_mixer = nullptr;  // rendered by the device
   bool m_dummyHint = false;
   std::string m_driver;
 };

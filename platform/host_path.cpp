@@ -40,19 +40,22 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// The entry of `dir` that names `utf8Name` without regard to ASCII case.
+// The entry of `dir` that names `utf8Name` without regard to ASCII case; of
+// several, the first in byte order, since each file system lists a folder in
+// an order of its own.
 bool FindInListing(const std::string& dir, const std::string& utf8Name, std::string& found) {
   std::error_code ec;
   const std::string want = FoldAsciiCase(utf8Name);
+  bool any = false;
   for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (FoldAsciiCase(name) == want) {
+    if (FoldAsciiCase(name) == want && (!any || name < found)) {
       found = name;
-      return true;
+      any = true;
     }
   }
-  return false;
+  return any;
 }
 
 }  // namespace

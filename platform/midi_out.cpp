@@ -64,7 +64,7 @@ namespace {
 
 // The mixer's pull: the output is at the mix's rate, so the mixer's frames
 // are the streams' frames.
-size_t PullMidi(void*, float* out, size_t frames, uint64_t) {
+size_t PullMidi(void*, float* out, size_t frames, MIXERPULL*) {
   RenderMidi(out, frames);
   return frames;
 }

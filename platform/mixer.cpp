@@ -149,10 +149,12 @@ struct Mixer::Stream {
   int32_t channels = 1;
   MIXERPULLPROC pull = nullptr;
   void* user = nullptr;
+  int32_t rate = 0;
   uint64_t step = 0;
   uint64_t pos = 0;      // 32.32, relative to buf's first frame
   size_t have = 0;       // frames held in buf
   uint64_t pulled = 0;   // the stream's frames asked for so far
+  int32_t nextRate = 0;  // not 0: the frames held are the last at `rate`
   std::vector<float> buf;
 };
 
@@ -216,6 +218,7 @@ uint32_t Mixer::AddStream(int32_t rate, int32_t channels, MIXERPULLPROC pull, vo
   stream->channels = channels;
   stream->pull = pull;
   stream->user = user;
+  stream->rate = rate;
   stream->step = StepFor(rate);
   // A block needs at most this many source frames, counting the one frame
   // looked ahead and the whole frames a fast stream skipped last time.
@@ -248,27 +251,43 @@ MIXERHOST Mixer::Host() {
   return host;
 }
 
-void Mixer::MixStream(Stream& s, float* acc, size_t frames) {
+// Holds the frames the next `frames` output frames need, pulling what is
+// missing. A pull that changes the rate leaves the frames before the change
+// held, with the new rate to take once they are played.
+void Mixer::Fill(Stream& s, size_t frames, uint32_t flags) {
   const size_t ch = static_cast<size_t>(s.channels);
-  // Frames idx and idx + 1 of every output frame must be held.
+  // Frames idx and idx + 1 of every output frame must be held, and room for
+  // the silence after the last frame of a rate.
   const uint64_t lastPos = s.pos + s.step * (frames - 1);
   const size_t need = static_cast<size_t>(lastPos >> 32) + 2;
-  if (need * ch > s.buf.size()) s.buf.resize(need * ch);
-  if (need > s.have) {
-    const size_t want = need - s.have;
-    float* dst = s.buf.data() + s.have * ch;
-    size_t got = s.pull(s.user, dst, want, s.pulled);
-    if (got > want) got = want;
-    std::fill(dst + got * ch, dst + want * ch, 0.0f);
-    s.pulled += want;
-    s.have = need;
+  if ((need + 1) * ch > s.buf.size()) s.buf.resize((need + 1) * ch);
+  if (need <= s.have) return;
+  const size_t want = need - s.have;
+  float* dst = s.buf.data() + s.have * ch;
+  MIXERPULL pull{s.pulled, flags, s.rate};
+  size_t got = s.pull(s.user, dst, want, &pull);
+  if (got > want) got = want;
+  if (pull.nRate != s.rate && RateAndChannelsOk(pull.nRate, s.channels)) {
+    s.have += got;
+    s.pulled += got;
+    s.nextRate = pull.nRate;
+    return;
   }
+  std::fill(dst + got * ch, dst + want * ch, 0.0f);
+  s.pulled += want;
+  s.have = need;
+}
+
+// Mixes output frames k.. up to `frames`, or up to the first whose frame is
+// `limit` or later; returns where it stopped.
+size_t Mixer::MixHeld(Stream& s, float* acc, size_t k, size_t frames, size_t limit) {
   const float* b = s.buf.data();
   uint64_t pos = s.pos;
-  for (size_t k = 0; k < frames; ++k) {
+  for (; k < frames; ++k) {
     const size_t idx = static_cast<size_t>(pos >> 32);
+    if (idx >= limit) break;
     const float t = Fraction(pos);
-    if (ch == 2) {
+    if (s.channels == 2) {
       acc[2 * k] += Lerp(b[2 * idx], b[2 * idx + 2], t);
       acc[2 * k + 1] += Lerp(b[2 * idx + 1], b[2 * idx + 3], t);
     } else {
@@ -278,19 +297,57 @@ void Mixer::MixStream(Stream& s, float* acc, size_t frames) {
     }
     pos += s.step;
   }
+  s.pos = pos;
+  return k;
+}
+
+void Mixer::MixStream(Stream& s, float* acc, size_t frames, uint32_t flags) {
+  const size_t ch = static_cast<size_t>(s.channels);
+  size_t k = 0;
+  // A change of rate with no frame since the last one waits for the next
+  // block, so that a stream changing back and forth cannot hold the render.
+  bool emptyChange = false;
+  while (k < frames) {
+    if (s.nextRate == 0) {
+      const size_t had = s.have;
+      Fill(s, frames - k, flags);
+      if (s.nextRate != 0) {
+        if (s.have == had && emptyChange) break;
+        emptyChange = s.have == had;
+      } else {
+        emptyChange = false;
+      }
+    }
+    size_t limit = SIZE_MAX;
+    if (s.nextRate != 0) {
+      // The frames of a rate end as a stream ends: into silence.
+      limit = s.have;
+      std::fill(s.buf.begin() + static_cast<std::ptrdiff_t>(s.have * ch),
+                s.buf.begin() + static_cast<std::ptrdiff_t>((s.have + 1) * ch), 0.0f);
+    }
+    k = MixHeld(s, acc, k, frames, limit);
+    if (s.nextRate != 0 && (s.pos >> 32) >= s.have) {
+      // The next rate starts on this output frame with its first frame.
+      s.rate = s.nextRate;
+      s.step = StepFor(s.rate);
+      s.nextRate = 0;
+      s.pos = 0;
+      s.have = 0;
+    }
+  }
   // Drop the frames behind the position; a fast stream may have stepped past
   // what it holds, and then those frames come with the next pull.
-  const size_t drop = std::min(static_cast<size_t>(pos >> 32), s.have);
+  const size_t drop = std::min(static_cast<size_t>(s.pos >> 32), s.have);
   if (drop > 0) {
     std::memmove(s.buf.data(), s.buf.data() + drop * ch, (s.have - drop) * ch * sizeof(float));
     s.have -= drop;
-    pos -= static_cast<uint64_t>(drop) << 32;
+    s.pos -= static_cast<uint64_t>(drop) << 32;
   }
-  s.pos = pos;
 }
 
 void Mixer::Render(float* out, size_t frames) {
   std::lock_guard<std::mutex> render(m_renderLock);
+  const uint32_t flags = m_clocked.load() ? 0u : MIXERPULL_BY_HAND;
   while (frames > 0) {
     const size_t n = std::min(frames, kBlock);
     float* acc = m_acc.data();
@@ -302,7 +359,7 @@ void Mixer::Render(float* out, size_t frames) {
     }
     {
       std::lock_guard<std::mutex> lock(m_streamLock);
-      for (auto& s : m_streams) MixStream(*s, acc, n);
+      for (auto& s : m_streams) MixStream(*s, acc, n, flags);
     }
     for (size_t i = 0; i < 2 * n; ++i) {
       float v = acc[i];

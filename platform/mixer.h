@@ -8,12 +8,21 @@
 // Sound buffers hold PCM data (8-bit unsigned or 16-bit signed, mono or
 // stereo) and play it once or looping at a volume in hundredths of a
 // decibel. Streams (the MIDI synthesiser, the OGG plug-in through
-// mixer_host.h) are pulled at their own rate. Both are resampled to the mix
-// rate by linear interpolation over a 32.32 fixed-point source position, so
-// a mix is exact and repeats bit for bit, however Render's calls are cut.
+// mixer_host.h) are pulled at their own rate, which a stream may change
+// between two of its frames (a chained song's next section). Both are
+// resampled to the mix rate by linear interpolation over a 32.32 fixed-point
+// source position, so a mix is exact and repeats bit for bit, however
+// Render's calls are cut.
 //
 // Sound buffers and streams may be created, changed and removed from any
 // thread. Removing one waits for a Render that is using it.
+//
+// A mixer is rendered by hand (tests, benchmarks) until the audio device
+// opens on it and renders it against its clock: rendered by hand, a stream
+// that decodes ahead on a thread of its own is waited for, so that a mix
+// holds every frame however fast it is rendered; rendered by the device,
+// nothing is waited for, and a stream that has fallen behind is silent
+// until it catches up.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -113,13 +122,18 @@ class Mixer {
   void Render(float* out, size_t frames);
   // Output frames rendered since the mixer was made.
   uint64_t FramesRendered() const { return m_rendered.load(std::memory_order_relaxed); }
+  // Whether the audio device renders the mix against its clock (false: by
+  // hand, as made). Any thread.
+  void SetClocked(bool clocked) { m_clocked.store(clocked); }
 
  private:
   friend class SoundBuffer;
   struct Stream;
   static constexpr size_t kBlock = 512;  // output frames mixed under one lock
 
-  void MixStream(Stream& s, float* acc, size_t frames);
+  void MixStream(Stream& s, float* acc, size_t frames, uint32_t flags);
+  static void Fill(Stream& s, size_t frames, uint32_t flags);
+  static size_t MixHeld(Stream& s, float* acc, size_t k, size_t frames, size_t limit);
 
   std::mutex m_voiceLock;
   std::vector<std::unique_ptr<SoundBuffer>> m_buffers;
@@ -127,6 +141,7 @@ class Mixer {
   std::vector<std::unique_ptr<Stream>> m_streams;
   uint32_t m_nextStreamId = 1;
   std::atomic<uint64_t> m_rendered{0};
+  std::atomic<bool> m_clocked{false};
   std::vector<float> m_acc;  // used by Render only
   std::mutex m_renderLock;   // one Render at a time
 };

@@ -16,14 +16,16 @@ void ARRANGEPARAM::Set(const char* label, int32_t min, int32_t max) {
 
 namespace {
 
-// One field of a command: where it is and how wide (1, 2 or 4 bytes);
-// width 0 when the command lacks it.
+// One field of a command: where it is, how wide (1, 2 or 4 bytes) and
+// whether its bytes are unsigned; width 0 when the command lacks it.
 struct FIELDREF {
   void* p = nullptr;
   int width = 0;
+  bool bUnsigned = false;
 };
 
 FIELDREF Ref(int8_t& v) { return {&v, 1}; }
+FIELDREF Ref(uint8_t& v) { return {&v, 1, true}; }
 FIELDREF Ref(int16_t& v) { return {&v, 2}; }
 FIELDREF Ref(int32_t& v) { return {&v, 4}; }
 
@@ -375,13 +377,13 @@ bool ShotKindBounds(int type, int n, const cEdCommand& command, int64_t& min, in
   if (type == ACTCMDTYPE_SUMMON_ITEM) first = 1;
   const cEdShot* shot = command.m_spShot.get();
   if (first >= 0 && n >= first && n < first + SHOTKIND_PARAMS) {
-    if (!shot || shot->m_nForm < 0 || shot->m_nForm >= SHOTFORM_COUNT) return false;
+    if (!shot || shot->m_nForm >= SHOTFORM_COUNT) return false;
     const PARAMDESC& d = ShotFormTable[shot->m_nForm].aParam[n - first];
     min = d.nMin;
     max = d.nMax;
   }
   if (type == ACTCMDTYPE_SHOT && n >= 15 && n < 15 + SHOTKIND_PARAMS) {
-    if (!shot || shot->m_nPath < 0 || shot->m_nPath >= SHOTPATH_COUNT) return false;
+    if (!shot || shot->m_nPath >= SHOTPATH_COUNT) return false;
     const PARAMDESC& d = ShotPathTable[shot->m_nPath].aParam[n - 15];
     min = d.nMin;
     max = d.nMax;
@@ -416,7 +418,7 @@ bool GetArrangeParam(int type, int n, const cEdCommand& command, int32_t& out) {
   FIELDREF f = Locate(type, n, const_cast<cEdCommand&>(command));  // only read
   switch (f.width) {
     case 1:
-      out = *static_cast<int8_t*>(f.p);
+      out = f.bUnsigned ? *static_cast<uint8_t*>(f.p) : *static_cast<int8_t*>(f.p);
       return true;
     case 2:
       out = *static_cast<int16_t*>(f.p);
@@ -433,7 +435,10 @@ bool SetArrangeParam(int type, int n, cEdCommand& command, int32_t value) {
   FIELDREF f = Locate(type, n, command);
   switch (f.width) {
     case 1:
-      *static_cast<int8_t*>(f.p) = static_cast<int8_t>(Clamp(value, INT8_MIN, INT8_MAX));
+      if (f.bUnsigned)
+        *static_cast<uint8_t*>(f.p) = static_cast<uint8_t>(Clamp(value, 0, UINT8_MAX));
+      else
+        *static_cast<int8_t*>(f.p) = static_cast<int8_t>(Clamp(value, INT8_MIN, INT8_MAX));
       return true;
     case 2:
       *static_cast<int16_t*>(f.p) = static_cast<int16_t>(Clamp(value, INT16_MIN, INT16_MAX));

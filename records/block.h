@@ -55,11 +55,11 @@ class cEdBlock : public cRecord {
   int16_t m_nGraphic = 0;  // 0: the cell holds no block
   int8_t m_nGraphicKind = 0;   // GRAPHICKIND
   int16_t m_nGraphicFrame = 0;  // a character sheet: 0..19 from its first facing sheet, 20..39 from the second
-  int8_t m_nLayer = 0;         // 0 behind the characters, 1 in front
+  uint8_t m_nLayer = 0;        // 0 behind the characters, 1 in front
   int8_t m_bTransparent = 0;   // not drawn; it still collides
   int8_t m_bShowIcon = 0;
   int16_t m_nIcon = 0;  // 0..119: icon sheet column n / 15, row n % 15
-  int8_t m_nHit = BLOCKHIT_SOLID;  // BLOCKHIT
+  uint8_t m_nHit = BLOCKHIT_SOLID;  // BLOCKHIT
   int8_t m_nPassFaction = -1;      // the side whose objects pass through, 0..7; -1 none
   int8_t m_nEffect = 0;            // BLOCKEFFECT
   int32_t m_nEffectValue = 0;

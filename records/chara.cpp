@@ -177,7 +177,7 @@ void cEdChara::Validate() {
   FitPaletteRef(m_nPaletteKind, m_nPaletteIndex, PALETTELIST_CHARA);
   if (m_nGraphicKind == GRAPHICKIND_CHARA_BMP && !Fits(m_nGraphic, Database.m_vBmpCharaExc.Size()))
     m_nGraphic = 1;
-  if (m_nScale <= 0) m_nScale = 1;
+  if (m_nScale == 0) m_nScale = 1;
   if (!Fits(m_nAnimeSet, Database.m_vAnimeSet.Size())) m_nAnimeSet = 0;
   if (!Fits(m_nStartEffect, Database.m_vCharaEffect.Size())) m_nStartEffect = 0;
   if (!Fits(m_nDeathEffect, Database.m_vCharaEffect.Size())) m_nDeathEffect = 0;

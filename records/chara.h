@@ -86,31 +86,31 @@ class cEdChara : public cRecord {
   int16_t m_nGraphicOffset = 0;  // added to the cells of its animations
   int16_t m_nAnimeSet = 0;       // AnimeSet table index
   int8_t m_nZ = 3;               // drawing depth 0..7
-  int8_t m_bTransparent = 0;
+  uint8_t m_bTransparent = 0;
   int16_t m_nStartEffect = 0;      // CharaEffect index on coming into play; 0 none
   int8_t m_nStartEffectMode = 0;   // v196: 0 normal, 1 reversed, 2 back and forth
-  int8_t m_bStartEffectLoop = 1;
+  uint8_t m_bStartEffectLoop = 1;
   int16_t m_nDeathEffect = 0;      // CharaEffect index on defeat; 0 none
-  int8_t m_nDeathEffectMode = 0;   // v196
-  int8_t m_bShowIcon = 0;
-  int16_t m_nIcon = 0;     // 0..119: icon sheet column n / 15, row n % 15
-  int8_t m_nOperator = 1;  // 0 a player, 1 the computer
-  int8_t m_nPlayer = 0;    // 0 = player 1
-  int8_t m_nFaction = 1;   // side 0..7
-  int8_t m_nCharaId = 0;   // 0..99
-  int8_t m_nFlyMode = 0;   // 0 walks; flies: 1 through blocks, 2 stopped by them, 3 killed by them
-  int8_t m_bFixDirection = 1;  // the facing does not follow the movement
-  int8_t m_bInvincible = 0;
+  uint8_t m_nDeathEffectMode = 0;  // v196
+  uint8_t m_bShowIcon = 0;
+  int16_t m_nIcon = 0;      // 0..119: icon sheet column n / 15, row n % 15
+  uint8_t m_nOperator = 1;  // 0 a player, 1 the computer
+  uint8_t m_nPlayer = 0;    // 0 = player 1
+  uint8_t m_nFaction = 1;   // side 0..7
+  int8_t m_nCharaId = 0;    // 0..99
+  uint8_t m_nFlyMode = 0;   // 0 walks; flies: 1 through blocks, 2 stopped by them, 3 killed by them
+  uint8_t m_bFixDirection = 1;  // the facing does not follow the movement
+  uint8_t m_bInvincible = 0;
   int8_t m_nInvincibleBlink = 0;  // v285: blink pattern while invincible; 0 none
-  int8_t m_bBlockChara = 0;       // 1 and 2 alike: stands in for a block
-  int8_t m_nScale = 1;            // 1..10, applied to width and height
-  int8_t m_bScrollSync = 0;       // v210: moves with the automatic scrolling
-  int8_t m_nSightMode = 0;  // 0 whole screen; circle 1 around, 2 ahead; square 3 around, 4 ahead
-  int8_t m_nSight = 0;      // half blocks 0..40
+  uint8_t m_bBlockChara = 0;      // 1 and 2 alike: stands in for a block
+  uint8_t m_nScale = 1;           // 1..10, applied to width and height
+  uint8_t m_bScrollSync = 0;      // v210: moves with the automatic scrolling
+  uint8_t m_nSightMode = 0;  // 0 whole screen; circle 1 around, 2 ahead; square 3 around, 4 ahead
+  int8_t m_nSight = 0;       // half blocks 0..40
   int32_t m_nMaxHp = 10;
   int32_t m_nMaxSp = 0;
   int16_t m_nStop = 10;          // stopping strength 0..200
-  int8_t m_nHitBoxMode = 0;      // v201: contact box 0 chara-chara, 1 chara-shot, 2 shot-chara, 3 32 × 32
+  uint8_t m_nHitBoxMode = 0;     // v201: contact box 0 chara-chara, 1 chara-shot, 2 shot-chara, 3 32 × 32
   int32_t m_nPower = 0;          // body contact
   int8_t m_nImpact = 0;          // body contact knock-back -20..20
   int16_t m_nHitEffect = 0;      // Effect index where its body contact hits; 0 none
@@ -118,10 +118,10 @@ class cEdChara : public cRecord {
   int8_t m_nImpactResist = 0;    // 0..20
   int32_t m_nScore = 0;          // given when defeated
   int8_t m_nExtra = 1;           // carried and inherited; no rule reads it
-  int8_t m_bJoinGroup = 0;       // belongs to activation group m_nGroup
+  uint8_t m_bJoinGroup = 0;      // belongs to activation group m_nGroup
   int16_t m_nGroup = 0;
-  int8_t m_nActivityRange = 0;  // 0 on screen, 1 horizontally, 2 vertically, 3 everywhere
-  int8_t m_nActivation = 0;     // 0 in range or group raised; 1 the same, then for good; 2 as 0
+  uint8_t m_nActivityRange = 0;  // 0 on screen, 1 horizontally, 2 vertically, 3 everywhere
+  uint8_t m_nActivation = 0;     // 0 in range or group raised; 1 the same, then for good; 2 as 0
 
   cEdChara();
   // The class defaults: registered members cleared and set as above, no
@@ -155,7 +155,7 @@ class cEdChara : public cRecord {
   double GetOffsetY(int n, int facing) const;
 
   // The numeric field at `position` (0 .. CHARA_NUMERIC_FIELDS - 1) of the
-  // current version's registration order, sign-extended; 0 past the end.
+  // current version's registration order, at the field's sign; 0 past the end.
   // The carried hero status copies fields by these positions.
   int32_t GetNumericField(int position) const;
   // Stores the value truncated to the field's width; nothing past the end.

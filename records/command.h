@@ -20,7 +20,7 @@ class cEdFlow;
 class cEdCommand : public cRecord {
  public:
   uint8_t m_bItemCommand = 0;  // 0 action command, 1 item command
-  int8_t m_nType = 0;          // ACTCMDTYPE or ITEMCMDTYPE
+  uint8_t m_nType = 0;         // ACTCMDTYPE or ITEMCMDTYPE
   cVector<int32_t> m_vParams;  // after Normalise exactly the type's count
   std::string m_strText;       // the code of "run code", the stage file of a stage clear by path
   cHeldRecord<cEdMove> m_spMove;

@@ -155,7 +155,7 @@ const COMMANDUPGRADE kUpgrades[] = {
     {734, ANY, ANY, [](cEdCommand& c) {
        const int first = c.m_bItemCommand ? 9 : 24;
        const int arrange = c.m_bItemCommand ? int{ITEMCMDTYPE_ARRANGE} : int{ACTCMDTYPE_ARRANGE};
-       if (c.m_nType >= first && c.m_nType < INT8_MAX) c.m_nType = static_cast<int8_t>(c.m_nType + 1);
+       if (c.m_nType >= first && c.m_nType < UINT8_MAX) c.m_nType = static_cast<uint8_t>(c.m_nType + 1);
        int32_t type;
        if (c.m_nType == arrange && Get(c.m_vParams, 0, type) && type >= 24) Set(c.m_vParams, 0, Inc(type));
      }},

@@ -20,7 +20,7 @@ class cEdFlow : public cRecord {
   uint8_t m_nCondMode = 0;  // CONDMODE
   uint8_t m_bCondOnce = 0;  // conditions tested until they held once per flow instance
   uint8_t m_nTrigger = 0;   // FLOWTRIGGER
-  uint8_t m_nKeySlack = 3;  // how far back the earlier key conditions may be found
+  int8_t m_nKeySlack = 3;   // how far back the earlier key conditions may be found
   uint8_t m_bKeyRepeat = 0;  // key conditions count for as long as they match
   cVector<cEdKeyCondition> m_vKeyConditions;  // a sequence; the last on the current step
   cCommandList m_vCommands;  // shared with the flow's copies until written

@@ -65,7 +65,7 @@ void cEdItem::Save(cDataWriter& w) {
 
 void cEdItem::Validate() {
   FitPaletteRef(m_nPaletteKind, m_nPaletteIndex, PALETTELIST_ITEM);
-  if (m_nScale <= 0) m_nScale = 1;
+  if (m_nScale == 0) m_nScale = 1;
   if (static_cast<uint32_t>(int32_t{m_nPickupSound}) >= static_cast<uint32_t>(Database.m_vSound.Size()))
     m_nPickupSound = 0;
   m_vCommands.NormaliseOwn();

@@ -50,15 +50,15 @@ class cEdItem : public cRecord {
   int16_t m_nSpareA = 0;   // carried and inherited; no rule reads the spares
   int16_t m_nSpareB = 0;
   int16_t m_nGraphic = 0;
-  int8_t m_nGraphicKind = 2;    // GRAPHICKIND
+  uint8_t m_nGraphicKind = 2;   // GRAPHICKIND
   int16_t m_nGraphicFrame = 0;  // cell shown of a graphic with several
   int8_t m_nSpareC = 6;
-  int8_t m_bTransparent = 0;  // not drawn
-  int8_t m_bShowIcon = 0;
+  uint8_t m_bTransparent = 0;  // not drawn
+  uint8_t m_bShowIcon = 0;
   int16_t m_nIcon = 0;        // 0..119: icon sheet column n / 15, row n % 15
   int8_t m_bPickupPopup = 1;  // a pop-up of its graphic follows the hero for 30 frames (stored before the mode)
   int8_t m_nPickupMode = 0;   // PICKUPMODE
-  int8_t m_nScale = 1;        // 1..10
+  uint8_t m_nScale = 1;       // 1..10
   int16_t m_nPickupSound = 0;  // Sound table index; 0 none
 
   cEdItem();

@@ -95,7 +95,7 @@ void cEdShot::Save(cDataWriter& w) {
 }
 
 void cEdShot::Validate() {
-  if (m_nScale <= 0) m_nScale = 1;
+  if (m_nScale == 0) m_nScale = 1;
   if (m_nHitEffect < 0 || m_nHitEffect >= Database.m_vEffect.Size()) m_nHitEffect = 0;
 }
 

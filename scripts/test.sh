@@ -4,8 +4,8 @@
 # UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
 # replays the fuzz seeds under clang's sanitizers; then builds what the thread
 # tests need with ThreadSanitizer and runs them again; then plays the golden
-# replays in a plain debug build, which builds the benchmarks too, and a
-# release build.
+# replays in a plain debug build and a release build, which builds the
+# benchmarks too.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at normal priority, each pinned to
 # one of the cores the tests may run on (in turn), to show that they hold on
@@ -14,8 +14,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 busy=()
-stop_busy() { if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi; }
-trap stop_busy EXIT
+scratch=
+finish() {
+  if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi
+  if [ -n "$scratch" ]; then rm -rf "$scratch"; fi
+}
+trap finish EXIT
+# The tests write their scratch folders under TMPDIR. In memory (/dev/shm,
+# where it has room) the two syncs of each file the runtime replaces cost no
+# disk write: the tests that save take half the time, and less still beside
+# a busy disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((2 * 1024 * 1024)) ]; then
+  scratch=$(mktemp -d /dev/shm/test.sh.XXXXXX)
+  export TMPDIR=$scratch
+fi
 # The cores this script may run on, one a line ("0-3,6" becomes 0 1 2 3 6).
 allowed_cpus() {
   local list part
@@ -33,11 +46,23 @@ start_busy() {
     busy+=($!)
   done
 }
-# Each step says how long it took, so a slow build and slow tests show apart.
+# Each step says how long it took, so a slow build and slow tests show apart,
+# and the processor time its programs took, which another program on the
+# same cores does not stretch as it does the first figure.
+ticks=$(getconf CLK_TCK)
+# The processor time of the programs shell $1 has waited for, in ticks (the
+# kernel's cutime and cstime).
+waited_ticks() {
+  local stat fields
+  read -r stat <"/proc/$1/stat"
+  read -ra fields <<<"${stat##*) }"
+  echo $((fields[13] + fields[14]))
+}
 step() {
-  local start=$SECONDS
+  local start=$SECONDS shell=$BASHPID before
+  before=$(waited_ticks "$shell")
   "$@"
-  echo "test.sh: $((SECONDS - start)) s for: $*"
+  echo "test.sh: $((SECONDS - start)) s for: $* ($((($(waited_ticks "$shell") - before) / ticks)) s of processor time)"
 }
 bash scripts/setup.sh
 bash scripts/check_floors.sh
@@ -56,14 +81,14 @@ if command -v clang++ >/dev/null 2>&1; then
   units=build/clang
   units_cc=(CC=clang CXX=clang++)
 fi
-env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
+step env "${units_cc[@]}" cmake -S . -B "$units" -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug \
   -DUNITY_BATCH_RUNTIME=0 -DUNITY_BATCH_TESTS=0
 if [ "$units" = build/clang ]; then
   step bash scripts/check_units.sh "$units" fuzz_replays
 else
   step bash scripts/check_units.sh "$units"
 fi
-cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
 start_busy
 step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
@@ -82,7 +107,7 @@ if ! { echo 'int main() { return 0; }' | "${CXX:-c++}" -x c++ -fsanitize=thread 
 fi
 # Nobody edits in this tree and the next two, so they compile in batches
 # four times as large: a fifth to a third less time on two cores.
-"${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step "${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
 step "${tsan[@]}" cmake --build build/tsan -j"${JOBS:-$(nproc)}" --target test_threads game write_start_project mkproject
 step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"${JOBS:-$(nproc)}"
@@ -90,14 +115,16 @@ step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"
 # Stage play must come out the same whatever the optimiser makes of it and
 # without the sanitizers: the golden replays (label replay) play again in a
 # plain debug build and a release build, which build only the replay tests
-# and print each golden's frames per second. The debug build builds every
-# benchmark too (none runs), so that one that no longer builds is seen.
+# and print each golden's frames per second. The release build builds every
+# benchmark too (none runs), so that one that no longer builds is seen, as
+# they are meant to run: optimised, their programs link without debugging
+# information.
 for type in Debug Release; do
   dir=build/replay-${type,,}
   targets=(test_replay)
   bench=OFF
-  if [ "$type" = Debug ]; then targets+=(benchmarks) bench=ON; fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
+  if [ "$type" = Release ]; then targets+=(benchmarks) bench=ON; fi
+  step cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
     -DBUILD_BENCH="$bench"
   step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
   step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose

@@ -62,7 +62,7 @@ int Bottom(const cCharaBase& o) { return ToIntChecked(o.m_rcHit.dBottom); }
 }  // namespace
 
 int cSceneStage::FindEdgeBlock(cCharaBase& obj, int x1, int y1, int x2, int y2) {
-  const int samples = static_cast<int>(obj.m_Def.m_nScale) < 0 ? 0 : SampleScale(obj) + 1;
+  const int samples = SampleScale(obj) + 1;
   int best = -1;
   int result = -1;
   if (x1 == x2) {

@@ -55,7 +55,7 @@ void cSceneStage::SpawnChara(cList<cChara>& list, double x, double y, int group,
   cEdChara copy;
   copy = chara;
   copy.m_nDirection = static_cast<int8_t>(facing);
-  copy.m_nFaction = static_cast<int8_t>(group);
+  copy.m_nFaction = static_cast<uint8_t>(group);
   // The summon's own byte among its character fields: its characters give no score.
   if (def.m_nSpareD) copy.m_nScore = 0;
   const int clones = static_cast<uint8_t>(copy.m_nCopies);

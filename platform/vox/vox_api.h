@@ -8,8 +8,9 @@
 //
 // Every operation runs on the thread that runs the music manager (the main
 // window's, or the game thread's when the options switch music on or off),
-// one at a time. Decoding runs inside the mixer's pull of the object's
-// stream, on the rendering thread, reading the file as the song goes.
+// one at a time. A playing object reads and decodes the file on a thread of
+// its own, ahead of the mixer's pulls of its stream, which only copy what is
+// ready; no operation but Destroy waits for a read of the file.
 #include <stdint.h>
 
 #include "platform/mixer_host.h"
@@ -37,7 +38,9 @@ class cVoxObject {
   virtual int32_t Reserved2() = 0;
   virtual int32_t Reserved3() = 0;
   virtual int32_t Reserved4() = 0;
-  // Stops (waiting for a pull in progress) and frees the object.
+  // Stops (waiting for a pull in progress) and frees the object, once its
+  // threads have ended (a read in progress returns first), so that the
+  // library may be unloaded after.
   virtual void Destroy() = 0;
 
  protected:

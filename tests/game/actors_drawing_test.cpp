@@ -110,7 +110,7 @@ TEST(HeroDrawing, TheSightMaskWindowFollowsTheHeroAndLooksAheadWithinTheMask) {
     SurfaceTable[65].nWidth = 1280;
     SurfaceTable[65].nHeight = 960;
     cEdChara def = CharaDef().PlayerOperated().Facing(c.facing).Sight(10);
-    def.m_nSightMode = static_cast<int8_t>(c.mode);
+    def.m_nSightMode = static_cast<uint8_t>(c.mode);
     cHero& hero = world.AddHero(def, {5, 5});
     hero.m_rcScreen.nLeft = c.left;
     hero.m_rcScreen.nTop = c.top;

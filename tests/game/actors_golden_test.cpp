@@ -65,7 +65,7 @@ class ActorsGolden : public CharaSheetTest {
   cShot& Fire(cCharaBase& owner, int type, int x, int y, int scale = 1) {
     cEdShot def;
     def.m_nCount = 1;
-    def.m_nScale = static_cast<int8_t>(scale);
+    def.m_nScale = static_cast<uint8_t>(scale);
     SHOTSPAWN sp;
     sp.nX = x + 320;
     sp.nY = y + 320;
@@ -81,7 +81,7 @@ class ActorsGolden : public CharaSheetTest {
   // An item of graphic 0 with mark 2 (a corner flag) at view (x, y).
   static void DrawItem(cItem& item, int scale, int x, int y) {
     cEdItem def;
-    def.m_nScale = static_cast<int8_t>(scale);
+    def.m_nScale = static_cast<uint8_t>(scale);
     def.m_bShowIcon = 1;
     def.m_nIcon = 2;
     item.Init(0, def, 0);

@@ -58,7 +58,7 @@ TEST(CharaActivity, InRangeByModeAndPlaceActiveByRangeLinkOrAJumpInProgress) {
     world.Scene().m_ScrollX.m_dPos = 320;
     world.Scene().m_ScrollY.m_dPos = 320;
     cEdChara def = CharaDef().Fly(c.fly);
-    def.m_nActivityRange = static_cast<int8_t>(c.mode);
+    def.m_nActivityRange = static_cast<uint8_t>(c.mode);
     def.m_bJoinGroup = 1;
     def.m_nGroup = 4;
     cChara& chara = world.AddChara(def, cells[c.place]);

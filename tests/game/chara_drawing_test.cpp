@@ -123,9 +123,9 @@ TEST_F(CharaDrawing, GraphicColumnAddsTheSetsOffsetsAndTintsOnlyAnInvincibleChar
     SystemData.m_bD3DCharaBlend = c.option ? 1 : 0;
     cChara& chara = AddChara();
     chara.m_Def.m_nGraphicOffset = 5;
-    chara.m_Def.m_nFlyMode = static_cast<int8_t>(c.fly);
-    chara.m_Def.m_bBlockChara = static_cast<int8_t>(c.block);
-    chara.m_Def.m_bInvincible = static_cast<int8_t>(c.invincible);
+    chara.m_Def.m_nFlyMode = static_cast<uint8_t>(c.fly);
+    chara.m_Def.m_bBlockChara = static_cast<uint8_t>(c.block);
+    chara.m_Def.m_bInvincible = static_cast<uint8_t>(c.invincible);
     chara.m_Def.m_nInvincibleBlink = static_cast<int8_t>(c.tint);
     GRAPHICSOURCE out;
     out.bTint = 1;

@@ -99,13 +99,13 @@ TEST_F(CharaFxLayer, HostileParametersAndPositionsRunClean) {
     ASSERT_TRUE(StartLayer(layer.d3d, layer.bpp));
     // The 3D device at 16 bits with the virtual back buffer on.
     if (lpDTCon) DDUseVirBackBuffer(layer.bpp == 16 ? 1 : 0);
-    // Scale 255 does not fit the definition's byte: it stands as -1, and
-    // as a graphic 255 times the size.
+    // -1 stands as 255 in the definition's unsigned byte; 255 is also put
+    // on a figure set up at scale 1, with a graphic 255 times the size.
     for (int scale : {1, 127, -1, 255}) {
       for (int effect = 1; effect <= static_cast<int>(defs.size()); ++effect) {
         cChara& c = AddFigure(scale == 255 ? 1 : scale, true, 100, 100);
         if (scale == 255) {
-          c.m_Def.m_nScale = static_cast<int8_t>(255);
+          c.m_Def.m_nScale = 255;
           c.m_nGfxWidth = c.m_nGfxHeight = 255 * 32;
         }
         c.m_CharaEffect.Start(effect, effect % 3, 1);

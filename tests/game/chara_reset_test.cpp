@@ -259,6 +259,22 @@ TEST_F(CharaOnStage, AnAnimationSetThatDoesNotExistIsReportedAndSetZeroServes) {
   EXPECT_EQ(world.events.Texts(EventKind::Log).at(0).rfind("err V[999]", 0), 0u);
 }
 
+TEST_F(CharaOnStage, ASideByteOf255IsStoppedByTheBlocksThatLetNoSidePass) {
+  // A block that lets no side pass stores its -1 as the byte 255; read
+  // signed, a character's side byte 255 was that same -1 and went through
+  // every such block.
+  MapBuilder({"#3"}).Build();
+  struct Case {
+    int side, cx, hit;
+  } const cases[] = {{255, 10, 1}, {255, 11, 1}, {3, 11, 0}, {3, 10, 1}};
+  for (const Case& k : cases) {
+    cChara c;
+    SetUpTestChara(c, CharaDef().Group(k.side), 1, {4, 4}, 0, false);
+    EXPECT_EQ(c.m_nGroup, k.side);
+    EXPECT_EQ(GetHitAttr(CellAt(k.cx, 10), c.m_nGroup), k.hit) << "side " << k.side << ", cell " << k.cx;
+  }
+}
+
 TEST_F(CharaOnStage, ACellsHitAttributeForAGroup) {
   MapBuilder({"#X3."}).Build();
   struct Case {

@@ -51,7 +51,7 @@ inline CommandDef Action(int type, std::initializer_list<int32_t> params = {}) {
 inline cEdCommand Item(int type, std::initializer_list<int32_t> params = {}) {
   cEdCommand command;
   command.m_bItemCommand = 1;
-  command.m_nType = static_cast<int8_t>(type);
+  command.m_nType = static_cast<uint8_t>(type);
   const int count = CommandParamCount(1, type);
   command.m_vParams.assign(count > 0 ? count : 0, 0);
   int i = 0;

@@ -186,7 +186,7 @@ TEST_F(EffectCommand, ItemCommandsRunTheBodiesOnTheHero) {
   world.UpdatePresence();
   auto item = [](int type, cEdCommand command) {
     command.m_bItemCommand = 1;
-    command.m_nType = static_cast<int8_t>(type);
+    command.m_nType = static_cast<uint8_t>(type);
     return command;
   };
   const double x = hero.m_rcHit.dLeft;

@@ -15,6 +15,7 @@
 #include "command_test_env.h"
 #include "display_objects_env.h"
 #include "game/block_charas.h"
+#include "game/display_commands.h"
 #include "game/get_item_work.h"
 #include "game/item_commands.h"
 #include "game/message_budget.h"
@@ -102,6 +103,30 @@ constexpr int ListsOfWork(int64_t ns) {
   return static_cast<int>((GETITEM_FRAME_WORK + list - 1) / list);
 }
 
+// The cells of TallWindow's text in cells of 16 x 16 (1,602 x 1,618), and
+// what its command weighs: its 200 bytes, its surface filled, and made
+// unless it keeps one.
+constexpr int64_t kTallWindowCells = int64_t{1602} * 1618;
+constexpr int64_t TallWindowWork(bool bMade) {
+  return kMessageNs + kMessageByteNs * 200 + (bMade ? kTallWindowCells * kMessageMadeDotPs / 1000 : 0) +
+         kTallWindowCells * kMessageFilledDotPs / 1000;
+}
+
+// Window ID 1 shown before the frame: each list's window fills its surface
+// again.
+cCommandList TallWindowShown() {
+  CmdMessage(Player[0], TallWindow(1), 0);
+  return {CountsItself(), TallWindow(1)};
+}
+
+// A window shown before the frame that fills the stage's budget alone:
+// each list's window, the same, is stood for by it, no surface made.
+cCommandList TallWindowStoodFor() {
+  MessageBudgetBytes = kTallWindowCells * kMessageDotBytes;
+  CmdMessage(Player[0], TallWindow(0), 0);
+  return {CountsItself(), TallWindow(0)};
+}
+
 // A shape of list, with the characters on the stage, and the lists of it a
 // frame gives.
 struct WEIGHTCASE {
@@ -179,8 +204,15 @@ TEST_P(GetItemWeights, AFramesShareCountsWhatItsCommandsDoAsTheyRun) {
 }
 
 const WEIGHTCASE kWeightCases[] = {
-    {"a fresh window each", [] { return cCommandList{CountsItself(), TallWindow(0)}; }, 0, 0, 5, 8},
-    {"one window filled again in place", [] { return cCommandList{CountsItself(), TallWindow(1)}; }, 0, 0, 30, 45},
+    // A window made weighs its surface's first touch; one that keeps its
+    // surface, only the fill; one stood for, as made, so that play past the
+    // budget gives its lists in the frames play within it gives them.
+    {"a fresh window each", [] { return cCommandList{CountsItself(), TallWindow(0)}; }, 0, 0,
+     ListsOfWork(TallWindowWork(true)), ListsOfWork(TallWindowWork(true))},
+    {"one window filled again in place", TallWindowShown, 0, 0, ListsOfWork(TallWindowWork(false)),
+     ListsOfWork(TallWindowWork(false))},
+    {"a window stood for past the budget", TallWindowStoodFor, 0, 0, ListsOfWork(TallWindowWork(true)),
+     ListsOfWork(TallWindowWork(true))},
     {"the target's HP, the hero itself", [] { return cCommandList{CountsItself(), TargetHpPlusZero()}; }, 0, 0,
      200'000, 245'000},
     {"the target's HP, the last of 200", [] { return cCommandList{CountsItself(), TargetHpPlusZero()}; }, 200, 0,

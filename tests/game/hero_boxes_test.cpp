@@ -73,7 +73,7 @@ TEST(HeroBoxes, EachBoxByItsModeFlyingAndScale) {
     BoxesRoom().Build();
     DistinctBoxes(c.bottom);
     cEdChara def = CharaDef().PlayerOperated().Fly(c.fly).Scale(c.scale);
-    def.m_nHitBoxMode = static_cast<int8_t>(c.contactMode);
+    def.m_nHitBoxMode = static_cast<uint8_t>(c.contactMode);
     cHero& hero = world.AddHero(def, {5, 5});
     EXPECT_EQ((Box{hero.m_nOffsetX, hero.m_nOffsetY, hero.m_nHitWidth, hero.m_nHitHeight}), c.hit);
     EXPECT_EQ(Of(hero.m_Contact), c.contact);
@@ -135,7 +135,7 @@ TEST(HeroBoxes, MarkersGoLargestFirstAndEqualAreasKeepTheirOrder) {
     Stage.m_nShowContactBox = 2;
     Stage.m_nContactBoxColor = 1;
     cEdChara def = CharaDef().PlayerOperated();
-    def.m_nHitBoxMode = static_cast<int8_t>(c.contactMode);
+    def.m_nHitBoxMode = static_cast<uint8_t>(c.contactMode);
     cHero& hero = world.AddHero(def, {5, 5});
     std::vector<int> anchors;
     for (const BOXMARKER& m : hero.m_vMarkers) {
@@ -178,7 +178,7 @@ TEST(CharaBoxes, HitAndContactBoxesOfOtherCharacters) {
     BoxesRoom().Build();
     CharaDef def = CharaDef().Fly(c.fly).Scale(c.scale);
     if (c.block) def.BlockChara();
-    def.Def().m_nHitBoxMode = static_cast<int8_t>(c.contactMode);
+    def.Def().m_nHitBoxMode = static_cast<uint8_t>(c.contactMode);
     cChara& chara = world.AddChara(def, {5, 5});
     EXPECT_EQ((Box{chara.m_nOffsetX, chara.m_nOffsetY, chara.m_nHitWidth, chara.m_nHitHeight}), c.hit);
     EXPECT_EQ(Of(chara.m_Contact), c.contact);

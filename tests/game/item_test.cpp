@@ -27,7 +27,7 @@ MapBuilder ItemRoom() { return MapBuilder(std::vector<std::string>(15, std::stri
 cEdItem ItemDef(int graphic, int scale = 1) {
   cEdItem def;
   def.m_nGraphic = static_cast<int16_t>(graphic);
-  def.m_nScale = static_cast<int8_t>(scale);
+  def.m_nScale = static_cast<uint8_t>(scale);
   return def;
 }
 
@@ -120,18 +120,18 @@ TEST(Items, HeldItemsArePresentAtOnceAndEveryItemFliesThroughBlocksForEver) {
   }
   EXPECT_EQ(def.m_vCommands.size(), 2u) << "the caller's definition stays";
 
-  // A scale of 0 is raised in the caller's record too; a damaged negative
-  // one only in the item's own copy.
+  // A scale of 0 is raised in the caller's record too; a scale byte past
+  // 127 (unsigned) is a scale like any other.
   cEdItem none = ItemDef(3, 0);
   cItem raised;
   raised.Init(3, none, 0);
   EXPECT_EQ(raised.m_Def.m_nScale, 1);
   EXPECT_EQ(none.m_nScale, 1);
-  cEdItem negative = ItemDef(3, -2);
-  cItem raisedToo;
-  raisedToo.Init(4, negative, 0);
-  EXPECT_EQ(raisedToo.m_Def.m_nScale, 1);
-  EXPECT_EQ(negative.m_nScale, -2);
+  cEdItem large = ItemDef(3, 254);
+  cItem kept;
+  kept.Init(4, large, 0);
+  EXPECT_EQ(kept.m_Def.m_nScale, 254);
+  EXPECT_EQ(large.m_nScale, 254);
 
   const cItem copy = placed;
   EXPECT_EQ(copy.m_Def.m_vCommands.size(), 3u);
@@ -193,7 +193,7 @@ TEST(Items, DrawingStretchesAScaledGraphicAndDrawsTheMarkOverIt) {
     world.Scene().m_ScrollX.m_dPos = 320;
     world.Scene().m_ScrollY.m_dPos = 320;
     cEdItem def = ItemDef(30, c.scale);
-    def.m_bShowIcon = static_cast<int8_t>(c.mark);
+    def.m_bShowIcon = static_cast<uint8_t>(c.mark);
     def.m_nIcon = 17;  // mark cell (32, 64)
     cItem item;
     item.Init(1, def, 0);

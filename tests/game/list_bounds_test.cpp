@@ -55,8 +55,8 @@ int ReportLinesWith(const std::string& text) {
 
 std::shared_ptr<cEdShot> BoundShotRecord(int count, int volleys) {
   auto shot = std::make_shared<cEdShot>();
-  shot->m_nCount = static_cast<int8_t>(count);
-  shot->m_nClones = static_cast<int8_t>(volleys - 1);
+  shot->m_nCount = static_cast<uint8_t>(count);
+  shot->m_nClones = static_cast<uint8_t>(volleys - 1);
   return shot;
 }
 

@@ -112,7 +112,7 @@ TEST(HostileMoves, ExtremeMoveRecordsRunCleanAndKeepPositionsFinite) {
       FlowDef flow;
       for (int j = 0; j < 3; ++j) flow.Command(HostileCommand());
       CharaDef def = CharaDef().Fly(Pick({0, 1, 2, 3})).Facing(Pick({0, 1}));
-      def.Def().m_bFixDirection = static_cast<int8_t>(Pick({0, 1}));
+      def.Def().m_bFixDirection = static_cast<uint8_t>(Pick({0, 1}));
       def.Flow(flow);
       const int16_t clone = static_cast<int16_t>(Pick({0, 1, 2, INT16_MAX, INT16_MIN}));
       charas.push_back(&world.AddChara(def, {Pick({0, 5, 19}), Pick({0, 1, 2})}, clone));

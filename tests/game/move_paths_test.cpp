@@ -24,13 +24,13 @@ namespace {
 
 cEdChara Walker(int fixed = 1, int facing = 0) {
   CharaDef def = CharaDef().Facing(facing);
-  def.Def().m_bFixDirection = static_cast<int8_t>(fixed);
+  def.Def().m_bFixDirection = static_cast<uint8_t>(fixed);
   return def;
 }
 
 cEdChara Flier(int fixed = 1, int facing = 0) {
   CharaDef def = CharaDef().Fly(FLYMODE_THROUGH).Facing(facing);
-  def.Def().m_bFixDirection = static_cast<int8_t>(fixed);
+  def.Def().m_bFixDirection = static_cast<uint8_t>(fixed);
   return def;
 }
 

@@ -65,7 +65,7 @@ TEST(MoveDispatch, ATypeOutsideTheTableRunsNothing) {
   MapBuilder({"....", "...."}).Build();
   for (int type : {40, 127, -1, -128}) {
     CommandDef command(ACTCMDTYPE_WAIT);
-    command.Def().m_nType = static_cast<int8_t>(type);
+    command.Def().m_nType = static_cast<uint8_t>(type);
     command.Def().m_spMove = std::make_shared<cEdMove>(MoveDef().Timing(2).Distance(100).Speed(0).Def());
     cChara& chara = world.AddChara(CharaDef().Fly(FLYMODE_STOPPED).Flow(FlowDef(FLOWTRIGGER_NONE).Command(command)),
                                    {1, 0});

@@ -23,17 +23,17 @@ namespace movetest {
 // A move record from the defaults of a new one; each setter names its field.
 class MoveDef {
  public:
-  MoveDef& Method(int m) { m_move.m_nSpec = static_cast<int8_t>(m); return *this; }
-  MoveDef& Code(int code) { m_move.m_nDirCode = static_cast<int8_t>(code); return *this; }
+  MoveDef& Method(int m) { m_move.m_nSpec = static_cast<uint8_t>(m); return *this; }
+  MoveDef& Code(int code) { m_move.m_nDirCode = static_cast<uint8_t>(code); return *this; }
   MoveDef& Angle(int base, int growth = 0) {
     m_move.m_nAngle = static_cast<int16_t>(base);
     m_move.m_nAngleStep = static_cast<int16_t>(growth);
     return *this;
   }
-  MoveDef& AngleMirror(int on) { m_move.m_bAngleMirror = static_cast<int8_t>(on); return *this; }
+  MoveDef& AngleMirror(int on) { m_move.m_bAngleMirror = static_cast<uint8_t>(on); return *this; }
   MoveDef& UseTarget(int x, int y) {
-    m_move.m_bUseTargetX = static_cast<int8_t>(x);
-    m_move.m_bUseTargetY = static_cast<int8_t>(y);
+    m_move.m_bUseTargetX = static_cast<uint8_t>(x);
+    m_move.m_bUseTargetY = static_cast<uint8_t>(y);
     return *this;
   }
   MoveDef& TargetCells(int x, int y) {
@@ -46,19 +46,19 @@ class MoveDef {
     m_move.m_nTargetDotY = static_cast<int16_t>(y);
     return *this;
   }
-  MoveDef& Basis(int b) { m_move.m_nCoordBase = static_cast<int8_t>(b); return *this; }
-  MoveDef& FramesFromDistance(int on) { m_move.m_bTimeToTarget = static_cast<int8_t>(on); return *this; }
-  MoveDef& VerticalOnly(int on) { m_move.m_bNoMoveX = static_cast<int8_t>(on); return *this; }
-  MoveDef& HorizontalOnly(int on) { m_move.m_bNoMoveY = static_cast<int8_t>(on); return *this; }
+  MoveDef& Basis(int b) { m_move.m_nCoordBase = static_cast<uint8_t>(b); return *this; }
+  MoveDef& FramesFromDistance(int on) { m_move.m_bTimeToTarget = static_cast<uint8_t>(on); return *this; }
+  MoveDef& VerticalOnly(int on) { m_move.m_bNoMoveX = static_cast<uint8_t>(on); return *this; }
+  MoveDef& HorizontalOnly(int on) { m_move.m_bNoMoveY = static_cast<uint8_t>(on); return *this; }
   MoveDef& Mirror(int x, int y) {
-    m_move.m_bMirrorTargetX = static_cast<int8_t>(x);
-    m_move.m_bMirrorTargetY = static_cast<int8_t>(y);
+    m_move.m_bMirrorTargetX = static_cast<uint8_t>(x);
+    m_move.m_bMirrorTargetY = static_cast<uint8_t>(y);
     return *this;
   }
-  MoveDef& ReverseOnTurn(int on) { m_move.m_bReverseOnTurn = static_cast<int8_t>(on); return *this; }
-  MoveDef& StopOnArrival(int on) { m_move.m_bStopAtTarget = static_cast<int8_t>(on); return *this; }
-  MoveDef& KeepFacing(int on) { m_move.m_bKeepFacing = static_cast<int8_t>(on); return *this; }
-  MoveDef& Timing(int mode) { m_move.m_nTiming = static_cast<int8_t>(mode); return *this; }
+  MoveDef& ReverseOnTurn(int on) { m_move.m_bReverseOnTurn = static_cast<uint8_t>(on); return *this; }
+  MoveDef& StopOnArrival(int on) { m_move.m_bStopAtTarget = static_cast<uint8_t>(on); return *this; }
+  MoveDef& KeepFacing(int on) { m_move.m_bKeepFacing = static_cast<uint8_t>(on); return *this; }
+  MoveDef& Timing(int mode) { m_move.m_nTiming = static_cast<uint8_t>(mode); return *this; }
   MoveDef& Speed(int base, int growth = 0) {
     m_move.m_nSpeed = static_cast<int16_t>(base);
     m_move.m_nSpeedStep = static_cast<int16_t>(growth);
@@ -67,7 +67,7 @@ class MoveDef {
   MoveDef& Distance(int base, int growth = 0, int unit = 1) {
     m_move.m_nDistance = static_cast<int16_t>(base);
     m_move.m_nDistanceStep = static_cast<int16_t>(growth);
-    m_move.m_nDistanceUnit = static_cast<int8_t>(unit);
+    m_move.m_nDistanceUnit = static_cast<uint8_t>(unit);
     return *this;
   }
   // The circle's radius (half blocks) or the homing move's interval.
@@ -82,7 +82,7 @@ class MoveDef {
     m_move.m_dInertiaFactor = reverseFactor;
     return *this;
   }
-  MoveDef& KeepAnime(int on) { m_move.m_bKeepAnime = static_cast<int8_t>(on); return *this; }
+  MoveDef& KeepAnime(int on) { m_move.m_bKeepAnime = static_cast<uint8_t>(on); return *this; }
   cEdMove& Def() { return m_move; }
   operator const cEdMove&() const { return m_move; }
 

@@ -111,7 +111,7 @@ void Wander(cGameObject& o, int n) {
 
 cEdChara Def(int flyMode, int fixed, int facing, const cEdFlow& flow) {
   CharaDef def = CharaDef().Fly(flyMode).Facing(facing).Flow(flow);
-  def.Def().m_bFixDirection = static_cast<int8_t>(fixed);
+  def.Def().m_bFixDirection = static_cast<uint8_t>(fixed);
   return def;
 }
 

@@ -37,7 +37,7 @@ class MoveVelocity : public ::testing::Test {
   // A character on cell (4, 3): a flier's centre is at (464, 432).
   cChara& Place(int flying, int fixed, int facing) {
     CharaDef def = CharaDef().Fly(flying ? FLYMODE_THROUGH : FLYMODE_WALK).Facing(facing);
-    def.Def().m_bFixDirection = static_cast<int8_t>(fixed);
+    def.Def().m_bFixDirection = static_cast<uint8_t>(fixed);
     cChara& c = world.AddChara(def, {4, 3});
     c.UpdateScreenRect();
     return c;
@@ -213,7 +213,7 @@ TEST_F(MoveVelocity, TargetVelocityAimsFromTheGraphicsCentreAtThePointOfItsBasis
       {"no frames from distance", MoveDef().Basis(1).FramesFromDistance(0), 30, 40, 30, 40, 0, NAN, NAN, 2, -1},
       {"there already", MoveDef().Basis(1), 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0},
       {"no such basis", MoveDef().Basis(4), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
-      {"negative basis", MoveDef().Basis(-1), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
+      {"basis byte 255", MoveDef().Basis(255), 30, 40, 0, 0, 0, 0.0, 0.0, 0, -1},
   };
   for (const Case& k : cases) {
     cChara& c = Place(1, k.fixed, 0);

@@ -318,8 +318,8 @@ TEST_F(Targeting, TheMoveTargetPointTakesTheOffsetOnTheAxesTheMoveUses) {
   };
   const Case cases[] = {{0, 0, 506, 476}, {0, 1, 506, 496}, {1, 1, 506, 496}, {1, 0, 496, 476}};
   for (const Case& k : cases) {
-    command.m_spMove->m_bNoMoveX = static_cast<int8_t>(k.noMoveX);
-    command.m_spMove->m_bNoMoveY = static_cast<int8_t>(k.noMoveY);
+    command.m_spMove->m_bNoMoveX = static_cast<uint8_t>(k.noMoveX);
+    command.m_spMove->m_bNoMoveY = static_cast<uint8_t>(k.noMoveY);
     double tx = 0, ty = 0;
     c.OffsetTarget(tx, ty, move);
     EXPECT_EQ(tx, k.tx) << k.noMoveX << k.noMoveY;

@@ -84,7 +84,7 @@ SharedPlayed PlayShared(const SharedTrial& t, bool loop) {
   MapBuilder(rows).Build();
   cHero& hero = world.AddHero(CharaDef().PlayerOperated().Fly(FLYMODE_THROUGH), {20, 5});
   CharaDef def = CharaDef().Fly(t.flyMode).Facing(1).Flow(SharedFlowOf(t, loop));
-  def.Def().m_bFixDirection = static_cast<int8_t>(t.fixed);
+  def.Def().m_bFixDirection = static_cast<uint8_t>(t.fixed);
   const cEdChara& built = def;
   cChara& c = world.AddChara(built, {5, 17});
   c.m_vVars[0] = 35;

@@ -36,8 +36,8 @@ class ShotDrawing : public ::testing::Test {
   cShot& Shot(int vx, int scale, int hidden = 0) {
     cEdShot def = OneShot();
     def.m_nGraphic = 35;
-    def.m_nScale = static_cast<int8_t>(scale);
-    def.m_bTransparent = static_cast<int8_t>(hidden);
+    def.m_nScale = static_cast<uint8_t>(scale);
+    def.m_bTransparent = static_cast<uint8_t>(hidden);
     cShot& shot = stage.Fire(owner, def, SpawnAt(400, 416, vx, 0));
     shot.UpdateScreenRect();
     return shot;
@@ -116,7 +116,7 @@ TEST_F(ShotDrawing, ASwordIsItsFrameOnItsSwordImage) {
     owner.m_nDirection = c.facing;
     cEdShot def = OneShot();
     def.m_nPath = 2;
-    def.m_nScale = static_cast<int8_t>(c.scale);
+    def.m_nScale = static_cast<uint8_t>(c.scale);
     cShot& sword = stage.Fire(owner, def, SpawnAt(0, 0, 0, 0), SHOTMAKER_SWORD);
     sword.StepSword();
     sword.UpdateScreenRect();

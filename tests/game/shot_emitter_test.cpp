@@ -8,9 +8,37 @@
 
 #include "base/crt_random.h"
 #include "game/shot_emitter.h"
+#include "game/stage_list_bounds.h"
+#include "records/db_bytes.h"
 #include "shot_test_env.h"
 
 using namespace shottest;
+
+namespace {
+
+// A shot record as a file of version 734 stores it, written out field by
+// field: an explosion of `count` objects a volley to the left at 2 dots a
+// frame, fired in `volleys` + 1 volleys; every other field as a new record
+// holds it.
+std::string StoredShot(int count, int volleys) {
+  Bytes b;
+  b.u32(734).u32(60);
+  b.u8(static_cast<uint8_t>(count)).u8(SHOTFORM_EXPLOSION).i16(0).i16(0).i16(0);  // count, form, its parameters
+  b.u8(0).u8(DIRCODE_LEFT).u8(0).i16(0).i16(0).u8(1).i16(0);  // centre, direction, aim, angle, its step, mirror, spread
+  b.u8(0).u8(static_cast<uint8_t>(volleys));                   // variant, volleys
+  b.i16(0).i16(0).i16(0).i16(0).u8(1).u8(0);                   // offsets and their mirrors
+  b.i16(0).u8(0).u8(0).u8(1).u8(0).u8(0).u8(1).u8(0).u8(0);    // graphic, z, hidden, user's side, side, spare, scale, spare, path
+  b.i16(0).i16(0).i16(0).u8(0).i16(20).i16(0);                 // path parameters, direct aim, speed, its step
+  b.u8(0).i16(0).i16(0);                                       // acceleration
+  b.i16(0).u8(0).i16(0).u8(0).u8(0).i16(0).i16(0);             // range, its limit and step, straight on, life limit, life, its step
+  b.u8(0).u8(0).u8(0).u8(0).u8(0).i32(0).i16(0).u8(0).i16(0);  // blocks, piercing, clash, vanish, power, spare, impact, hit effect
+  b.u8(0).i16(0);                                              // item on a hit
+  b.u8(0).u8(0).u8(0).u8(0).i16(0).u8(0).u8(0).u8(0);          // summon: mode, overlaps, palette, index, side, spare, reverse
+  b.u32(0);                                                    // no strings
+  return b.s;
+}
+
+}  // namespace
 
 TEST(ShotEmitter, DirectionCodesBecomeAbsoluteWithoutTheWalkersRule) {
   struct Case {
@@ -163,7 +191,7 @@ TEST(ShotEmitter, AShotOfATargetPathRegistersWithItsTargetOnceAndOthersForgetThe
   def.m_nCount = 2;
   def.m_nSpeed = 10;
   for (int path : {SHOTPATH_AIM_TARGET, SHOTPATH_HOME_TARGET, SHOTPATH_HOME_HERO, SHOTPATH_STRAIGHT}) {
-    def.m_nPath = static_cast<int8_t>(path);
+    def.m_nPath = static_cast<uint8_t>(path);
     ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
   }
   ASSERT_EQ(stage.Scene().m_Shots.size(), 8u);
@@ -229,5 +257,55 @@ TEST(ShotEmitter, ComputerOperatedOwnersAndTargetsAreSeenWhereTheyAreNow) {
     EXPECT_EQ(shot.m_rcHit.dLeft, 625);
     EXPECT_EQ(shot.m_dBaseVx, -2.6242361159620318);
     EXPECT_EQ(shot.m_dBaseVy, -3.018838320891086);
+  }
+}
+
+TEST(ShotEmitter, StoredCountsAndVolleysPast127FireInFull) {
+  // The editor writes 1 to 127; a count or volley byte of 128 to 255 comes
+  // from a damaged or hand-made file and fires as many as it says, up to the
+  // stage's bound of shots.
+  struct Case {
+    const char* what;
+    int count, volleys;
+    size_t shots;
+  } cases[] = {
+      {"a count of 200", 200, 0, 200},
+      {"200 extra volleys", 1, 200, 201},
+      {"128 objects in each of two volleys", 128, 1, 256},
+      {"every byte at its largest: up to the bound", 255, 255, size_t{STAGE_MAX_SHOTS}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShotStage stage;
+    cChara& owner = stage.Chara(10, 8, CharaDef().Facing(0));
+    HeldCommand shoot(ACTCMDTYPE_SHOT);
+    cDataReader r(StoredShot(c.count, c.volleys));
+    cEdShot def;
+    def.Load(r);
+    ASSERT_FALSE(r.Ended());
+    ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
+    EXPECT_EQ(stage.Scene().m_Shots.size(), c.shots);
+  }
+}
+
+TEST(ShotEmitter, AStoredCountOf200FiresAWholeRingOf200) {
+  ShotStage stage;
+  cChara& owner = stage.Chara(10, 8, CharaDef().Facing(0));
+  HeldCommand shoot(ACTCMDTYPE_SHOT);
+  cDataReader r(StoredShot(200, 0));
+  cEdShot def;
+  def.Load(r);
+  ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
+  ASSERT_EQ(stage.Scene().m_Shots.size(), 200u);
+  // 1.8 degrees apart from the left: the 51st flies up, the 101st right,
+  // the 151st down, the last at 358.2 degrees, just short of the first.
+  const struct {
+    int index;
+    double vx, vy;
+  } expected[] = {{0, -2, 0}, {50, 0, -2}, {100, 2, 0}, {150, 0, 2}, {199, -1.9990131207314632, 0.06282151815625672}};
+  for (const auto& e : expected) {
+    const cShot& shot = *std::next(stage.Scene().m_Shots.begin(), e.index);
+    EXPECT_NEAR(shot.m_dBaseVx, e.vx, 1e-9) << e.index;
+    EXPECT_NEAR(shot.m_dBaseVy, e.vy, 1e-9) << e.index;
   }
 }

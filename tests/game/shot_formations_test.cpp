@@ -50,9 +50,9 @@ std::vector<Start> Shots(ShotStage& stage) {
 
 cEdShot Formation(int form, int count, int code, int speed = 40) {
   cEdShot def = OneShot();
-  def.m_nForm = static_cast<int8_t>(form);
-  def.m_nCount = static_cast<int8_t>(count);
-  def.m_nDirCode = static_cast<int8_t>(code);
+  def.m_nForm = static_cast<uint8_t>(form);
+  def.m_nCount = static_cast<uint8_t>(count);
+  def.m_nDirCode = static_cast<uint8_t>(code);
   def.m_nSpeed = static_cast<int16_t>(speed);
   return def;
 }
@@ -135,7 +135,7 @@ TEST(ShotStarts, TheRotatedStartCirclesTheOwnerAndAnAngledRowLiesAcrossItsFlight
       {1, DIRCODE_LEFT, 135, {691, 582, -22, -22, 2.8284271247461836, -2.8284271247461965}},
   };
   for (const Angled& a : angled) {
-    def.m_nFormVariant = static_cast<int8_t>(a.variant);
+    def.m_nFormVariant = static_cast<uint8_t>(a.variant);
     SHOTSPAWN sp = Record(a.code);
     sp.nAngle = a.angle;
     StartStraightAAngled(owner, def, sp);
@@ -242,7 +242,7 @@ TEST(ShotFormations, StrikesAndSurroundsWithoutTheirObjectFireNothing) {
       owner.m_nTargetId = OBJECT_NONE;
       HeldCommand shoot(ACTCMDTYPE_SHOT);
       cEdShot def = Formation(form, 2, DIRCODE_DOWN);
-      def.m_nFormCentre = static_cast<int8_t>(centre);
+      def.m_nFormCentre = static_cast<uint8_t>(centre);
       def.m_nFormParam[1] = 1;
       ShootShots(stage.Scene().m_Shots, owner, shoot.instance, def);
       EXPECT_TRUE(stage.Scene().m_Shots.empty()) << form << " " << centre;

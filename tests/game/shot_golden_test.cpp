@@ -122,7 +122,7 @@ class ShotGolden : public CharaSheetTest {
     cEdShot def;
     def.m_nCount = 1;
     def.m_nGraphic = static_cast<int16_t>(graphic);
-    def.m_nScale = static_cast<int8_t>(scale);
+    def.m_nScale = static_cast<uint8_t>(scale);
     SHOTSPAWN sp;
     sp.dVx = facing ? 1 : -1;
     sp.nX = sp.nY = 400;
@@ -146,7 +146,7 @@ class ShotGolden : public CharaSheetTest {
     DDFillRect(&BackBuffer, facing ? L + 28 : L, T, 4, 32, kWhite);
     cEdShot def;
     def.m_nPath = 1;
-    def.m_nScale = static_cast<int8_t>(scale);
+    def.m_nScale = static_cast<uint8_t>(scale);
     cShot sword;
     sword.Init(0, owner, SHOTMAKER_SWORD, def, SHOTSPAWN());
     sword.m_nTargetId = OBJECT_NONE;

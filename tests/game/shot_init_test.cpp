@@ -80,7 +80,7 @@ TEST_F(ShotInit, AttackBoxComesFromTheStagesShotBoxOfTheOwnersKindCentredInThePi
   };
   for (const Case& c : cases) {
     cEdShot def = OneShot();
-    def.m_nScale = static_cast<int8_t>(c.scale);
+    def.m_nScale = static_cast<uint8_t>(c.scale);
     cShot shot = Built(*c.owner, def, SpawnAt(400, 500, 1, 0));
     EXPECT_EQ(shot.m_nHitWidth, c.hit);
     EXPECT_EQ(shot.m_nHitHeight, c.hit);
@@ -167,7 +167,7 @@ TEST_F(ShotInit, TheDistanceLimitBecomesStepsAndAShortOneIsFlownInOneFrame) {
     cChara& owner = stage.Chara(3, 3);
     cEdShot def = OneShot();
     def.m_bRangeLimit = 1;
-    def.m_nScale = static_cast<int8_t>(c.scale);
+    def.m_nScale = static_cast<uint8_t>(c.scale);
     SHOTSPAWN sp = SpawnAt(400, 400, c.vx, c.vy, c.speed);
     sp.nDistance = c.distance;
     cShot shot = Built(owner, def, sp);

@@ -18,7 +18,7 @@ namespace {
 cShot& StillShot(ShotStage& stage, cCharaBase& owner, int path, int speed, int p0, int p1 = 0, int p2 = 0,
                  int accel = 0) {
   cEdShot def = OneShot();
-  def.m_nPath = static_cast<int8_t>(path);
+  def.m_nPath = static_cast<uint8_t>(path);
   def.m_nSpeed = static_cast<int16_t>(speed);
   def.m_nPathParam[0] = static_cast<int16_t>(p0);
   def.m_nPathParam[1] = static_cast<int16_t>(p1);
@@ -94,7 +94,7 @@ TEST(ShotPaths, EachAimingPathFindsItsObjectAndWithoutOneKeepsItsCourse) {
       owner.m_nTargetId = target.m_nId;
     }
     cEdShot def = OneShot();
-    def.m_nPath = static_cast<int8_t>(c.path);
+    def.m_nPath = static_cast<uint8_t>(c.path);
     def.m_nSpeed = 40;
     def.m_nPathParam[1] = 3;
     cShot& shot = stage.Fire(owner, def, SpawnAt(400, 400, -2, 0));

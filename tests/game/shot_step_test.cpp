@@ -32,7 +32,7 @@ TEST(ShotStep, TheScrollPartComesFromTheAxesOnlyForATiedShotWhenMovesLeaveTheScr
     stage.Scene().m_ScrollY.m_dAutoSpeed = 0.5;
     cChara& owner = stage.Chara(3, 3);
     cEdShot def = OneShot();
-    def.m_bAimDirect = static_cast<int8_t>(c.tied);
+    def.m_bAimDirect = static_cast<uint8_t>(c.tied);
     cShot& shot = stage.Fire(owner, def, SpawnAt(400, 400, 2, 1));
     EXPECT_EQ(shot.m_bScrollSync, c.tied);
     EXPECT_EQ(shot.StepTrajectory(), 0);
@@ -99,8 +99,8 @@ TEST(ShotStep, AtTheEndOfItsDistanceAShotVanishesOrStaysWhereItIs) {
     cChara& owner = stage.Chara(3, 3);
     cEdShot def = OneShot();
     def.m_bRangeLimit = 1;
-    def.m_bStraightAtRangeEnd = static_cast<int8_t>(c.stay);
-    def.m_bAimDirect = static_cast<int8_t>(c.tied);
+    def.m_bStraightAtRangeEnd = static_cast<uint8_t>(c.stay);
+    def.m_bAimDirect = static_cast<uint8_t>(c.tied);
     def.m_nPath = SHOTPATH_AIM_HERO;
     SHOTSPAWN sp = SpawnAt(400, 400, 4, 0, 4);
     sp.nDistance = 2;  // 32 − 16 = 16 dots: four steps

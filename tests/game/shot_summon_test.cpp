@@ -86,8 +86,8 @@ TEST_F(Summons, TheGroupComesFromTheDefinitionTheOwnerOrTheRecordAndTheFacingMay
   HeldCommand summon(ACTCMDTYPE_SUMMON_CHARA);
   def.m_nSide = 6;
   for (const Case& c : cases) {
-    def.m_nSummonSide = static_cast<int8_t>(c.source);
-    def.m_bSummonReverse = static_cast<int8_t>(c.reverse);
+    def.m_nSummonSide = static_cast<uint8_t>(c.source);
+    def.m_bSummonReverse = static_cast<uint8_t>(c.reverse);
     owner.m_nDirection = c.facing;
     def.m_nDirCode = DIRCODE_LEFT;
     SummonCharas(owner, summon.instance, def);

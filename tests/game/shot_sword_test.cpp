@@ -35,7 +35,7 @@ cEdSwordType& SwordType(int frames, int place, int mirrorX, int mirrorY, int tim
 cShot& Sword(ShotStage& stage, cCharaBase& owner, int scale = 1) {
   cEdShot def = OneShot();
   def.m_nPath = 1;
-  def.m_nScale = static_cast<int8_t>(scale);
+  def.m_nScale = static_cast<uint8_t>(scale);
   return stage.Fire(owner, def, SpawnAt(500, 500, 0, 0), SHOTMAKER_SWORD);
 }
 

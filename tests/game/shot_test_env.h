@@ -33,7 +33,7 @@ inline std::vector<std::string> EmptyRows(int w = 30, int h = 15) {
 // A command of one type with its instance, as a flow holds them.
 struct HeldCommand {
   explicit HeldCommand(int type) : record(slot.Edit()) {
-    record.m_nType = static_cast<int8_t>(type);
+    record.m_nType = static_cast<uint8_t>(type);
     instance.m_pSlot = &slot;
   }
   HeldCommand(const HeldCommand&) = delete;

@@ -60,7 +60,7 @@ std::string Traces() {
     cChara& target = stage.Chara(20, 6, CharaDef().Group(4));
     owner.m_nTargetId = target.m_nId;
     cEdShot def = OneShot();
-    def.m_nPath = static_cast<int8_t>(f.path);
+    def.m_nPath = static_cast<uint8_t>(f.path);
     def.m_nPathParam[0] = static_cast<int16_t>(f.p0);
     def.m_nPathParam[1] = static_cast<int16_t>(f.p1);
     def.m_nPathParam[2] = static_cast<int16_t>(f.p2);

@@ -12,6 +12,7 @@
 #include "platform/virtual_keys.h"
 #include "records/user_file.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -175,6 +176,7 @@ TEST(KeyConfig, WhatIsNoRegularFileOrTooLargeIsNotReadAndSaysWhy) {
     KEYCONFIG config = Marked();
     std::string fault;
     const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    testsupport::Stall("key-config-refused");
     EXPECT_EQ(LoadKeyConfig(c.file, config, &fault), c.result);
     EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(fault, c.fault);

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/mixer.h"
 
@@ -75,4 +78,41 @@ TEST(AudioDevice, TestModesStandInForTheCard) {
   EXPECT_EQ(mixer.FramesRendered(), 0u);  // nothing but the test renders
   device.Close();
   plat::SetAudioTestMode(plat::AudioTestMode::kOff);
+}
+
+namespace {
+
+// A stream that keeps the flags of its last pull.
+struct FlagsSeen {
+  std::atomic<int> pulls{0};
+  std::atomic<uint32_t> flags{0};
+  static size_t Pull(void* user, float* out, size_t frames, MIXERPULL* pull) {
+    auto* self = static_cast<FlagsSeen*>(user);
+    self->flags = pull->dwFlags;
+    ++self->pulls;
+    std::fill(out, out + 2 * frames, 0.0f);
+    return frames;
+  }
+};
+
+}  // namespace
+
+TEST(AudioDevice, RendersAgainstItsClockWhereTheTestsRenderByHand) {
+  // A stream may wait for its frames only in a mix rendered by hand: never
+  // in the device's.
+  plat::Mixer mixer;
+  FlagsSeen stream;
+  mixer.AddStream(44100, 2, FlagsSeen::Pull, &stream);
+  std::vector<float> out(2 * 64);
+  mixer.Render(out.data(), 64);
+  EXPECT_EQ(stream.flags.load(), MIXERPULL_BY_HAND);
+  plat::AudioDevice device;
+  ASSERT_NE(device.Open(mixer), plat::AudioOpen::kNone);
+  const int pulls = stream.pulls.load();
+  ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesRendered() + 2048));
+  EXPECT_GT(stream.pulls.load(), pulls);
+  EXPECT_EQ(stream.flags.load(), 0u);
+  device.Close();
+  mixer.Render(out.data(), 64);
+  EXPECT_EQ(stream.flags.load(), MIXERPULL_BY_HAND);
 }

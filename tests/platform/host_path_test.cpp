@@ -10,6 +10,7 @@
 #include "platform/host_path.h"
 #include "platform/text_encoding.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -51,6 +52,23 @@ TEST(HostPath, MatchesFoldersAndFilesWithoutRegardToCase) {
   EXPECT_EQ(fread(buf, 1, 3, f), 3u);
   fclose(f);
   EXPECT_STREQ(buf, "img");
+}
+
+TEST(HostPath, OfNamesThatDifferOnlyInCaseTakesTheFirstInByteOrder) {
+  ScopedWorkDir dir;
+  // Made from the first in byte order to the last: a file system that lists
+  // a folder newest first, or in an order of its own, would offer another
+  // name first. Only "ABC" itself is missing.
+  const char* const names[] = {"ABc", "AbC", "Abc", "aBC", "aBc", "abC", "abc"};
+  for (const char* name : names) dir.WriteFile(std::string("f/") + name + "/x", name);
+
+  EXPECT_EQ(plat::HostPath("f\\ABC\\x"), "f/ABc/x");
+  FILE* f = plat::OpenFile("F\\ABC\\X", "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[4] = {};
+  EXPECT_EQ(fread(buf, 1, 3, f), 3u);
+  fclose(f);
+  EXPECT_STREQ(buf, "ABc");
 }
 
 TEST(HostPath, JapaneseNamesAndTrailByteFolders) {
@@ -187,6 +205,7 @@ TEST(ReadFileBounded, OnlyARegularFileUpToItsLimitIsRead) {
     std::string out = "old";
     std::string why = "old";
     const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    testsupport::Stall("bounded-read");
     EXPECT_EQ(plat::ReadFileBounded(c.path, c.limit, out, &why), c.result);
     EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(why, c.why);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using plat::Mixer;
@@ -242,8 +245,9 @@ struct Ramp {
   float scale = 1.0f / 1024;
   std::vector<std::pair<uint64_t, size_t>> pulls;
   size_t shortBy = 0;  // frames left out of each answer
-  static size_t Pull(void* user, float* out, size_t frames, uint64_t position) {
+  static size_t Pull(void* user, float* out, size_t frames, MIXERPULL* pull) {
     auto* self = static_cast<Ramp*>(user);
+    const uint64_t position = pull->position;
     self->pulls.emplace_back(position, frames);
     const size_t give = frames > self->shortBy ? frames - self->shortBy : 0;
     for (size_t k = 0; k < give; ++k)
@@ -284,7 +288,7 @@ TEST(MixerStreams, AreResampledAndPulledWithoutGaps) {
 
 TEST(MixerStreams, ShortAnswersAreSilenceAndBadSamplesAreClamped) {
   struct Nan {
-    static size_t Pull(void*, float* out, size_t frames, uint64_t) {
+    static size_t Pull(void*, float* out, size_t frames, MIXERPULL*) {
       for (size_t k = 0; k < frames; ++k) {
         out[2 * k] = std::nanf("");
         out[2 * k + 1] = 7.0f;
@@ -318,6 +322,88 @@ TEST(MixerStreams, PlugInsReachTheMixerThroughTheHostInterface) {
   host.RemoveStream(host.lpHost, id);
   EXPECT_EQ(Left(Pull(m, 1)), std::vector<float>{0.0f});
   EXPECT_EQ(m.FramesRendered(), 4u);
+}
+
+namespace {
+
+// A song of two sections: `first` frames at one rate, then frames at
+// another for ever, each section's frame f holding its own ramp. Alone, it
+// is one section by itself (the first ends after its frames).
+struct Sections {
+  Sections(int32_t a, int32_t b, size_t frames) : rateA(a), rateB(b), first(frames) {}
+  int32_t rateA, rateB;
+  size_t first;
+  size_t given = 0;  // frames written
+  std::vector<uint64_t> positionsAtB;
+  static float Value(size_t section, size_t f) { return static_cast<float>(f % 1000) / (section ? -2000.0f : 1000.0f); }
+  static size_t Pull(void* user, float* out, size_t frames, MIXERPULL* pull) {
+    auto* self = static_cast<Sections*>(user);
+    if (self->given < self->first) {
+      const size_t n = std::min(frames, self->first - self->given);
+      for (size_t k = 0; k < n; ++k) out[k] = Value(0, self->given + k);
+      self->given += n;
+      if (self->given == self->first) pull->nRate = self->rateB;
+      return n;
+    }
+    self->positionsAtB.push_back(pull->position);
+    for (size_t k = 0; k < frames; ++k) out[k] = Value(1, self->given - self->first + k);
+    self->given += frames;
+    return frames;
+  }
+  struct Alone {
+    size_t section, frames, given = 0;
+    static size_t Pull(void* user, float* out, size_t frames, MIXERPULL*) {
+      auto* self = static_cast<Alone*>(user);
+      const size_t n = std::min(frames, self->frames - self->given);
+      for (size_t k = 0; k < n; ++k) out[k] = Value(self->section, self->given + k);
+      self->given += n;
+      return n;
+    }
+  };
+};
+
+}  // namespace
+
+TEST(MixerStreams, AStreamGoesOverToANewRateAsIfEachSectionPlayedAlone) {
+  struct Case {
+    int32_t rateA, rateB;
+    size_t first, firstMixFrames;
+  };
+  // Sections ending inside a block and on a block's edge, at rates whose
+  // frames fall on output frames.
+  for (const Case& c : {Case{22050, 44100, 1001, 2002}, Case{44100, 11025, 700, 700}, Case{88200, 22050, 1501, 751},
+                        Case{44100, 22050, 512, 512}}) {
+    SCOPED_TRACE(std::to_string(c.rateA) + " to " + std::to_string(c.rateB));
+    const size_t total = c.firstMixFrames + 3000;
+    Mixer whole;
+    Sections song{c.rateA, c.rateB, c.first};
+    whole.AddStream(c.rateA, 1, Sections::Pull, &song);
+    const std::vector<float> mix = Pull(whole, total);
+
+    Mixer first, second;
+    Sections::Alone a{0, c.first}, b{1, SIZE_MAX};
+    first.AddStream(c.rateA, 1, Sections::Alone::Pull, &a);
+    second.AddStream(c.rateB, 1, Sections::Alone::Pull, &b);
+    std::vector<float> alone = Pull(first, c.firstMixFrames);
+    const std::vector<float> then = Pull(second, total - c.firstMixFrames);
+    alone.insert(alone.end(), then.begin(), then.end());
+    EXPECT_EQ(mix, alone);
+    // The second section's pulls count from the frames written before it.
+    ASSERT_FALSE(song.positionsAtB.empty());
+    EXPECT_EQ(song.positionsAtB.front(), c.first);
+
+    // Pulled in odd pieces, the seam falls where it did.
+    Mixer pieces;
+    Sections again{c.rateA, c.rateB, c.first};
+    pieces.AddStream(c.rateA, 1, Sections::Pull, &again);
+    std::vector<float> cut;
+    const size_t sizes[] = {1, 7, 513, 2, 300};
+    for (size_t i = 0; cut.size() < 2 * total; ++i) {
+      const std::vector<float> part = Pull(pieces, std::min(sizes[i % std::size(sizes)], total - cut.size() / 2));
+      cut.insert(cut.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(cut, mix);
+  }
 }
 
 namespace {

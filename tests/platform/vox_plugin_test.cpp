@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -283,4 +284,35 @@ TEST_F(VoxPlugin, AChainedFilePlaysItsSectionsInOrderThenLoopsFromTheFirst) {
     EXPECT_GT(wavlisten::Amplitude(left(start + 1000, 4000), 441), 0.4);
     EXPECT_GT(wavlisten::Amplitude(left(start + a + 1000, 4000), 882), 0.4);
   }
+}
+
+TEST_F(VoxPlugin, AChainedSectionAtAnotherRatePlaysAtItsOwnPitch) {
+  // A section at 22,050 Hz, then one at 44,100 Hz: the chain's mix is each
+  // section's own mix in turn, the first ending as a song ends; then the
+  // loop plays them both again.
+  const size_t a = 10001, b = 9000, pass = 2 * a + b;
+  const std::string low = EncodeOgg(SineFrames(441, 0.5, 22050, 1, a), 22050, 1, 0.4f, 1, 1);
+  const std::string high = EncodeOgg(SineFrames(882, 0.5, 44100, 1, b), 44100, 1, 0.4f, 1, 2);
+  auto mixOf = [this](const std::string& name, const std::string& bytes, int loops, size_t frames) {
+    m_dir.WriteFile(name, bytes);
+    cVoxObject* o = Make();
+    EXPECT_EQ(o->Load((m_dir.Path() + "/" + name).c_str()), 1);
+    o->SetLoopCount(loops);
+    EXPECT_EQ(o->Play(), 1);
+    std::vector<float> mix = Render(frames);
+    o->Stop();
+    return mix;
+  };
+  const std::vector<float> lowAlone = mixOf("low.ogg", low, 0, 2 * a);
+  const std::vector<float> highAlone = mixOf("high.ogg", high, 0, b);
+  std::vector<float> once = lowAlone;
+  once.insert(once.end(), highAlone.begin(), highAlone.end());
+  ASSERT_EQ(once.size(), 2 * pass);
+
+  const std::vector<float> chain = mixOf("chain.ogg", low + high, 1, 3 * pass);
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), chain.begin() + static_cast<std::ptrdiff_t>(2 * k * pass)));
+  }
+  EXPECT_TRUE(Silent(std::vector<float>(chain.begin() + static_cast<std::ptrdiff_t>(4 * pass), chain.end())));
 }

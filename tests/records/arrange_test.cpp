@@ -36,24 +36,24 @@ cEdCommand Shot() {
 
 cEdCommand WithShot(int type, int form, int path) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   CreateEdShot(c.m_spShot);
-  c.m_spShot->m_nForm = static_cast<int8_t>(form);
-  c.m_spShot->m_nPath = static_cast<int8_t>(path);
+  c.m_spShot->m_nForm = static_cast<uint8_t>(form);
+  c.m_spShot->m_nPath = static_cast<uint8_t>(path);
   return c;
 }
 
 cEdCommand WithParams(int item, int type, int count) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(item);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(count, 5);
   return c;
 }
 
 cEdCommand Move(int type) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   CreateEdMove(c.m_spMove);
   return c;
 }
@@ -61,6 +61,7 @@ cEdCommand Move(int type) {
 int64_t Speed(const cEdCommand& c) { return c.m_spShot->m_nSpeed; }
 int64_t Power(const cEdCommand& c) { return c.m_spShot->m_nPower; }
 int64_t Z(const cEdCommand& c) { return c.m_spShot->m_nZ; }
+int64_t Count(const cEdCommand& c) { return c.m_spShot->m_nCount; }
 int64_t Form2(const cEdCommand& c) { return c.m_spShot->m_nFormParam[1]; }
 int64_t Form1(const cEdCommand& c) { return c.m_spShot->m_nFormParam[0]; }
 int64_t Form3(const cEdCommand& c) { return c.m_spShot->m_nFormParam[2]; }
@@ -120,6 +121,8 @@ const ArrangeCase kCases[] = {
     {"INT_MIN - INT_MAX", [] { auto c = Shot(); c.m_spShot->m_nPower = INT32_MIN; return c; },
      {11, 27, CALCOP_SUB, COMMON, 1}, INT32_MAX, Power, -999999},
     {"a byte field is kept in its row", Shot, {11, 1, CALCOP_SET, COMMON, 1}, 9, Z, 7},
+    {"a count byte past 127 is read without sign", [] { auto c = Shot(); c.m_spShot->m_nCount = 200; return c; },
+     {11, 5, CALCOP_SUB, COMMON, 1}, 100, Count, 100},
     // Operands.
     {"common variable 0 is never used", Shot, {11, 18, CALCOP_SET, COMMON, 0}, 50, Speed, 10},
     {"stage variable 0 is never used", Shot, {11, 18, CALCOP_SET, STAGE, 0}, 50, Speed, 10},
@@ -156,7 +159,7 @@ const ArrangeCase kCases[] = {
      {11, 3, CALCOP_SET, COMMON, 1}, 9, Form2, 0},
     {"a formation outside the table", [] { return WithShot(ACTCMDTYPE_SHOT, 6, 0); }, {11, 3, CALCOP_SET, COMMON, 1},
      9, Form2, 0},
-    {"a negative formation", [] { return WithShot(ACTCMDTYPE_SHOT, -1, 0); }, {11, 2, CALCOP_SET, COMMON, 1}, 9,
+    {"formation byte 255", [] { return WithShot(ACTCMDTYPE_SHOT, 255, 0); }, {11, 2, CALCOP_SET, COMMON, 1}, 9,
      Form1, 0},
     {"wave start angle 0..359", [] { return WithShot(ACTCMDTYPE_SHOT, 0, SHOTPATH_WAVE); },
      {11, 17, CALCOP_SET, COMMON, 1}, 400, Path3, 359},

@@ -128,13 +128,13 @@ TEST_F(BlockRecord, EmptyCellNeitherCollidesNorIsProtected) {
   empty.m_nHit = 2;
   empty.m_bProtected = 1;
   empty.Validate();
-  EXPECT_EQ(std::make_pair(empty.m_nHit, empty.m_bProtected), std::make_pair(int8_t{0}, int8_t{0}));
+  EXPECT_EQ(std::make_pair(empty.m_nHit, empty.m_bProtected), std::make_pair(uint8_t{0}, int8_t{0}));
   cEdBlock solid;
   solid.m_nGraphic = 3;
   solid.m_nHit = 2;
   solid.m_bProtected = 1;
   cEdBlock back = LoadOne<cEdBlock>(SaveOne(solid));
-  EXPECT_EQ(std::make_pair(back.m_nHit, back.m_bProtected), std::make_pair(int8_t{2}, int8_t{1}));
+  EXPECT_EQ(std::make_pair(back.m_nHit, back.m_bProtected), std::make_pair(uint8_t{2}, int8_t{1}));
 }
 
 TEST_F(BlockRecord, PaletteAndItemReferencesFitThePalettes) {

@@ -3,6 +3,7 @@
 // numeric fields by position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 
@@ -64,6 +65,27 @@ TEST_F(CharaRecord, EveryFieldOfTheCurrentVersionLoadsFromItsPlace) {
     EXPECT_EQ(c.GetNumericField(i), int32_t(fields[i].value)) << "field #" << i + 1;
   EXPECT_EQ(std::make_tuple(c.m_strName, c.m_nX, c.m_nY, c.m_nDropItem),
             std::make_tuple(std::string("abc"), int16_t{-7}, int16_t{300}, -1));
+  EXPECT_EQ(SaveOne(c), b.s);
+}
+
+TEST_F(CharaRecord, EveryByteOf200ReadsAtItsDescribedSign) {
+  // The bytes described as signed read -56; the flags, modes, scale, side
+  // and the others described as unsigned read 200. Positions are 0-based.
+  const std::vector<int> signedBytes = {0,  2,  3,  4,  5,  10, 11, 13,  // kind .. mirrors, graphic kind
+                                        16, 19, 28, 32, 37, 43, 46, 48};  // z .. extra
+  std::vector<FieldValue> fields = CharaFields();
+  for (FieldValue& f : fields)
+    if (f.width == 1) f.value = 200;
+  Bytes b;
+  b.u32(734);
+  PutCharaHead(b, 734, fields, "", 0, 0, 0, std::vector<uint8_t>(37, 0));
+  b.u32(0).u32(0);
+  cEdChara c = LoadOne<cEdChara>(b.s);
+  for (int i = 0; i < CHARA_NUMERIC_FIELDS; ++i) {
+    const bool isSigned = std::find(signedBytes.begin(), signedBytes.end(), i) != signedBytes.end();
+    const int32_t want = fields[i].width != 1 ? int32_t(fields[i].value) : isSigned ? -56 : 200;
+    EXPECT_EQ(c.GetNumericField(i), want) << "field #" << i + 1;
+  }
   EXPECT_EQ(SaveOne(c), b.s);
 }
 
@@ -189,7 +211,7 @@ TEST_F(CharaRecord, ValidationFitsIndexesToTheDatabaseAndPalettes) {
     int position;  // 0-based field checked
     int want;
   } cases[] = {
-      {"scale -3", {{35, -3}}, 34, 1},
+      {"scale 253, an unsigned byte: kept", {{35, 253}}, 34, 253},
       {"scale 0", {{35, 0}}, 34, 1},
       {"scale 10", {{35, 10}}, 34, 10},
       {"bitmap graphic = count", {{14, 4}, {13, 2}}, 12, 1},
@@ -295,7 +317,7 @@ TEST_F(CharaRecord, RandomValidRecordsSaveLoadAndSaveTheSameBytes) {
     c.m_nStartEffect = static_cast<int16_t>(rng() % 3);
     c.m_nDeathEffect = static_cast<int16_t>(rng() % 3);
     c.m_nHitEffect = static_cast<int16_t>(rng() % 5);
-    c.m_nScale = static_cast<int8_t>(1 + rng() % 10);
+    c.m_nScale = static_cast<uint8_t>(1 + rng() % 10);
     c.m_strName = "n" + std::to_string(rng() % 1000);
     c.m_nX = static_cast<int16_t>(rng());
     c.m_nY = static_cast<int16_t>(rng());

@@ -19,7 +19,7 @@ CmdParams ParamsOf(const cEdCommand& c) { return CmdParams(c.m_vParams.begin(), 
 cEdCommand Make(int item, int type, CmdParams params = {}) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(item);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(params.begin(), params.end());
   return c;
 }
@@ -205,7 +205,7 @@ TEST_F(CommandRecord, SwordUseTimeIsTheSumOfItsFrameTimesUpTo9999) {
     cEdCommand cmd = Make(0, ACTCMDTYPE_SWORD);
     cmd.m_nUseTime = 77;
     CreateEdShot(cmd.m_spShot);
-    cmd.m_spShot->m_nPath = static_cast<int8_t>(c.swordType);
+    cmd.m_spShot->m_nPath = static_cast<uint8_t>(c.swordType);
     cmd.Normalise();
     EXPECT_EQ(cmd.m_spShot->m_nPath, c.wantType) << c.swordType;
     EXPECT_EQ(cmd.m_nUseTime, c.wantUseTime) << c.swordType;
@@ -265,7 +265,7 @@ TEST_F(CommandRecord, PaletteReferencesFitTheCommonAndStagePalettes) {
         cmd.m_spShot->m_nItemKind = static_cast<int8_t>(c.kind);
         cmd.m_spShot->m_nItemIndex = static_cast<int16_t>(c.index);
       } else {
-        cmd.m_spShot->m_nSummonPalette = static_cast<int8_t>(c.kind);
+        cmd.m_spShot->m_nSummonPalette = static_cast<uint8_t>(c.kind);
         cmd.m_spShot->m_nSummonIndex = static_cast<int16_t>(c.index);
       }
     }

@@ -40,7 +40,7 @@ TEST(CommandTypes, NormaliseGivesEachTypeItsCount) {
   for (const Case& c : cases) {
     cEdCommand cmd;
     cmd.m_bItemCommand = static_cast<uint8_t>(c.item);
-    cmd.m_nType = static_cast<int8_t>(c.type);
+    cmd.m_nType = static_cast<uint8_t>(c.type);
     cmd.Normalise();
     EXPECT_EQ(cmd.m_vParams.Size(), c.count) << c.item << "/" << c.type;
   }

@@ -156,8 +156,9 @@ const UpgradeCase kUpgradeCases[] = {
     {725, A, 37, {}, 38, {11, 0, 0, 0, 0}},
     {733, A, 37, {}, 38, {}},
     // A type past the tables is moved but never wraps.
-    {733, A, 127, {}, 127, {}},
-    {733, A, 126, {}, 127, {}},
+    {733, A, 255, {}, 255, {}},
+    {733, A, 254, {}, 255, {}},
+    {733, A, 127, {}, 128, {}},
 };
 
 }  // namespace
@@ -166,7 +167,7 @@ TEST(CommandUpgrade, EveryRowJustBelowAndAtItsVersion) {
   for (const UpgradeCase& c : kUpgradeCases) {
     cEdCommand cmd;
     cmd.m_bItemCommand = static_cast<uint8_t>(c.item);
-    cmd.m_nType = static_cast<int8_t>(c.type);
+    cmd.m_nType = static_cast<uint8_t>(c.type);
     cmd.m_vParams.assign(c.in.begin(), c.in.end());
     cmd.Upgrade(c.version);
     EXPECT_EQ(cmd.m_nType, c.wantType) << c;
@@ -181,7 +182,7 @@ TEST(CommandUpgrade, ShotGraphicAndChargeMoveRowsChangeTheirRecords) {
   } shots[] = {{219, 11, 5, 6}, {219, 11, 119, 119}, {219, 11, 200, 119}, {220, 11, 5, 5}, {219, 12, 5, 5}};
   for (const Case& c : shots) {
     cEdCommand cmd;
-    cmd.m_nType = static_cast<int8_t>(c.type);
+    cmd.m_nType = static_cast<uint8_t>(c.type);
     CreateEdShot(cmd.m_spShot);
     cmd.m_spShot->m_nGraphic = static_cast<int16_t>(c.graphic);
     cmd.Upgrade(c.version);

@@ -15,6 +15,7 @@
 #include "records/path_table.h"
 #include "support/disk_full.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 using testsupport::ScopedWorkDir;
@@ -168,6 +169,7 @@ TEST_F(DataFolder, AFileThatCannotBeCopiedIsNamedWithWhy) {
     ScriptedBoxes boxes({IDYES});
     std::string fault;
     const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    testsupport::Stall("data-folder-refused");
     EXPECT_EQ(PrepareDataFolder(nullptr, &fault), 0);
     EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
     EXPECT_EQ(fault, c.fault);

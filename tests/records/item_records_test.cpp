@@ -111,7 +111,7 @@ TEST_F(ItemRecord, ValidationFitsSoundScaleReferenceAndCommands) {
       {"last sound", 0, 0, 1, 3, 0, 0, 1, 3},
       {"negative sound", 0, 0, 1, -1, 0, 0, 1, 0},
       {"scale 0", 0, 0, 0, 0, 0, 0, 1, 0},
-      {"scale -4", 0, 0, -4, 0, 0, 0, 1, 0},
+      {"scale 252, an unsigned byte: kept", 0, 0, 252, 0, 0, 0, 252, 0},
       {"common item 2", 1, 2, 1, 0, 1, 2, 1, 0},
       {"common item 3 of 3", 1, 3, 1, 0, 0, 0, 1, 0},
       {"stage item 2 of 2", 2, 2, 1, 0, 0, 0, 1, 0},
@@ -131,7 +131,7 @@ TEST_F(ItemRecord, ValidationFitsSoundScaleReferenceAndCommands) {
     cEdItem saved;
     saved.m_nPaletteKind = static_cast<int8_t>(c.kind);
     saved.m_nPaletteIndex = static_cast<int16_t>(c.index);
-    saved.m_nScale = static_cast<int8_t>(c.scale);
+    saved.m_nScale = static_cast<uint8_t>(c.scale);
     saved.m_nPickupSound = static_cast<int16_t>(c.sound);
     SaveOne(saved);
     EXPECT_EQ(std::make_tuple(int(saved.m_nPaletteKind), int(saved.m_nPaletteIndex), int(saved.m_nScale),
@@ -184,8 +184,8 @@ TEST_F(ItemRecord, RandomValidRecordsSaveLoadAndSaveTheSameBytes) {
     for (const FIELDDESC& d : k.Fields())
       for (int b = 0; b < d.cbSize * d.nCount; ++b) static_cast<uint8_t*>(d.lpData)[b] = static_cast<uint8_t>(rng());
     k.m_nPaletteKind = 0;
-    k.m_nGraphicKind = static_cast<int8_t>(rng() % 3);  // no shot-sheet upgrade at 734 either way
-    k.m_nScale = static_cast<int8_t>(1 + rng() % 10);
+    k.m_nGraphicKind = static_cast<uint8_t>(rng() % 3);  // no shot-sheet upgrade at 734 either way
+    k.m_nScale = static_cast<uint8_t>(1 + rng() % 10);
     k.m_nPickupSound = static_cast<int16_t>(rng() % 4);
     k.m_strName = std::to_string(rng());
     k.m_vInherit.assign(rng() % 20, 1);  // kind 0: nothing is inherited

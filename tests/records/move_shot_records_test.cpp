@@ -2,6 +2,7 @@
 // of older files, validation; the formation and trajectory tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "records/command_bytes.h"
@@ -181,6 +182,26 @@ TEST_F(ShotRecordWithDatabase, CurrentFileLoadsEveryMemberAndSavesTheSameBytes) 
   EXPECT_EQ(SaveOne(s), b.s);
 }
 
+TEST_F(ShotRecordWithDatabase, EveryByteOf200ReadsAtItsDescribedSign) {
+  // Count, formation, volleys, scale, side, path and every flag the game
+  // reads are unsigned and read 200; the spares and the piercing, clash,
+  // vanish, impact, hit item and overlap bytes keep their sign and read -56.
+  const std::vector<int> signedBytes = {25, 27, 46, kPierceBlockChara, 48, 49, 52, 54, kOffHero, kOffChara, 62};
+  std::vector<FieldValue> file = ShotFile(0, 0, 0);
+  for (FieldValue& f : file)
+    if (f.width == 1) f.value = 200;
+  Bytes b;
+  b.u32(734);
+  PutSegment(b, 734, file);
+  cEdShot s = LoadOne<cEdShot>(b.s);
+  const std::vector<double> got = ShotValues(s);
+  for (size_t i = 0; i < file.size(); ++i) {
+    const bool isSigned = std::find(signedBytes.begin(), signedBytes.end(), int(i)) != signedBytes.end();
+    EXPECT_EQ(got[i], file[i].width != 1 ? file[i].value : isSigned ? -56 : 200) << "member " << i;
+  }
+  EXPECT_EQ(SaveOne(s), b.s);
+}
+
 TEST_F(ShotRecordWithDatabase, UpgradesOfOlderFiles) {
   struct Case {
     int version;
@@ -228,10 +249,10 @@ TEST_F(ShotRecordWithDatabase, ValidateFitsScaleAndHitEffectOnLoadAndSave) {
   struct Case {
     int scale, hitEffect;
     int wantScale, wantHitEffect;
-  } cases[] = {{0, 4, 1, 4}, {-3, 5, 1, 0}, {2, -1, 2, 0}, {127, 0, 127, 0}};
+  } cases[] = {{0, 4, 1, 4}, {253, 5, 253, 0}, {2, -1, 2, 0}, {127, 0, 127, 0}};  // 253: unsigned
   for (const Case& c : cases) {
     cEdShot s;
-    s.m_nScale = static_cast<int8_t>(c.scale);
+    s.m_nScale = static_cast<uint8_t>(c.scale);
     s.m_nHitEffect = static_cast<int16_t>(c.hitEffect);
     std::string bytes = SaveOne(s);
     EXPECT_EQ(s.m_nScale, c.wantScale);

@@ -20,6 +20,7 @@
 #include "records/user_file.h"
 #include "records/user_settings.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ TEST_F(RefusedPlayerFile, WhatIsNoRegularFileOrLargerThanItsKindIsRefusedAtOnce)
       ::unlink(host.c_str());
       thing.make(host, kind.limit);
       const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+      testsupport::Stall("player-file-refused");
       EXPECT_FALSE(kind.load());
       EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
       const std::string name = GameName(kind.file);

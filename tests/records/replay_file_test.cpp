@@ -18,6 +18,7 @@
 #include "records/stage.h"
 #include "save_bytes.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ TEST_F(ReplayFileTest, WhatIsNoFileIsNamedAsThePlayersFilesAndKeptBesideInTheirF
       ASSERT_EQ(thing.make(host), 0);
       const size_t boxes = m_boxes.shown.size();
       const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+      testsupport::Stall("replay-refused");
       EXPECT_EQ(m_outReplay.LoadFile(path, m_outStage, m_outCopy, m_outProgress), 0);
       EXPECT_LT(held.Elapsed(), std::chrono::seconds(1));
       ASSERT_EQ(m_boxes.shown.size(), boxes + 1);

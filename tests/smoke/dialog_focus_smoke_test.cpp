@@ -26,6 +26,7 @@
 #include "support/held_back.h"
 #include "support/png_image.h"
 #include "support/sample_scripts.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 namespace {
@@ -59,14 +60,16 @@ class DialogFocusSmoke : public ::testing::Test {
   }
 
   // Waits for a trace line starting with `line` after the one an earlier
-  // wait found; when it came, or nothing after `bound` or once the game ended.
-  // With `held`, the bound is on its time, from its start, less what the
-  // machine kept the game and the X server waiting.
+  // wait found, looking until `bound` has passed or the game ended; when it
+  // was seen, or false when no look begun within the bound saw it. With
+  // `held`, the bound is on its time, from its start, less what the machine
+  // kept the game waiting.
   bool WaitTrace(const std::string& line, std::chrono::milliseconds bound, Clock::time_point& when,
                  const testsupport::HeldBack* held = nullptr) {
     const auto end = Clock::now() + bound;
     auto over = [&] { return held ? held->Elapsed() >= bound : Clock::now() >= end; };
     for (;;) {
+      const bool late = over();
       const std::string trace = smoke::FileText(m_trace);
       for (size_t at = m_traceRead; at < trace.size();) {
         const size_t nl = trace.find('\n', at);
@@ -76,17 +79,19 @@ class DialogFocusSmoke : public ::testing::Test {
         if (found) {
           m_traceRead = at;
           when = Clock::now();
-          return true;
+          return !late;
         }
       }
-      if (over() || m_game.WaitExit(0)) return false;
+      if (late || m_game.WaitExit(0)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
 
-  // From now, the time the game and the X server took less what the machine
-  // kept them waiting.
-  testsupport::HeldBack GameTime() { return testsupport::HeldBack({m_game.Pid(), m_screen.Process().Pid()}); }
+  // From now, the time the game took less what the machine kept its threads
+  // waiting.
+  testsupport::HeldBack GameTime() {
+    return testsupport::HeldBack({testsupport::HeldBack::ProgramThreads(m_game.Pid())});
+  }
 
   std::string Tail() const {
     const std::string trace = smoke::FileText(m_trace);
@@ -154,22 +159,29 @@ int FramePixelsNotShown(const testsupport::RgbImage& screen, const smoke::XServe
   return missing;
 }
 
-// The stage-file dialog on the screen: its caption and its Cancel button in
-// a root-window dump, in the window on top of all, which is not the game's
-// window `game` (a stale copy of the dialog in that window does not count);
-// and behind it the game's window showing `frame` anew at its window's size.
-// Dumps are taken until it is so or `bound` of `held`'s time passes; what
-// was missing, if not.
-std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
-                                const testsupport::RgbImage& frame, std::chrono::milliseconds bound,
-                                const testsupport::HeldBack& held) {
+// The stage-file dialog's caption and Cancel button as the text layer draws
+// them.
+struct StageDialogText {
   const testsupport::RgbImage caption =
       smoke::DialogText(testsupport::Sjis("ステージファイルの読み込み"), 0xFFFFFF, smoke::kDialogCaptionColour);
   const testsupport::RgbImage cancel =
       smoke::DialogText(testsupport::Sjis("キャンセル"), 0x000000, smoke::kDialogFaceColour, true);
+};
+
+// The stage-file dialog on the screen: its caption and its Cancel button in
+// a root-window dump, in the window on top of all, which is not the game's
+// window `game` (a stale copy of the dialog in that window does not count);
+// and behind it the game's window showing `frame` anew at its window's size.
+// Dumps are taken until it is so, each begun within `bound` of `held`'s
+// time; what was missing, if not.
+std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folder, unsigned long game,
+                                const StageDialogText& text, const testsupport::RgbImage& frame,
+                                std::chrono::milliseconds bound, const testsupport::HeldBack& held) {
+  const testsupport::RgbImage& caption = text.caption;
+  const testsupport::RgbImage& cancel = text.cancel;
   testsupport::RgbImage shot;
   std::string missing = "a dump of the screen";
-  do {
+  while (held.Elapsed() < bound) {
     if (!screen.Screenshot(folder + "/dialog_screen.xwd", shot)) continue;
     const std::vector<smoke::XServer::TopWindow> windows = screen.TopLevelWindows();
     auto gameWindow = std::find_if(windows.begin(), windows.end(), [game](const auto& w) { return w.id == game; });
@@ -187,7 +199,7 @@ std::string StageDialogNotOnTop(smoke::XServer& screen, const std::string& folde
     } else {
       return "";
     }
-  } while (held.Elapsed() < bound);
+  }
   testsupport::WritePng(folder + "/dialog_screen.png", shot);
   return missing;
 }
@@ -207,15 +219,20 @@ class DialogStackingSmoke : public DialogFocusSmoke {
                                   Tap("Z") +
                                   "type *.stg4_000\n"
                                   "expect 600 dialog cancelled\n"));
-    Clock::time_point title, opened;
+    Clock::time_point title, shot, opened;
     ASSERT_TRUE(WaitTrace("scene 0", kPlayBound, title)) << "no title came\n" << Tail();
     const std::vector<smoke::XServer::TopWindow> before = m_screen.TopLevelWindows();
     ASSERT_FALSE(before.empty()) << "no window on the screen at the title";
-    ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
-    const testsupport::HeldBack held = GameTime();
+    // What the dumps are compared with is ready before the dialog opens.
+    const StageDialogText text;
+    ASSERT_TRUE(WaitTrace("shot title.png", kPlayBound, shot)) << "no title shot came\n" << Tail();
     testsupport::RgbImage frame;
     ASSERT_TRUE(testsupport::ReadPng(m_folder + "/title.png", frame));
-    const std::string missing = StageDialogNotOnTop(m_screen, m_folder, before.back().id, frame, smoke::kAtOnce, held);
+    ASSERT_TRUE(WaitTrace("dialog ", kPlayBound, opened)) << "no file dialog came\n" << Tail();
+    const testsupport::HeldBack held = GameTime();
+    const testsupport::ProcessStall stall("stage-dialog", m_game.Pid());
+    const std::string missing =
+        StageDialogNotOnTop(m_screen, m_folder, before.back().id, text, frame, smoke::kAtOnce, held);
     EXPECT_EQ(missing, "") << "the stage-file dialog is not on top of the screen a second after it opened, with "
                               "the title behind it: see "
                            << m_folder << "/dialog_screen.png";
@@ -233,6 +250,7 @@ TEST_F(DialogFocusSmoke, AfterTheNameEntryTheRankingViewIsDrawnAtOnce) {
   Clock::time_point entered, named, shown;
   ASSERT_TRUE(WaitTrace("dialog", kPlayBound, entered)) << "no name entry came\n" << Tail();
   const testsupport::HeldBack held = GameTime();
+  const testsupport::ProcessStall stall("ranking-view", m_game.Pid());
   ASSERT_TRUE(WaitTrace("file user_data\\challenge\\c01.rkg", kPlayBound, named)) << "the name was not entered\n"
                                                                                    << Tail();
   ASSERT_TRUE(WaitTrace("shown ranking", smoke::kAtOnce, shown, &held))

@@ -12,6 +12,7 @@
 
 #include "smoke/x_session.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 
 namespace {
@@ -49,10 +50,12 @@ TEST(DisplayLossSmoke, KillingTheXServerEndsTheGameWithCode1AndAReportLine) {
   ASSERT_TRUE(game.Running());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // frames run on the game thread
 
-  // Five seconds of the game's own time: less what a busy machine kept it waiting.
-  const testsupport::HeldBack killed({game.Pid()});
+  // Five seconds of the game's own time: less what a busy machine kept its
+  // threads waiting.
+  const testsupport::HeldBack killed({testsupport::HeldBack::ProgramThreads(game.Pid())});
+  const testsupport::ProcessStall stall("display-loss", game.Pid());
   server.Kill();
-  bool ended = game.WaitExit(10);
+  bool ended = false;
   while (!ended && killed.Elapsed() < std::chrono::seconds(5)) ended = game.WaitExit(10);
   EXPECT_TRUE(ended) << "still running 5 s after the display went";
   if (!ended) game.Signal(SIGKILL), game.WaitExit(60000);

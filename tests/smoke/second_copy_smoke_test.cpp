@@ -21,6 +21,7 @@
 
 #include "support/held_back.h"
 #include "support/png_image.h"
+#include "support/test_stall.h"
 #include "smoke/x_session.h"
 
 namespace {
@@ -96,24 +97,26 @@ class SecondCopySmoke : public ::testing::Test {
     } while (Clock::now() < end);
     return false;
   }
-  // The same until `bound` of `held`'s time has passed.
+  // The same, each screenshot begun within `bound` of `held`'s time. Only
+  // the last is kept, and only when none shows it: a look takes no longer
+  // than it must.
   template <class Done>
   bool ShootUntil(const std::string& name, const testsupport::HeldBack& held, std::chrono::milliseconds bound,
                   Done done) {
     testsupport::RgbImage shot;
-    do {
-      if (Shoot(name, shot) && done(shot)) return true;
-    } while (held.Elapsed() < bound);
+    while (held.Elapsed() < bound)
+      if (m_screen.Screenshot(m_folder + "/" + name + ".xwd", shot) && done(shot)) return true;
+    if (!shot.pixels.empty()) testsupport::WritePng(m_folder + "/" + name + ".png", shot);
     return false;
   }
 
-  // From now, the time the copies and the X server took less what the
-  // machine kept them waiting: "within a second" asks that of the program.
+  // From now, the time the copies took less what the machine kept their
+  // threads waiting: "within a second" asks that of the program.
   testsupport::HeldBack CopiesTime() {
-    std::vector<pid_t> pids{m_screen.Process().Pid()};
+    std::vector<testsupport::HeldBack::Worker> copies;
     for (const smoke::Child* copy : {&m_running, &m_second})
-      if (copy->Running()) pids.push_back(copy->Pid());
-    return testsupport::HeldBack(pids);
+      if (copy->Running()) copies.push_back(testsupport::HeldBack::ProgramThreads(copy->Pid()));
+    return testsupport::HeldBack(copies);
   }
 
   // The running copy started and showing its title, its window in `m_game`.
@@ -150,14 +153,21 @@ class SecondCopySmoke : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(m_second, "second", noX, noY));
   }
 
-  // The running copy's window takes the keyboard within a second (a key
-  // pressed before it has it would go to the window that had it), and a key
-  // pressed then moves its hand to the second entry within a second.
+  // The running copy's window takes the keyboard within a second of the
+  // start of `since` (a key pressed before it has it would go to the window
+  // that had it).
+  void ExpectTheKeyboardTaken(const testsupport::HeldBack& since) {
+    bool focused = false;
+    while (!focused && since.Elapsed() < smoke::kAtOnce) {
+      focused = m_screen.InputFocus() == m_game.id;
+      if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(focused) << "the running copy's window did not take the keyboard within a second";
+  }
+
+  // A key pressed then moves its hand to the second entry within a second.
   void ExpectTheKeyTaken() {
-    const testsupport::HeldBack focusing = CopiesTime();
-    while (m_screen.InputFocus() != m_game.id && focusing.Elapsed() < smoke::kAtOnce)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(m_screen.InputFocus(), m_game.id) << "the running copy's window did not take the keyboard within a second";
+    const testsupport::ProcessStall stall("second-copy-key", m_running.Pid());
     ASSERT_TRUE(m_screen.PressKeyAt(m_game.x + 20, m_game.y + 20, smoke::kKeyDown, 100));
     EXPECT_TRUE(ShootUntil("key_taken", CopiesTime(), smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
       return HandAt(shot, kHandSecondY) && !HandAt(shot, kHandFirstY);
@@ -178,13 +188,16 @@ TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKe
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
   const testsupport::HeldBack answered = CopiesTime();
+  const testsupport::ProcessStall stall("second-copy-no", m_running.Pid());
   ASSERT_TRUE(m_screen.ClickAt(noX, noY));
-  // The question's image goes: the running copy draws its title over it.
+  // It takes the keyboard, which wakes it, and the question's image goes:
+  // it draws its title over it. A key is pressed once it has the keyboard.
+  ExpectTheKeyboardTaken(answered);
   EXPECT_TRUE(ShootUntil("drawn_again", answered, smoke::kAtOnce, [&](const testsupport::RgbImage& shot) {
     int x = 0, y = 0;
     return !smoke::FindImage(shot, m_no, x, y) && HandAt(shot, kHandFirstY);
   })) << "the running copy did not draw again within a second of the No: " << m_folder << "/drawn_again.png";
-  ExpectTheKeyTaken();
+  if (!HasFatalFailure()) ExpectTheKeyTaken();
 
   ASSERT_TRUE(m_second.WaitExit(60000));
   EXPECT_EQ(m_second.ExitCode(), 0) << "the second copy answered No ends with 0";
@@ -196,7 +209,10 @@ TEST_F(SecondCopySmoke, AfterTheSecondCopysNoTheRunningCopyDrawsAgainAndTakesAKe
 TEST_F(SecondCopySmoke, WhileTheSecondCopyAsksAClickIntoTheRunningCopyGivesItTheKeyboard) {
   int noX = 0, noY = 0;
   ASSERT_NO_FATAL_FAILURE(StartBothCopies(noX, noY));
+  const testsupport::HeldBack clicked = CopiesTime();
+  const testsupport::ProcessStall stall("second-copy-click", m_running.Pid());
   ASSERT_TRUE(m_screen.ClickAt(m_game.x + 20, m_game.y + 20));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheKeyboardTaken(clicked));
   ExpectTheKeyTaken();
   m_second.Signal(SIGKILL);  // its question is left unanswered
 }
@@ -240,9 +256,10 @@ TEST_F(SecondCopySmoke, ASecondCopyAskingEndsWithinASecondOnEachEndingSignalAsIt
     smoke::Child copy;
     int noX = 0, noY = 0;
     ASSERT_NO_FATAL_FAILURE(StartAskingCopy(copy, s.name, noX, noY));
-    const testsupport::HeldBack signalled({copy.Pid(), m_screen.Process().Pid()});
+    const testsupport::HeldBack signalled({testsupport::HeldBack::ProgramThreads(copy.Pid())});
+    const testsupport::ProcessStall stall("second-copy-signal", copy.Pid());
     copy.Signal(s.signo);
-    bool ended = copy.WaitExit(10);
+    bool ended = false;
     while (!ended && signalled.Elapsed() < smoke::kAtOnce) ended = copy.WaitExit(10);
     EXPECT_TRUE(ended) << "still asking a second after the signal";
     if (!ended) {

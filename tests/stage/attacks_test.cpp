@@ -51,7 +51,7 @@ class Attacks : public ::testing::Test {
   // A still shot of `group` over `target`.
   cShot& ShotAt(const cCharaBase& target, int group, cEdShot def) {
     def.m_bUserSide = 0;
-    def.m_nSide = static_cast<int8_t>(group);
+    def.m_nSide = static_cast<uint8_t>(group);
     SHOTSPAWN sp;
     sp.nX = static_cast<int32_t>(target.m_rcHit.dLeft);
     sp.nY = static_cast<int32_t>(target.m_rcHit.dTop);

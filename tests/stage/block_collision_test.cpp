@@ -77,7 +77,7 @@ TEST_F(BlockCollision, EdgeFindersTakeTheHighestAttributeAndBreakTiesByPlace) {
     SCOPED_TRACE(c.what);
     Build(c.rows);
     cChara& chara = Chara();
-    chara.m_Def.m_nScale = static_cast<int8_t>(c.scale);
+    chara.m_Def.m_nScale = static_cast<uint8_t>(c.scale);
     chara.m_nBaseHitWidth = chara.m_nBaseHitHeight = 32;
     chara.m_nHitWidth = chara.m_nHitHeight = 32 * c.scale;
     const int x = static_cast<int>(CellDot(1)) + (c.vertical ? 0 : c.offset);
@@ -104,7 +104,7 @@ TEST_F(BlockCollision, FootAndCornerFindersBreakTiesByPlaceAndScaleZeroSamplesAs
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
-    chara.m_Def.m_nScale = static_cast<int8_t>(c.scale);
+    chara.m_Def.m_nScale = static_cast<uint8_t>(c.scale);
     chara.m_nHitWidth = 64;
     chara.m_nHitHeight = 16;
     Put(chara, c.left, CellDot(2) + 8);

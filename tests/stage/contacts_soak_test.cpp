@@ -41,7 +41,7 @@ class Generator {
     command.UseTime(Int(1, 8));
     CreateEdShot(command.Def().m_spShot);
     cEdShot& def = *command.Def().m_spShot;
-    def.m_nCount = static_cast<int8_t>(Int(1, 3));
+    def.m_nCount = static_cast<uint8_t>(Int(1, 3));
     def.m_nAngle = static_cast<int16_t>(Int(0, 359));
     def.m_nSpeed = static_cast<int16_t>(Int(0, 60));
     def.m_bLifeLimit = 1;
@@ -54,15 +54,15 @@ class Generator {
     def.m_nImpact = static_cast<int8_t>(Int(-3, 3));
     def.m_bPierce = static_cast<int8_t>(Chance(30));
     def.m_bPierceBlockChara = static_cast<int8_t>(Chance(30));
-    def.m_bUserSide = static_cast<int8_t>(Chance(70));
-    def.m_nSide = static_cast<int8_t>(Int(0, 7));
+    def.m_bUserSide = static_cast<uint8_t>(Chance(70));
+    def.m_nSide = static_cast<uint8_t>(Int(0, 7));
     def.m_nOffsetX = static_cast<int16_t>(Int(-40, 40));
     def.m_nOffsetY = static_cast<int16_t>(Int(-40, 40));
     def.m_nSummonPalette = 1;
-    def.m_nSummonMode = static_cast<int8_t>(Int(0, 2));
+    def.m_nSummonMode = static_cast<uint8_t>(Int(0, 2));
     def.m_bSummonOffHero = static_cast<int8_t>(Chance(50));
     def.m_bSummonOffChara = static_cast<int8_t>(Chance(50));
-    def.m_nSummonSide = static_cast<int8_t>(Int(0, 2));
+    def.m_nSummonSide = static_cast<uint8_t>(Int(0, 2));
     if (Chance(20)) {
       def.m_nItemKind = 2;
       def.m_nItemIndex = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/report_log.h"
 #include "game/game.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -18,6 +19,7 @@
 #include "stage/scene_stage.h"
 #include "support/held_back.h"
 #include "support/stage_runner.h"
+#include "support/test_stall.h"
 #include "support/test_support.h"
 #include "tools/sample/sample_stages.h"
 
@@ -48,7 +50,7 @@ std::string ReportLog() {
 // the second challenge stage (60 cells wide, 15 high) made 65,295 by one
 // byte, or the most rows that 2^24 cells held at that width: those once
 // took gigabytes and half a minute. Its height in dots, stored beside it,
-// says 15, and each start is refused within a second.
+// says 15, and the set-up of each start refuses it within a second.
 TEST(DamagedStage, ADamagedSizeEndsTheStartWithTheDamageBoxWithinASecond) {
   constexpr int kSecondChallenge = SAMPLE_STORY_STAGES + 1;
   constexpr size_t kWidth = 8, kHeight = 20;  // offsets in the file
@@ -77,10 +79,18 @@ TEST(DamagedStage, ADamagedSizeEndsTheStartWithTheDamageBoxWithinASecond) {
     Game.m_nPlayCommand = GAMEMODE_FREE;
     run.Events().AllowCloseRequests(true);
     run.Events().ExpectBoxes({plat::BOX_OK});
-    const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    // Timed from the set-up's first line, in the first frame after the
+    // images are loaded: it finds the damage and answers. In place of the
+    // event log's tap, whose lines the test does not read.
+    testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    SetDebugLogTap([&held](const std::string& line) {
+      if (line != "In SetStage") return;
+      held.Restart();
+      Stall("damaged-stage");
+    });
     run.Enter();
-    EXPECT_LT(std::chrono::duration<double>(held.Elapsed()).count(), 1.0);
     run.Frames(3);
+    EXPECT_LT(std::chrono::duration<double>(held.Elapsed()).count(), 1.0);
     EXPECT_EQ(run.Events().Texts(EventKind::Box),
               std::vector<std::string>{Sjis("ステージファイル ") + file + Sjis(" が破損しています！") + "\n" +
                                        c.fault});

@@ -36,6 +36,7 @@
 #include "support/flow_recorder.h"
 #include "support/game_world.h"
 #include "support/held_back.h"
+#include "support/test_stall.h"
 
 using namespace testsupport;
 
@@ -772,6 +773,7 @@ TEST_F(SetStageTest, ASizeItsDotsDoNotGiveOrAMapTooLargeIsRefusedAtOnce) {
     NewStage(fresh, path, c.width, c.height, c.widthDots, c.heightDots);
     ReadyToSetUp(c.fault);
     const testsupport::HeldBack held;  // less what a busy machine kept it waiting
+    if (*c.fault) testsupport::Stall("stage-size-refused");
     fresh.SetStage(0, 1);
     const double seconds = std::chrono::duration<double>(held.Elapsed()).count();
     if (*c.fault == 0) {

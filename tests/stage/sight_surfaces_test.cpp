@@ -169,7 +169,7 @@ SightPlay PlaySightSteps(bool d3d, int bpp, int mode, bool bAtOnce) {
   CommandDef toEight(ACTCMDTYPE_STATUS_OP);
   toEight.Param(3, SUBJECT_SELF).Param(4, STATUS_SIGHT).Param(5, CALCOP_SET).Param(7, 8).NoWait();
   CharaDef hero = CharaDef().PlayerOperated().Sight(4).Flow(FlowDef(FLOWTRIGGER_STAGE_START).Command(toEight));
-  hero.Def().m_nSightMode = static_cast<int8_t>(mode);
+  hero.Def().m_nSightMode = static_cast<uint8_t>(mode);
   map.PlaceCharas('H', hero);
   // A sky of a colour of its own, which the mask's hole shows.
   Stage.m_vBackground.clear();

@@ -114,7 +114,7 @@ TEST_F(Spawning, LifetimesAndGroupsOfSummons) {
     SCOPED_TRACE(std::to_string(c.steps) + " steps, group " + std::to_string(c.group));
     Build(c.steps);
     cEdShot def;
-    def.m_bRangeLimit = static_cast<int8_t>(c.limit);
+    def.m_bRangeLimit = static_cast<uint8_t>(c.limit);
     def.m_nRange = static_cast<int16_t>(c.tenths);
     int32_t charas = 0, items = 0;
     scene.SpawnChara(CharaList, Dot(3), Dot(3), c.group, 0, 0, def, CharaDef(), charas);
@@ -239,7 +239,7 @@ TEST_F(Spawning, ABlockSummonChangesTheCellUnderItsPointByMode) {
     cell.Block.m_bProtected = static_cast<int8_t>(c.protectedCell);
     cell.bLatched = 1;
     cEdShot def;
-    def.m_nSummonMode = static_cast<int8_t>(c.mode);
+    def.m_nSummonMode = static_cast<uint8_t>(c.mode);
     cEdBlock block = BlockDef().Def();
     block.m_nGraphic = 7;
     scene.m_vToggledCells.clear();

@@ -185,7 +185,7 @@ class MapWindow : public StageDrawTest {
     ASSERT_NE(cell, nullptr);
     cell->Block = BlockDef();
     cell->Block.m_nGraphic = static_cast<int16_t>(graphic);
-    cell->Block.m_nLayer = static_cast<int8_t>(layer);
+    cell->Block.m_nLayer = static_cast<uint8_t>(layer);
     cell->Block.m_bTransparent = static_cast<int8_t>(bHidden);
     if (icon >= 0) {
       cell->Block.m_bShowIcon = 1;

@@ -181,7 +181,7 @@ TEST_F(StageImages, TheSightMaskHasTheHerosSquareOrDiscCutOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.dots));
-    Hero()->m_Def.m_nSightMode = static_cast<int8_t>(c.mode);
+    Hero()->m_Def.m_nSightMode = static_cast<uint8_t>(c.mode);
     Hero()->m_nSightDots = c.dots;
     scene->CreateWorkSurfaces();
     DDSURFACEDATA* mask = &SurfaceTable[65];

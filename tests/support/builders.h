@@ -22,14 +22,14 @@ class CharaDef {
   CharaDef();
   CharaDef& PlayerOperated() { m_def.m_nOperator = 0; return *this; }
   CharaDef& Computer() { m_def.m_nOperator = 1; return *this; }
-  CharaDef& Fly(int flyMode) { m_def.m_nFlyMode = static_cast<int8_t>(flyMode); return *this; }
-  CharaDef& Group(int group) { m_def.m_nFaction = static_cast<int8_t>(group); return *this; }
+  CharaDef& Fly(int flyMode) { m_def.m_nFlyMode = static_cast<uint8_t>(flyMode); return *this; }
+  CharaDef& Group(int group) { m_def.m_nFaction = static_cast<uint8_t>(group); return *this; }
   CharaDef& CharaId(int id) { m_def.m_nCharaId = static_cast<int8_t>(id); return *this; }
   CharaDef& Hp(int maxHp) { m_def.m_nMaxHp = maxHp; return *this; }
   CharaDef& Sp(int maxSp) { m_def.m_nMaxSp = maxSp; return *this; }
-  CharaDef& Invincible(int setting) { m_def.m_bInvincible = static_cast<int8_t>(setting); return *this; }
+  CharaDef& Invincible(int setting) { m_def.m_bInvincible = static_cast<uint8_t>(setting); return *this; }
   CharaDef& BlockChara() { m_def.m_bBlockChara = 1; return *this; }
-  CharaDef& Scale(int scale) { m_def.m_nScale = static_cast<int8_t>(scale); return *this; }
+  CharaDef& Scale(int scale) { m_def.m_nScale = static_cast<uint8_t>(scale); return *this; }
   CharaDef& Facing(int direction) { m_def.m_nDirection = static_cast<int8_t>(direction); return *this; }
   CharaDef& Impact(int imp) { m_def.m_nImpact = static_cast<int8_t>(imp); return *this; }
   CharaDef& ImpactResist(int impd) { m_def.m_nImpactResist = static_cast<int8_t>(impd); return *this; }
@@ -40,7 +40,7 @@ class CharaDef {
   CharaDef& StartEffect(int n, int mode, int loop) {
     m_def.m_nStartEffect = static_cast<int16_t>(n);
     m_def.m_nStartEffectMode = static_cast<int8_t>(mode);
-    m_def.m_bStartEffectLoop = static_cast<int8_t>(loop);
+    m_def.m_bStartEffectLoop = static_cast<uint8_t>(loop);
     return *this;
   }
   // Appends a flow (flow_builders.h makes them).
@@ -58,7 +58,7 @@ class BlockDef {
  public:
   BlockDef();
   static cEdBlock Empty();
-  BlockDef& Hit(int hit) { m_def.m_nHit = static_cast<int8_t>(hit); return *this; }
+  BlockDef& Hit(int hit) { m_def.m_nHit = static_cast<uint8_t>(hit); return *this; }
   BlockDef& PassGroup(int group) { m_def.m_nPassFaction = static_cast<int8_t>(group); return *this; }
   BlockDef& Effect(int kind, int value) {
     m_def.m_nEffect = static_cast<int8_t>(kind);

@@ -5,7 +5,7 @@
 namespace testsupport {
 
 CommandDef::CommandDef(int type) {
-  m_cmd.m_nType = static_cast<int8_t>(type);
+  m_cmd.m_nType = static_cast<uint8_t>(type);
   const int count = CommandParamCount(0, type);
   m_cmd.m_vParams.assign(count > 0 ? count : 0, 0);
 }
@@ -34,7 +34,7 @@ CommandDef& CommandDef::MaxSpeed(int tenths) {
 }
 
 CommandDef& CommandDef::DirCode(int code) {
-  Move().m_nDirCode = static_cast<int8_t>(code);
+  Move().m_nDirCode = static_cast<uint8_t>(code);
   return *this;
 }
 

@@ -80,7 +80,7 @@ class FlowDef {
   FlowDef& Id(int id) { m_flow.m_nId = static_cast<uint8_t>(id); return *this; }
   FlowDef& Switch(int letter) { m_flow.m_nSwitch = static_cast<uint8_t>(letter); return *this; }
   // The key tolerance as the file's signed byte.
-  FlowDef& Slack(int frames) { m_flow.m_nKeySlack = static_cast<uint8_t>(frames); return *this; }
+  FlowDef& Slack(int frames) { m_flow.m_nKeySlack = static_cast<int8_t>(frames); return *this; }
   FlowDef& Continuous() { m_flow.m_bKeyRepeat = 1; return *this; }
   FlowDef& Key(const cEdKeyCondition& key) { m_flow.m_vKeyConditions.push_back(key); return *this; }
   FlowDef& Command(const cEdCommand& command) { m_flow.m_vCommands.push_back(command); return *this; }

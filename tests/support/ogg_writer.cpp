@@ -107,6 +107,16 @@ std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, 
   return out;
 }
 
+std::string BrokenPages(const std::string& song, size_t bytes) {
+  // The third page is the first of sound; a page's checksum is at 22.
+  const size_t sound = song.find("OggS", song.find("OggS", 1) + 1);
+  std::string pages = song.substr(sound);
+  for (size_t at = pages.find("OggS"); at != std::string::npos; at = pages.find("OggS", at + 1)) pages[at + 22] ^= 0x55;
+  std::string out;
+  while (out.size() < bytes) out += pages;
+  return out;
+}
+
 std::vector<float> SineFrames(double hz, double amplitude, int rate, int channels, size_t frames) {
   constexpr double kPi = 3.14159265358979323846;
   std::vector<float> out(frames * static_cast<size_t>(channels));

@@ -17,6 +17,10 @@ namespace testsupport {
 std::string EncodeOgg(const std::vector<float>& frames, int rate, int channels, float quality = 0.4f, int times = 1,
                       int serial = 0x5EED);
 
+// The song's pages of sound, each with its checksum broken, again and again
+// until `bytes` are written: what a damaged file may hold after its song.
+std::string BrokenPages(const std::string& song, size_t bytes);
+
 // A sine tone of `frames` frames, the same on every channel.
 std::vector<float> SineFrames(double hz, double amplitude, int rate, int channels, size_t frames);
 

@@ -4,6 +4,7 @@
 // a close, whether the close is the main window's flag or the end of the
 // game thread (what the main window does next).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "support/held_back.h"
 #include "support/map_builder.h"
 #include "support/stage_runner.h"
+#include "support/test_stall.h"
 #include "threads/free_play_stage.h"
 
 using namespace testsupport;
@@ -77,6 +79,8 @@ constexpr int kSlowdown = 1;
 struct CLOSETRY {
   enum { kRunning, kEndedBeforeTheClose, kEndedWithTheCloseOn };
   std::atomic<bool> inSetStage{false};   // the images are loaded
+  std::atomic<pid_t> setUpThread{0};     // the thread of the set-up, once in it
+  std::atomic<bool> stalled{false};      // the set-up's thread has passed its stall
   std::atomic<int> setUpEnd{kRunning};   // how the set-up ran to its end, if it did
   std::atomic<int64_t> closedAt{0};      // the steady clock's count at the close; 0 before
 };
@@ -93,7 +97,7 @@ bool TryClose(const CLOSECASE& c) {
   // close, and looked at while the set-up's thread may end.
   HeldBack held;
   auto closeNow = [&seen, &held] {
-    held.Restart();
+    held.Restart({{getpid(), seen.setUpThread.load()}});
     seen.closedAt = ClockCount();
   };
   StageRunner run(GameThreadRunnerOptions());
@@ -112,7 +116,10 @@ bool TryClose(const CLOSECASE& c) {
   // tap stamps nothing of the running stage, so it may stay while this
   // thread ends the game thread and writes the end's lines.
   SetDebugLogTap([&seen, &c, &closeNow](const std::string& line) {
-    if (line == "In SetStage") seen.inSetStage = true;
+    if (line == "In SetStage") {
+      seen.setUpThread = gettid();
+      seen.inSetStage = true;
+    }
     if (line == "Out SetStage")
       seen.setUpEnd = ProgramClosing() ? CLOSETRY::kEndedWithTheCloseOn : CLOSETRY::kEndedBeforeTheClose;
     // What is left of a cut chain is a few milliseconds of work: the close
@@ -126,6 +133,10 @@ bool TryClose(const CLOSECASE& c) {
       else
         bQuit = 1;
     }
+    // The set-up's first line once the close is on: where a stall asked
+    // for holds its thread (the cut of the LOOPs, or of the chain).
+    if (seen.closedAt.load() != 0 && gettid() == seen.setUpThread.load() && !seen.stalled.exchange(true))
+      Stall("set-up-close");
   });
   // LOOPs to the budget take the set-up from a tenth of a second to seconds:
   // the close comes from this thread once the set-up has run a while, the

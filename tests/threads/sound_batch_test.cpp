@@ -35,7 +35,7 @@ namespace {
 cEdCommand ItemCommandOf(int type, std::initializer_list<int32_t> params) {
   cEdCommand command;
   command.m_bItemCommand = 1;
-  command.m_nType = static_cast<int8_t>(type);
+  command.m_nType = static_cast<uint8_t>(type);
   command.m_vParams.assign(CommandParamCount(1, type), 0);
   int i = 0;
   for (int32_t p : params) command.m_vParams[i++] = p;

@@ -100,7 +100,7 @@ struct HeldStream {
   std::atomic<bool> inside{false};
   std::atomic<int> pulls{0};
   int channels = 1;
-  static size_t Pull(void* user, float* out, size_t frames, uint64_t) {
+  static size_t Pull(void* user, float* out, size_t frames, MIXERPULL*) {
     auto* self = static_cast<HeldStream*>(user);
     self->pulls++;
     self->inside = true;

@@ -53,7 +53,7 @@ const char kGo[] = "\x82\xE4\x82\xAF\x81\x49";
 
 cEdCommand Command(int type, int useTime = 0) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(CommandParamCount(0, type)), 0);
   c.m_nUseTime = static_cast<int16_t>(useTime);
   return c;
@@ -62,7 +62,7 @@ cEdCommand Command(int type, int useTime = 0) {
 cEdCommand ItemCommand(int type) {
   cEdCommand c;
   c.m_bItemCommand = 1;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(CommandParamCount(1, type)), 0);
   return c;
 }
@@ -70,7 +70,7 @@ cEdCommand ItemCommand(int type) {
 cEdCommand Move(int type, int dirCode, int speed, int useTime) {
   cEdCommand c = Command(type, useTime);
   CreateEdMove(c.m_spMove);
-  c.m_spMove->m_nDirCode = static_cast<int8_t>(dirCode);
+  c.m_spMove->m_nDirCode = static_cast<uint8_t>(dirCode);
   c.m_spMove->m_nSpeed = static_cast<int16_t>(speed);
   return c;
 }
@@ -88,8 +88,8 @@ cEdShot& ShotRecord(cEdCommand& c, int power) {
 cEdCommand Shot(int graphic, int speed, int form, int count, bool aim) {
   cEdCommand c = Command(ACTCMDTYPE_SHOT, 1);  // one volley
   cEdShot& s = ShotRecord(c, 1);
-  s.m_nForm = static_cast<int8_t>(form);
-  s.m_nCount = static_cast<int8_t>(count);
+  s.m_nForm = static_cast<uint8_t>(form);
+  s.m_nCount = static_cast<uint8_t>(count);
   s.m_nDirCode = DIRCODE_FRONT;
   s.m_bAim = aim ? 1 : 0;
   s.m_nGraphic = static_cast<int16_t>(graphic);
@@ -289,7 +289,7 @@ cEdChara Chara(const char* name, int faction, int graphic, int animeSet, int hp)
   cEdChara c;
   c.m_strName = name;
   c.m_nOperator = 1;
-  c.m_nFaction = static_cast<int8_t>(faction);
+  c.m_nFaction = static_cast<uint8_t>(faction);
   c.m_nDirection = 0;
   c.m_bFixDirection = 0;
   c.m_nGraphicKind = GRAPHICKIND_CHARA;

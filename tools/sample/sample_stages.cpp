@@ -29,9 +29,9 @@ constexpr int kStagePlatform = 1;
 
 cEdCommand MoveCommand(int type, int dirCode, int speed, int useTime) {
   cEdCommand c;
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   CreateEdMove(c.m_spMove);
-  c.m_spMove->m_nDirCode = static_cast<int8_t>(dirCode);
+  c.m_spMove->m_nDirCode = static_cast<uint8_t>(dirCode);
   c.m_spMove->m_nSpeed = static_cast<int16_t>(speed);
   c.m_nUseTime = static_cast<int16_t>(useTime);
   return c;

@@ -13,7 +13,7 @@ constexpr int32_t kGetItemStagePalette = 1;
 cEdCommand WithParams(int bItem, int type, std::initializer_list<int32_t> params) {
   cEdCommand c;
   c.m_bItemCommand = static_cast<uint8_t>(bItem);
-  c.m_nType = static_cast<int8_t>(type);
+  c.m_nType = static_cast<uint8_t>(type);
   c.m_vParams.assign(static_cast<size_t>(std::max(CommandParamCount(bItem, type), 0)), 0);
   size_t i = 0;
   for (int32_t p : params)

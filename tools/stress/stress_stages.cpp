@@ -471,7 +471,7 @@ cEdCommand SummonCommand(int type, int palette, int index) {
   c.m_spShot->m_nForm = SHOTFORM_SPREAD;
   c.m_spShot->m_nDirCode = DIRCODE_FRONT;
   c.m_spShot->m_nOffsetX = 8 * 32;
-  c.m_spShot->m_nSummonPalette = static_cast<int8_t>(palette);
+  c.m_spShot->m_nSummonPalette = static_cast<uint8_t>(palette);
   c.m_spShot->m_nSummonIndex = static_cast<int16_t>(index);
   return c;
 }
