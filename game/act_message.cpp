@@ -29,7 +29,8 @@ std::string MessageOwner(cCharaBase& chara) {
 
 // Whether the stage's last window already shows what a new window of the
 // command would, and would for as long: it has never been drawn, nothing
-// waits on it, no ID names it, and the new one would be it again. Past the
+// waits on it, no ID names it, the new one would be it again, and no pixel
+// of it mixes with what is below, so that two of it look as one. Past the
 // budget the older of two such windows gives way, hidden under the newer:
 // the last one stands for the new one, and no surface is made for it.
 bool LastWindowShowsTheSame(const cSceneStageData& stage, const cEdCommand& command, int bContinue, int frames,
@@ -47,10 +48,12 @@ bool LastWindowShowsTheSame(const cSceneStageData& stage, const cEdCommand& comm
       last.m_bSubstitute != p(9) || last.m_bFixed != p(10) || last.m_bRefresh != p(11) || last.m_bFramed != p(14) ||
       last.m_nRefreshFrames != p(16) || last.m_nAnchorId != anchor || last.m_bOpening != opening)
     return false;
-  if (!p(9)) return true;
-  std::string text = command.m_strText;
-  SubstituteVariables(text);
-  return text == last.m_strText;
+  if (p(9)) {
+    std::string text = command.m_strText;
+    SubstituteVariables(text);
+    if (text != last.m_strText) return false;
+  }
+  return last.Cover().StacksAsOne();
 }
 
 }  // namespace

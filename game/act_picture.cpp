@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/boxes.h"
+#include "base/checked_convert.h"
 #include "base/report_log.h"
 #include "base/window_messages.h"
 #include "game/action_commands.h"
@@ -73,12 +74,51 @@ void TellPicturesGaveWay(int gave, int bound, cCharaBase& chara) {
     ListTakesOne(bound, ListLimits.nMax[bound], chara);
     return;
   }
+  // Once a frame at most: a LOOP of pictures past the bound comes here
+  // for each, and asking the debug log takes its lock.
   static int32_t told = -1;
   const int32_t frame = StageData().m_nFrameCount;
-  if (!DebugLogEnabled() || told == frame) return;
+  if (told == frame) return;
   told = frame;
+  if (!DebugLogEnabled()) return;
   DebugLogPrintf("Pictures: chara %d: hidden pictures gave way for a new one, %d held", chara.m_nId,
                  StageData().m_Pictures.Size());
+}
+
+// Whether the stage's last picture already shows what a new picture of the
+// command would, and would for as long: nothing waits on either and no ID
+// names either, the new one would be it again (the same picture of the
+// database, whose file its image came from, at the same size and place),
+// and no texel of its image mixes with what is below, so that two of it
+// look as one. Past the bounds the older of two such pictures gives way,
+// hidden under the newer: the last one stands for the new one, and no image
+// is loaded. A LOOP of one picture comes here for each copy: each parameter
+// is read once, and the cheap compares go first.
+bool LastPictureShowsTheSame(const cSceneStageData& stage, const cEdCommand& command, cCharaBase& chara, int zoom,
+                             int frames) {
+  if (stage.m_Pictures.empty()) return false;
+  const cPictureInstance& last = stage.m_Pictures.back();
+  int32_t p[14];
+  for (int i = 0; i < 14; ++i) p[i] = CmdParam(command, i);
+  if (!last.m_bHasImage || last.m_bUseId || last.m_nPicture != p[0] || last.m_nPictureId != p[13] ||
+      last.m_nLayer != p[6] || last.m_bScreenFixed != p[11] || last.m_nDisplayMode != p[8] ||
+      last.m_nFrames != frames || last.m_bStopsGame != p[10] || last.m_bScaled != (zoom != 100 ? 1 : 0))
+    return false;
+  const DDSURFACEDATA& image = *last.m_itImage;
+  const int w = zoom == 100 ? image.nWidth : PercentRound(image.nWidth, zoom);
+  const int h = zoom == 100 ? image.nHeight : PercentRound(image.nHeight, zoom);
+  if (w != last.m_nWidth || h != last.m_nHeight) return false;
+  double x = 0, y = 0;
+  GetDisplayPosition(x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
+  if (p[11]) {
+    // Fixed to the screen where the view is now, as Init keeps it.
+    const int64_t sx = int64_t{ToIntChecked(x)} - ToIntChecked(stage.m_ScrollX.m_dPos);
+    const int64_t sy = int64_t{ToIntChecked(y)} - ToIntChecked(stage.m_ScrollY.m_dPos);
+    if (SaturateToInt(sx) != last.m_nScreenX || SaturateToInt(sy) != last.m_nScreenY) return false;
+  } else if (ToIntChecked(x) != ToIntChecked(last.m_dX) || ToIntChecked(y) != ToIntChecked(last.m_dY)) {
+    return false;
+  }
+  return last.Cover().StacksAsOne();
 }
 
 }  // namespace
@@ -113,33 +153,19 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   const bool waited = p(10) && (p(8) == 0 || p(8) == 2);
   // Past the stage's bounds the newest shows all the same. One that takes
   // a shown one's place fits as it is; for another, when the last picture
-  // shows it already, that one stands for it (the older of two alike gives
-  // way, hidden under the newer) and no image is loaded; else older
-  // pictures give way for it.
+  // shows it already and two of it look as one, that one stands for it (the
+  // older of two alike gives way, hidden under the newer) and no image is
+  // loaded; else older pictures give way for it.
   int full = -1;  // the bound the new one meets
   if (!replaces && !PictureRoom(stage)) {
     const int bound = stage.m_Pictures.Size() >= ListLimits.nMax[STAGELIST_PICTURES] ? STAGELIST_PICTURES
                                                                                      : STAGELIST_PICTURE_DOTS;
-    if (!bUseId && !waited && !stage.m_Pictures.empty() && stage.m_Pictures.back().m_bHasImage) {
-      const cPictureInstance& last = stage.m_Pictures.back();
-      const DDSURFACEDATA& image = *last.m_itImage;
-      if (image.szFileName == def.m_strFile) {
-        const int w = PercentRound(image.nWidth, zoom);
-        const int h = PercentRound(image.nHeight, zoom);
-        double x = 0, y = 0;
-        GetDisplayPosition(x, y, w, h, chara, p(1), p(2), p(3), p(4), p(5));
-        cPictureInstance again;
-        again.Init(number, x, y, w, h, p(11), p(6), zoom, p(8), frames, p(10), bUseId, p(13));
-        again.m_bHasImage = 1;
-        again.m_itImage = last.m_itImage;
-        again.m_itImageDef = last.m_itImageDef;
-        if (SamePicture(again, last)) {
-          CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{image.nWidth} * image.nHeight);
-          stage.m_PictureWay.StoodFor();
-          TellPicturesGaveWay(GAVEWAY_HIDDEN, bound, chara);
-          return;
-        }
-      }
+    if (!bUseId && !waited && LastPictureShowsTheSame(stage, command, chara, zoom, frames)) {
+      const DDSURFACEDATA& image = *stage.m_Pictures.back().m_itImage;
+      CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{image.nWidth} * image.nHeight);
+      stage.m_PictureWay.StoodFor();
+      TellPicturesGaveWay(GAVEWAY_HIDDEN, bound, chara);
+      return;
     }
     full = bound;
   }

@@ -2,7 +2,6 @@
 #include "game/message_give_way.h"
 
 #include "game/stage_data.h"
-#include "media/dd_pixels.h"
 
 namespace {
 
@@ -83,11 +82,9 @@ bool WindowCovers(const cMessageWindow& newer, const cMessageWindow& older) {
   // On a map cell a position is truncated after the scroll: only the same
   // top-left stays the same.
   if (n.nFrame == MESSAGEFRAME_MAP && (n.x != o.x || n.y != o.y)) return false;
-  if (SameWindowPlace(n, o) && newer.m_strText == older.m_strText && newer.m_bFramed == older.m_bFramed) return true;
   if (WindowContains(n, o) && newer.Opaque()) return true;
-  // A frame's keyed texels: at one place, the newer covers where the older
-  // shows.
-  return SameWindowPlace(n, o) && DDSurfaceHides(newer.m_lpSurface, older.m_lpSurface);
+  // At one place, by the pixels: a glyph's edge or a frame's keyed texel.
+  return SameWindowPlace(n, o) && newer.Cover().Hides(older.Cover());
 }
 
 int MessageHiddenGiveWay = 1;

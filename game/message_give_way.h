@@ -17,9 +17,10 @@
 //   character when it follows one;
 // - neither substitutes its text again on an interval, the newer has been
 //   drawn past its opening animation and the older is past its own;
-// - the newer's surface covers the older's place and is opaque, or the two
-//   show the same text the same way at the same place, or at the same place
-//   the newer's surface covers whole each pixel where the older's shows.
+// - the newer's surface covers the older's place and is opaque, or at the
+//   same place it covers whole each pixel where the older's shows (a pixel
+//   that mixes with what is below, a glyph's edge on the 3D device, covers
+//   nothing: two such windows, one over the other, do not look as one).
 // A window that has no place, or no text and none to come, never shows.
 #include <cstdint>
 

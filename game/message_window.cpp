@@ -15,7 +15,6 @@
 #include "game/stage_data.h"
 #include "media/dd_blit.h"
 #include "media/dd_layer.h"
-#include "media/dd_pixels.h"
 #include "media/font.h"
 #include "media/surface_table.h"
 #include "media/system_surfaces.h"
@@ -295,9 +294,12 @@ bool cMessageWindow::Refreshes() const { return m_bRefresh && m_nRefreshFrames !
 
 bool cMessageWindow::PastOpening() const { return !m_bOpening || m_dOpening >= 10; }
 
-bool cMessageWindow::Opaque() const {
-  if (m_nOpaque < 0) m_nOpaque = m_lpSurface && DDSurfaceOpaque(m_lpSurface) ? 1 : 0;
-  return m_nOpaque == 1;
+const cSurfaceCover& cMessageWindow::Cover() const {
+  if (!m_bCoverRead) {
+    m_Cover.Learn(m_lpSurface);
+    m_bCoverRead = 1;
+  }
+  return m_Cover;
 }
 
 int cMessageWindow::PlaceFrame(int64_t& x, int64_t& y, int64_t& ref) const {
@@ -500,7 +502,7 @@ void cMessageWindow::CreateSurface() {
 
 void cMessageWindow::RenderText(DDSURFACEDATA* surface) {
   if (!surface) return;
-  if (surface == m_lpSurface) m_nOpaque = -1;
+  if (surface == m_lpSurface) m_bCoverRead = 0;
   CountGetItemWork(m_nCellDots * kMessageFilledDotPs / 1000);
   if (m_bFramed) {
     MessageFont().DrawTextBox(surface, 1, 1, 0, 0, m_strText.c_str(), 0);
@@ -514,6 +516,8 @@ void cMessageWindow::EraseSurface() {
   if (m_lpSurface) DDEraseSurfaceAt(Off_Msg, Off_MsgDef, m_itSurface, m_itSurfaceDef);
   m_lpSurface = nullptr;
   m_lpSurfaceDef = nullptr;
+  m_Cover.Forget();
+  m_bCoverRead = 0;
   m_SurfaceShare.Hold(0);
 }
 

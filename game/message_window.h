@@ -15,6 +15,7 @@
 
 #include "base/container.h"
 #include "game/message_budget.h"
+#include "media/dd_cover.h"
 #include "media/dd_surface.h"
 
 // m_nMode.
@@ -151,9 +152,11 @@ class cMessageWindow {
   bool Refreshes() const;
   // Its opening animation is over (or it has none).
   bool PastOpening() const;
-  // Every pixel of its surface covers what lies below (read once, again
-  // after the text is drawn anew).
-  bool Opaque() const;
+  // What its surface's pixels do to what lies below them, read once after
+  // its text is drawn (again after the text is drawn anew).
+  const cSurfaceCover& Cover() const;
+  // Every pixel of its surface covers what lies below.
+  bool Opaque() const { return Cover().Opaque(); }
   // The frame of reference of its place and the top-left in it: a view
   // position (SCREEN), a stage position (WORLD), the offset from the
   // followed character's graphic centre and edge (FOLLOW, `ref` the
@@ -173,7 +176,8 @@ class cMessageWindow {
  private:
   cList<DDSURFACEDATA>::iterator m_itSurface;  // m_lpSurface's place in Off_Msg
   cList<DDSURFACEDEF>::iterator m_itSurfaceDef;
-  mutable int32_t m_nOpaque = -1;  // Opaque(): -1 not yet read
+  mutable cSurfaceCover m_Cover;
+  mutable int32_t m_bCoverRead = 0;  // m_Cover read since the text was drawn
   void Refresh();
   // The position of the placement before pinning; false when it has none
   // (its character is gone, or the placement is unknown).

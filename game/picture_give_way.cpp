@@ -27,12 +27,6 @@ bool PictureOutlives(const cPictureInstance& newer, const cPictureInstance& olde
   return older.m_nDisplayMode == 2 && older.m_bStopsGame == newer.m_bStopsGame && newer.m_nFrames >= older.m_nFrames;
 }
 
-bool PictureSameImage(const cPictureInstance& a, const cPictureInstance& b) {
-  return a.m_bHasImage && b.m_bHasImage && a.m_nPicture == b.m_nPicture &&
-         a.m_itImage->szFileName == b.m_itImage->szFileName && a.m_itImage->nWidth == b.m_itImage->nWidth &&
-         a.m_itImage->nHeight == b.m_itImage->nHeight && a.m_bScaled == b.m_bScaled;
-}
-
 // The rules of cGiveWay for the stage's pictures.
 struct PICTURERULES {
   cSceneStageData& stage;
@@ -61,16 +55,12 @@ bool PictureCovers(const cPictureInstance& newer, const cPictureInstance& older)
       newer.m_nLayer < older.m_nLayer || !PictureOutlives(newer, older))
     return false;
   const PICTUREPLACE n = PicturePlaceOf(newer), o = PicturePlaceOf(older);
-  if (n.x == o.x && n.y == o.y && n.w == o.w && n.h == o.h && PictureSameImage(newer, older)) return true;
+  // At one place, by the pixels: images of one size drawn alike put each
+  // pixel where the other puts its own.
+  if (n.x == o.x && n.y == o.y && n.w == o.w && n.h == o.h && newer.m_bScaled == older.m_bScaled &&
+      newer.Cover().Hides(older.Cover()))
+    return true;
   return n.x <= o.x && n.y <= o.y && n.x + n.w >= o.x + o.w && n.y + n.h >= o.y + o.h && newer.Opaque();
-}
-
-bool SamePicture(const cPictureInstance& a, const cPictureInstance& b) {
-  const PICTUREPLACE pa = PicturePlaceOf(a), pb = PicturePlaceOf(b);
-  return PictureSameImage(a, b) && pa.x == pb.x && pa.y == pb.y && pa.w == pb.w && pa.h == pb.h &&
-         a.m_bScreenFixed == b.m_bScreenFixed && a.m_nLayer == b.m_nLayer && a.m_nDisplayMode == b.m_nDisplayMode &&
-         a.m_nFrames == b.m_nFrames && a.m_bStopsGame == b.m_bStopsGame && a.m_bUseId == b.m_bUseId &&
-         a.m_nPictureId == b.m_nPictureId;
 }
 
 bool PictureRoom(const cSceneStageData& stage) {

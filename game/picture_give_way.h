@@ -10,7 +10,8 @@
 // the newer is drawn on the same layer or in front; it lives at least as
 // long (no ID, nothing waits on it, until removed, or timed no shorter and
 // counted alike); and either its image is opaque and covers the older's
-// place, or the two show the same image at the same size and place.
+// place, or at the same size and place, from an image of the same size, it
+// covers whole each pixel where the older's shows.
 #include <cstdint>
 
 #include "base/id_list.h"
@@ -26,9 +27,6 @@ class cSceneStageData;
 bool PictureCanGo(const cPictureInstance& picture);
 // Whether `newer`, after `older` in the list, hides it for good.
 bool PictureCovers(const cPictureInstance& newer, const cPictureInstance& older);
-// Whether the two show the same: one image at one size and place, for as
-// long, alike in all but their identity.
-bool SamePicture(const cPictureInstance& a, const cPictureInstance& b);
 // Makes room in the stage's pictures for `newest`, listed already with
 // `newDots` in its image: older ones give way until the others are below
 // both bounds, or none that may is left. The GAVEWAY flags of what gave way.

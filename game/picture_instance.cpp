@@ -3,16 +3,18 @@
 #include "base/checked_convert.h"
 #include "game/play_drawing.h"
 #include "game/stage_data.h"
-#include "media/dd_pixels.h"
 
 STAGETALLY& PictureDotsTally() {
   static STAGETALLY tally;
   return tally;
 }
 
-bool cPictureInstance::Opaque() const {
-  if (m_nOpaque < 0) m_nOpaque = m_bHasImage && DDSurfaceOpaque(&*m_itImage) ? 1 : 0;
-  return m_nOpaque == 1;
+const cSurfaceCover& cPictureInstance::Cover() const {
+  if (!m_bCoverRead) {
+    m_Cover.Learn(m_bHasImage ? &*m_itImage : nullptr);
+    m_bCoverRead = 1;
+  }
+  return m_Cover;
 }
 
 void cPictureInstance::Init(int picture, double x, double y, int width, int height, int screenFixed, int layer,

@@ -7,6 +7,7 @@
 
 #include "base/container.h"
 #include "game/stage_tally.h"
+#include "media/dd_cover.h"
 #include "media/dd_surface.h"
 
 // The tally of the dots the running stage's pictures' images hold.
@@ -48,8 +49,10 @@ class cPictureInstance {
 
   // Its command waits for it: it stops the game until a key or for a time.
   bool Waited() const { return m_bStopsGame && (m_nDisplayMode == 0 || m_nDisplayMode == 2); }
-  // Every pixel of its image covers what lies below (read once).
-  bool Opaque() const;
+  // What its image's pixels do to what lies below them, read once.
+  const cSurfaceCover& Cover() const;
+  // Every pixel of its image covers what lies below.
+  bool Opaque() const { return Cover().Opaque(); }
 
   // Finds a picture by the ID it carries (cIdList).
   struct IdOf {
@@ -60,5 +63,6 @@ class cPictureInstance {
   };
 
  private:
-  mutable int32_t m_nOpaque = -1;  // Opaque(): -1 not yet read
+  mutable cSurfaceCover m_Cover;
+  mutable int32_t m_bCoverRead = 0;
 };

@@ -39,21 +39,7 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD, const plat::Rect* area) {
   if (!lpSD) return false;
   m_hasArea = area != nullptr;
   if (area) m_area = *area;
-  if (lpDTCon) {
-    DDResolveAlias(&lpSD);
-    DDRedirectBackBuffer(&lpSD);
-    uint8_t* bits = nullptr;
-    int pitch = 0;
-    if (!DTLock(lpSD, area, &bits, &pitch)) return false;
-    m_lpSD = lpSD;
-    m_pBits = bits;
-    m_nPitch = pitch;
-    m_nWidth = lpSD->nTexWidth;
-    m_nHeight = lpSD->nTexHeight;
-    m_nBpp = nBpp;
-    m_nBytesPerPixel = nBpp / 8;
-    return true;
-  }
+  if (lpDTCon) return LockTexture(lpSD, false);
   DDSURFACEDESC2 desc;
   uint8_t* bits = nullptr;
   if (!DDLock(lpSD, &desc, &bits, nBpp)) return false;
@@ -67,14 +53,42 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD, const plat::Rect* area) {
   return true;
 }
 
+bool cSurfaceLock::LockToRead(DDSURFACEDATA* lpSD) {
+  if (!lpDTCon) return Lock(lpSD);
+  Unlock();
+  m_hasArea = false;
+  return lpSD && LockTexture(lpSD, true);
+}
+
+bool cSurfaceLock::LockTexture(DDSURFACEDATA* lpSD, bool bRead) {
+  DDResolveAlias(&lpSD);
+  DDRedirectBackBuffer(&lpSD);
+  uint8_t* bits = nullptr;
+  int pitch = 0;
+  if (bRead ? !DTLockToRead(lpSD, &bits, &pitch) : !DTLock(lpSD, m_hasArea ? &m_area : nullptr, &bits, &pitch))
+    return false;
+  m_bRead = bRead;
+  m_lpSD = lpSD;
+  m_pBits = bits;
+  m_nPitch = pitch;
+  m_nWidth = lpSD->nTexWidth;
+  m_nHeight = lpSD->nTexHeight;
+  m_nBpp = nBpp;
+  m_nBytesPerPixel = nBpp / 8;
+  return true;
+}
+
 void cSurfaceLock::Unlock() {
   if (!m_lpSD) return;
-  if (lpDTCon)
+  if (lpDTCon && m_bRead)
+    DTUnlockRead(m_lpSD);
+  else if (lpDTCon)
     DTUnlock(m_lpSD, m_hasArea ? &m_area : nullptr);
   else if (m_lpSD->lpDDS && m_lpSD->lpDDS->lpSurface)
     m_lpSD->lpDDS->lpSurface->Unlock();
   m_lpSD = nullptr;
   m_pBits = nullptr;
+  m_bRead = false;
 }
 
 bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD) { return lpSD == &BackBuffer && !bWindowMode; }

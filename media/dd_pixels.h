@@ -23,6 +23,9 @@ class cSurfaceLock {
   // pixels may be read or written: a 3D render target then reads back and
   // uploads that rectangle alone.
   bool Lock(DDSURFACEDATA* lpSD, const plat::Rect* area = nullptr);
+  // Locks the surface to read its pixels only, as they are: a 3D render
+  // target is read where the device keeps it, with nothing read back.
+  bool LockToRead(DDSURFACEDATA* lpSD);
   void Unlock();
 
   DDSURFACEDATA* m_lpSD = nullptr;
@@ -33,21 +36,12 @@ class cSurfaceLock {
   int m_nBytesPerPixel = 4;
 
  private:
+  // The 3D device's lock of the surface, to read only or for Lock.
+  bool LockTexture(DDSURFACEDATA* lpSD, bool bRead);
   plat::Rect m_area;
   bool m_hasArea = false;
+  bool m_bRead = false;  // by LockToRead
 };
-
-// Whether every pixel of the surface shows in a colour-keyed copy, covering
-// what lies below it: on the software display none is the surface's key, on
-// the 3D device every texel's alpha is full. False when it cannot be locked.
-// Reads each pixel once.
-bool DDSurfaceOpaque(DDSURFACEDATA* lpSD);
-// Whether `over`, drawn on `under` at the same place by keyed copies, hides
-// it whole: the two are of one size, and wherever a pixel of `under` shows,
-// `over`'s pixel covers what lies below it (a texel of partial alpha does
-// not). False when either cannot be locked. Reads each pixel of the two at
-// most once.
-bool DDSurfaceHides(DDSURFACEDATA* over, DDSURFACEDATA* under);
 
 // True exactly for BackBuffer while the display is full screen.
 bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD);

@@ -53,5 +53,10 @@ int DTSetRenderTarget(DDSURFACEDATA* lpSD);
 // nothing could be locked.
 bool DTLock(DDSURFACEDATA* lpSD, const plat::Rect* area, uint8_t** bits, int* pitch);
 void DTUnlock(DDSURFACEDATA* lpSD, const plat::Rect* area);
+// The same to read only: every surface, a render target too, is read where
+// the device keeps it, with nothing read back or uploaded. False when the
+// surface cannot be locked (the device lost, say).
+bool DTLockToRead(DDSURFACEDATA* lpSD, uint8_t** bits, int* pitch);
+void DTUnlockRead(DDSURFACEDATA* lpSD);
 // The fade's black quad over BackBuffer with the given alpha (0-255).
 bool DTFadeQuad(int alpha);

@@ -2,7 +2,7 @@
 // texture is read back into its system-memory copy when locked and uploaded
 // again when unlocked (only the area asked for, when one is, and of it only
 // what was drawn since the last read back); the back buffer and the other
-// textures lock in place.
+// textures lock in place, and so does every surface locked only to be read.
 #include "base/boxes.h"
 #include "base/report_log.h"
 #include "media/dt_device.h"
@@ -60,4 +60,17 @@ void DTUnlock(DDSURFACEDATA* lpSD, const plat::Rect* area) {
   }
   if (!dt.lpSurface || dt.lpSurface->UnlockRect() != plat::D3D_OK)
     DebugLogPuts("D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
+}
+
+bool DTLockToRead(DDSURFACEDATA* lpSD, uint8_t** bits, int* pitch) {
+  if (!lpDevice || !lpSD || !lpSD->lpDT || !lpSD->lpDT->lpSurface) return false;
+  plat::D3DLockedRect lock;
+  if (lpSD->lpDT->lpSurface->LockRect(lock, nullptr, plat::D3DLOCK_READONLY) != plat::D3D_OK) return false;
+  *bits = lock.bits;
+  *pitch = lock.pitch;
+  return true;
+}
+
+void DTUnlockRead(DDSURFACEDATA* lpSD) {
+  if (lpSD && lpSD->lpDT && lpSD->lpDT->lpSurface) lpSD->lpDT->lpSurface->UnlockRect();
 }

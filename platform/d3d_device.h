@@ -66,9 +66,9 @@ class D3DSurface {
   D3DSurfaceDesc GetDesc() const;
 
   // The whole surface (bits of pixel (0, 0)); with an area the caller
-  // writes only inside it. Refused while locked, and for the default pool
-  // while the device is lost.
-  int32_t LockRect(D3DLockedRect& out, const Rect* area = nullptr);
+  // writes only inside it, with D3DLOCK_READONLY nowhere. Refused while
+  // locked, and for the default pool while the device is lost.
+  int32_t LockRect(D3DLockedRect& out, const Rect* area = nullptr, uint32_t flags = 0);
   int32_t UnlockRect();
 
   // Inside platform/: the pixels.

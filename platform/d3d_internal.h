@@ -1,8 +1,6 @@
 #pragma once
 // Inside platform/ only: the pixels of the 3D device's surfaces, the state
 // shared by a device and what it made, and the rasteriser.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -18,36 +16,28 @@
 
 namespace plat::detail {
 
-// The storage of surface pixels. A new surface reads as zeros; large ones
-// take their own fresh pages, which count in the process's memory only once
-// drawn on, so a texture or work surface made bigger than what is drawn
-// into it costs no more than what is drawn.
+// The storage of surface pixels: zeros from the heap. A new surface reads
+// as zeros; where the heap takes fresh pages for it they count in the
+// process's memory only once drawn on, so a texture or work surface made
+// bigger than what is drawn into it costs no more than what is drawn; and
+// one of the size of a surface let go takes that one's pages again, warm,
+// where pages the system maps afresh are each faulted in and cleared, which
+// on a virtual machine costs more than drawing into them (a message window
+// made each frame as an older one goes).
 template <class T>
 struct ZeroPageAllocator {
   using value_type = T;
-  static constexpr size_t kOwnPages = 256 * 1024;
 
   ZeroPageAllocator() = default;
   template <class U>
   ZeroPageAllocator(const ZeroPageAllocator<U>&) {}
 
   T* allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes >= kOwnPages) {
-      void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (p == MAP_FAILED) throw std::bad_alloc();
-      return static_cast<T*>(p);
-    }
     void* p = std::calloc(n ? n : 1, sizeof(T));
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, size_t n) {
-    if (n * sizeof(T) >= kOwnPages)
-      munmap(p, n * sizeof(T));
-    else
-      std::free(p);
-  }
+  void deallocate(T* p, size_t) { std::free(p); }
   // Elements made without a value keep the zeros they were given, untouched.
   template <class U>
   void construct(U* p) noexcept {

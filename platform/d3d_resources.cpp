@@ -126,13 +126,18 @@ D3DSurfaceDesc D3DSurface::GetDesc() const {
   return D3DSurfaceDesc{m_pixels->format, m_pool, m_usage, m_pixels->width, m_pixels->height};
 }
 
-int32_t D3DSurface::LockRect(D3DLockedRect& out, const Rect* area) {
+int32_t D3DSurface::LockRect(D3DLockedRect& out, const Rect* area, uint32_t flags) {
   out = D3DLockedRect{};
   int32_t result;
   if (detail::D3DCallFails(D3DCall::LockRect, result)) return result;
   if (m_locked) return D3DERR_INVALIDCALL;
   if (m_pool == D3DPool::Default && m_state->Lost()) return D3DERR_DEVICELOST;
   m_locked = true;
+  out.pitch = m_pixels->pitch;
+  if (flags & D3DLOCK_READONLY) {
+    out.bits = m_pixels->bytes.data();
+    return D3D_OK;
+  }
   // What the lock may write no copy of these pixels holds any more.
   if (area) {
     const Rect cut{std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, m_pixels->width),
@@ -143,7 +148,6 @@ int32_t D3DSurface::LockRect(D3DLockedRect& out, const Rect* area) {
   }
   out.bits = m_pixels->bytes.data();
   m_pixels->zero = false;
-  out.pitch = m_pixels->pitch;
   return D3D_OK;
 }
 

@@ -37,6 +37,9 @@ constexpr uint32_t D3DUSAGE_RENDERTARGET = 0x1;
 constexpr uint32_t D3DUSAGE_WRITEONLY = 0x8;
 constexpr uint32_t D3DUSAGE_DYNAMIC = 0x200;
 
+// Lock flags: the caller only reads, so no copy of the pixels goes stale.
+constexpr uint32_t D3DLOCK_READONLY = 0x10;
+
 // Device creation behaviour.
 constexpr uint32_t D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
 constexpr uint32_t D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;

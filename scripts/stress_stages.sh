@@ -44,6 +44,11 @@
 # binary to play the same project and stages with (one built from an
 # earlier checkout, say).
 #
+# INI="Direct3D=1 Bpp=32" writes those settings into the sample's
+# System.ini before the runs: each replaces the line of its key, or joins
+# the file before its Exit line (WindowMode=0 with a depth other than the
+# desktop's, VSync=0 for unpaced frames).
+#
 # TREE names another build folder (from the checkout, or a whole path),
 # already configured, whose game and tools are built as it is configured
 # and played instead: TREE=build/test times the game under the sanitizers.
@@ -77,6 +82,7 @@ end_after="${AFTER:-2}"
 polls="${POLLS:-120}"
 shots="${SHOTS:-}"
 title_polls="${TITLE:-300}"
+ini="${INI:-}"
 session=
 if [ "${1:-}" = session ]; then
   session=1
@@ -102,6 +108,9 @@ case "$end_signal" in
   *) fail "END must be TERM, INT or HUP, not '$end_signal'" ;;
 esac
 [ -z "$end_signal" ] || [ -z "$session" ] || fail "END ends single runs, not a session"
+for setting in $ini; do
+  [[ "$setting" =~ ^[A-Za-z0-9_]+=[^=]*$ ]] || fail "INI takes settings as key=value, not '$setting'"
+done
 bash scripts/setup.sh || fail "the packages the build needs could not be installed"
 if [ -n "${TREE:-}" ]; then
   [ -f "$build/build.ninja" ] || fail "TREE=$TREE is no configured build folder"
@@ -124,10 +133,21 @@ game() {
      exec "$@" "$game_bin" </dev/null >"$folder/.run/stdout.txt" 2>"$folder/.run/stderr.txt")
 }
 
-# The project: the sample, data\ made by its first start, then the stages.
+# The project: the sample with the INI settings, data\ made by its first
+# start, then the stages.
 rm -rf "$sample" "$runs"
 mkdir -p "$runs"
 "$build/tools/mkproject" "$sample" >/dev/null || fail "mkproject could not write $sample"
+if [ -n "$ini" ]; then
+  awk -v settings="$ini" '
+    BEGIN { n = split(settings, pair, " ")
+            for (i = 1; i <= n; i++) { key[i] = pair[i]; sub(/=.*/, "", key[i]); at[key[i]] = i } }
+    { line = $0; cr = sub(/\r$/, "", line) ? "\r" : ""; k = line; sub(/=.*/, "", k) }
+    k in at && !(k in done) { print pair[at[k]] cr; done[k] = 1; next }
+    line == "Exit" { for (i = 1; i <= n; i++) if (!(key[i] in done)) { print pair[i] cr; done[key[i]] = 1 } }
+    { print }' "$sample/System.ini" > "$sample/System.ini.new" && mv "$sample/System.ini.new" "$sample/System.ini" ||
+    fail "the INI settings could not be written into $sample/System.ini"
+fi
 printf 'answer 6\nexpect 600 scene 0\nhold 1 0x1B\nwait 60\n' > "$runs/first-start.txt"
 game "$sample" "$runs/first-start.txt" "$runs/first-start.trace" timeout -s KILL "$limit" ||
   fail "the first start in $sample did not end well (exit $?; trace $runs/first-start.trace)"

@@ -145,15 +145,17 @@ class DisplayObjects : public ::testing::Test {
 
   // The message font: cells of cellW × 16 (0: proportional, the face's
   // advances and line height), with a box image of palette colour 2 when
-  // bBox, frames of 1 dot in kFrame, no glyph cache.
-  void MakeMessageFont(int cellW, bool bBox = false) {
+  // bBox, frames of 1 dot in kFrame, no glyph cache; of the test face, or
+  // of another (a Shift-JIS name that outlives the font) where the fonts it
+  // resolves to are used.
+  void MakeMessageFont(int cellW, bool bBox = false, const char* face = "TestCell") {
     DDSURFACEDATA* box = nullptr;
     if (bBox) {
       ASSERT_TRUE(DDCreateSurface(&m_box, 320, 240, 0, 1, 0, nullptr, 0));
       DDFillSurface(&m_box, 2);
       box = &m_box;
     }
-    ASSERT_TRUE(SysFont[1].Create("TestCell", 0, 16, cellW, cellW ? 16 : 0, kText, box, 1, kFrame, nullptr, 0));
+    ASSERT_TRUE(SysFont[1].Create(face, 0, 16, cellW, cellW ? 16 : 0, kText, box, 1, kFrame, nullptr, 0));
   }
 
   // Effect.dat entry n: frames of w × h, the cells given (each a tenth of a

@@ -1,11 +1,14 @@
 // Past the stage's bounds the newest window or picture shows, and older
 // ones give way: first those that can no longer be seen, which changes
 // nothing on the screen. Long random sequences of message and picture
-// commands are played twice, with the bound as small as a few entries and
-// with none, each frame drawn for real (the stage's passes over its lists
-// onto the back buffer) and its pixels compared: the same frames while
-// only hidden entries gave way, and an entry that could be seen gave way
-// only when none found hidden was left.
+// commands are played twice, with the bound as small as a few dozen
+// entries and with none, each frame drawn for real (the stage's passes
+// over its lists onto the back buffer) and its pixels compared: the same
+// frames while only hidden entries gave way, and an entry that could be
+// seen gave way only when none found hidden was left. So on each of the
+// five devices, with glyphs whose edges mix with what is below them on the
+// 3D device at 32 bits and without, and with frames whose texels let what
+// is below show through in part or whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include "platform/bmp_bytes.h"
 #include "support/flow_builders.h"
 #include "support/list_limits.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -40,16 +44,43 @@ struct GIVEWAYRNG {
   }
 };
 
-// A 24-bit picture of w x h: colour c, black (the transparent colour) where
+// The devices a window or picture is drawn on.
+struct DEVICECASE {
+  const char* what;
+  bool d3d;
+  int bpp;
+};
+const DEVICECASE kDevices[] = {{"software display, 8 bits", false, 8},
+                               {"software display, 16 bits", false, 16},
+                               {"software display, 32 bits", false, 32},
+                               {"3D device, 16 bits", true, 16},
+                               {"3D device, 32 bits", true, 32}};
+
+// The message font: the test face in cells of 16, whose glyphs have no
+// edges, or an outline face in cells or proportional, whose glyph edges
+// mix with what is below them on the 3D device at 32 bits.
+enum FONTKIND { FONT_TEST_CELLS, FONT_OUTLINE_CELLS, FONT_OUTLINE_PROPORTIONAL, FONT_KINDS };
+// The box image of framed windows: a band of half-transparent texels where
+// the device has them (the 3D device at 32 bits), or holes of the
+// transparent colour.
+enum BOXKIND { BOX_HALF_CLEAR, BOX_HOLES, BOX_KINDS };
+
+// On the 3D device at 32 bits, a window in an outline face has texels that
+// mix with what is below them: two of it, one over the other, do not look
+// as one.
+bool WindowsMix(const DEVICECASE& d, int font) { return d.d3d && d.bpp == 32 && font != FONT_TEST_CELLS; }
+
+// A 24-bit picture of w x h: colour c, the transparent colour `key` where
 // hole(x, y).
-void WriteGiveWayPicture(const char* name, int w, int h, uint32_t c, const std::function<bool(int, int)>& hole) {
+void WriteGiveWayPicture(const char* name, int w, int h, uint32_t c, uint32_t key,
+                         const std::function<bool(int, int)>& hole) {
   const int pitch = (w * 3 + 3) & ~3;
   std::string rows(static_cast<size_t>(pitch) * h, '\0');
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (hole(x, h - 1 - y)) continue;  // rows bottom-up
+      const uint32_t v = hole(x, h - 1 - y) ? key : c;  // rows bottom-up
       char* p = &rows[static_cast<size_t>(y) * pitch + x * 3];
-      p[0] = static_cast<char>(c & 0xFF), p[1] = static_cast<char>(c >> 8 & 0xFF), p[2] = static_cast<char>(c >> 16);
+      p[0] = static_cast<char>(v & 0xFF), p[1] = static_cast<char>(v >> 8 & 0xFF), p[2] = static_cast<char>(v >> 16);
     }
   std::ofstream(name, std::ios::binary) << bmpbytes::File(bmpbytes::Info(w, h, 24), "", rows);
 }
@@ -63,9 +94,7 @@ class GiveWay : public DisplayObjects {
     hero = &PlaceHero(300, 200);
     chara = &world.AddChara(testsupport::CharaDef(), {5, 5});
     Shape(*chara, 120, 260, 0, 0, 32, 32);
-    WriteGiveWayPicture("opaque.bmp", 32, 32, 0x3080C0, [](int, int) { return false; });
-    WriteGiveWayPicture("holes.bmp", 32, 32, 0xC08030, [](int x, int y) { return (x / 4 + y / 4) % 2 == 0; });
-    WriteGiveWayPicture("small.bmp", 16, 16, 0x40C040, [](int, int) { return false; });
+    WritePictures(0);
     Database.m_vPicture.resize(4);
     Database.m_vPicture[1].m_strFile = "opaque.bmp";
     Database.m_vPicture[2].m_strFile = "holes.bmp";
@@ -75,6 +104,48 @@ class GiveWay : public DisplayObjects {
     MessageBudgetBytes = STAGE_MESSAGE_BYTES;
     MessageHiddenGiveWay = 1;
     DisplayObjects::TearDown();
+  }
+
+  // The pictures' images, their holes in the transparent colour `key`.
+  static void WritePictures(uint32_t key) {
+    WriteGiveWayPicture("opaque.bmp", 32, 32, 0x3080C0, key, [](int, int) { return false; });
+    WriteGiveWayPicture("holes.bmp", 32, 32, 0xC08030, key, [](int x, int y) { return (x / 4 + y / 4) % 2 == 0; });
+    WriteGiveWayPicture("small.bmp", 16, 16, 0x40C040, key, [](int, int) { return false; });
+  }
+
+  // The device started anew with the message font and the box image given,
+  // nothing shown.
+  void StartLook(const DEVICECASE& d, int font, int box) {
+    static const std::string cells = testsupport::Sjis("ＭＳ ゴシック");
+    static const std::string proportional = testsupport::Sjis("ＭＳ Ｐゴシック");
+    ClearShown();
+    SysFont[1].Release();
+    DDReleaseSurface(&m_box);
+    ASSERT_TRUE(d.d3d ? Start3D(d.bpp) : Start(d.bpp));
+    // The outline faces are found among the fonts installed; the test face
+    // alone draws every character of its own.
+    plat::text::UseSystemFonts(font != FONT_TEST_CELLS);
+    switch (font) {
+      case FONT_TEST_CELLS: MakeMessageFont(16, true); break;
+      case FONT_OUTLINE_CELLS: MakeMessageFont(8, true, cells.c_str()); break;
+      default: MakeMessageFont(0, true, proportional.c_str()); break;
+    }
+    // A box image with the transparent colour, so that its holes leave the
+    // window's texels transparent on the 3D device too.
+    ASSERT_TRUE(DDCreateSurface(&m_box, 320, 240, 1, 1, 0, nullptr, 0));
+    DDFillSurface(&m_box, 2);
+    if (box == BOX_HOLES) {
+      DDFillRect(&m_box, 0, 0, 4, 4, 0);
+      DDFillRect(&m_box, 40, 6, 4, 4, 0);
+    } else if (lpDTCon && nBpp == 32) {
+      cSurfaceLock lock;
+      ASSERT_TRUE(lock.Lock(&m_box));
+      for (int y = 4; y < 8; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(lock.m_pBits + static_cast<size_t>(y) * lock.m_nPitch);
+        for (int x = 0; x < m_box.nWidth; ++x) row[x] = (row[x] & 0xFFFFFF) | 0x80000000u;
+      }
+    }
+    WritePictures(d.d3d ? 0xFF00FF : 0);
   }
 
   // The stage as each play starts it.
@@ -105,7 +176,7 @@ class GiveWay : public DisplayObjects {
     if (!lock.m_pBits) return hash;
     for (int y = 0; y < 480; ++y) {
       const std::string_view row(reinterpret_cast<const char*>(lock.m_pBits + static_cast<size_t>(y) * lock.m_nPitch),
-                                 640 * 4);
+                                 640 * static_cast<size_t>(lock.m_nBytesPerPixel));
       hash = (hash ^ std::hash<std::string_view>{}(row)) * 1099511628211ull;
     }
     return hash;
@@ -120,9 +191,10 @@ class GiveWay : public DisplayObjects {
     ++scene.m_vStageVars[1];
   }
 
-  // A message command drawn from the generator: mostly framed scores of
-  // one width, in every placement, for a time or until the stage ends,
-  // some by ID (and closing), some substituting again on an interval.
+  // A message command drawn from the generator: mostly framed, scores of
+  // one width or one text again and again, in every placement, for a time
+  // or until the stage ends, some by ID (and closing), some substituting
+  // again on an interval.
   void RandomMessage(GIVEWAYRNG& rng) {
     static const int kPlacements[] = {0, 0, 0, 7, 8, 4, 1, 5};
     CommandDef c(ACTCMDTYPE_MESSAGE);
@@ -141,6 +213,8 @@ class GiveWay : public DisplayObjects {
       command.m_vParams[16] = 5;
     } else if (text == 1) {
       command.m_strText = "HI";
+    } else if (text < 8) {
+      command.m_strText = "HELLO, the same text";
     } else {
       command.m_strText = "Score: " + std::to_string(1000 + rng.Next(9000));
     }
@@ -177,12 +251,19 @@ class GiveWay : public DisplayObjects {
     }
   }
 
+  // A window of one text at the screen's centre until the stage ends.
+  static cEdCommand Hello(int framed) {
+    cEdCommand c = CommandDef(ACTCMDTYPE_MESSAGE).Param(6, MESSAGEDISPLAY_STAGE).Param(14, framed).Def();
+    c.m_strText = "HELLO, the same text";
+    return c;
+  }
+
   cHero* hero = nullptr;
   cChara* chara = nullptr;
 };
 
-constexpr int kGiveWayFrames = 200;
-constexpr uint32_t kGiveWaySeeds = 8;
+constexpr int kGiveWayFrames = 120;
+constexpr uint32_t kGiveWaySeeds = FONT_KINDS * BOX_KINDS;
 
 // Whether any settled window that may give way lies under a newer one.
 bool AnyWindowHidden(const cSceneStageData& stage) {
@@ -203,7 +284,8 @@ bool AnyPictureHidden(const cSceneStageData& stage) {
   return false;
 }
 
-// Each seed played without a bound and with one of a few entries: frame for
+// Each seed played on each device without a bound and with one of a few
+// dozen entries, in a look of its own (each font with each box): frame for
 // frame the same pixels (hashed row by row) until an entry that could be
 // seen had to give way, which happens only when none found hidden is left;
 // hidden ones gave way in most plays.
@@ -216,45 +298,48 @@ TEST_F(GiveWay, PastTheBoundsHiddenEntriesGiveWayAndNothingOnTheScreenChanges) {
     std::function<bool()> anyHidden;
   };
   auto& scene = world.Scene();
-  // A framed score is (7 x 16 + 2 + 2) x 20 dots: room for some six.
-  const int64_t scoreBytes = int64_t{7 * 16 + 4} * 20 * 4;
   std::unique_ptr<testsupport::ListBoundFor> pictureBound;
   const LISTCASE cases[] = {
+      // Room for some sixty framed scores, or thirty of the wider text:
+      // the budget fills half way through play.
       {"messages", [this](GIVEWAYRNG& rng) { RandomMessage(rng); },
-       [&] { MessageBudgetBytes = 6 * scoreBytes; },
+       [&] { MessageBudgetBytes = 60 * MessageCellDots("Score: 1234") * kMessageDotBytes; },
        [&](int visible) { return scene.m_MessageWay.Gave(visible); }, [&] { return AnyWindowHidden(scene); }},
       {"pictures", [this](GIVEWAYRNG& rng) { RandomPicture(rng); },
-       [&] { pictureBound = std::make_unique<testsupport::ListBoundFor>(STAGELIST_PICTURES, 6); },
+       [&] { pictureBound = std::make_unique<testsupport::ListBoundFor>(STAGELIST_PICTURES, 24); },
        [&](int visible) { return scene.m_PictureWay.Gave(visible); }, [&] { return AnyPictureHidden(scene); }},
   };
   for (const LISTCASE& c : cases) {
-    int withHidden = 0;
-    for (uint32_t seed = 1; seed <= kGiveWaySeeds; ++seed) {
-      SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
-      std::vector<uint64_t> free;
-      MessageHiddenGiveWay = 0;
-      Play(seed, kGiveWayFrames, c.each, [&](int, uint64_t hash) { free.push_back(hash); });
-      MessageHiddenGiveWay = 1;
-      c.bound();
-      const int64_t hiddenBefore = c.gave(0), visibleBefore = c.gave(1);
-      int64_t visible = visibleBefore;
-      int differing = -1;
-      Play(
-          seed, kGiveWayFrames, c.each,
-          [&](int f, uint64_t hash) {
-            if (c.gave(1) == visibleBefore && hash != free[static_cast<size_t>(f)] && differing < 0) differing = f;
-          },
-          [&] {
-            if (c.gave(1) == visible) return;
-            visible = c.gave(1);
-            EXPECT_FALSE(c.anyHidden()) << "an entry that could be seen gave way while a hidden one was left";
-          });
-      EXPECT_EQ(differing, -1) << "a frame differs while only hidden entries gave way";
-      withHidden += c.gave(0) > hiddenBefore;
-      MessageBudgetBytes = STAGE_MESSAGE_BYTES;
-      pictureBound.reset();
-    }
-    EXPECT_GE(withHidden, static_cast<int>(kGiveWaySeeds) / 2) << c.what << ": hidden entries gave way in few plays";
+    int plays = 0, withHidden = 0;
+    for (const DEVICECASE& d : kDevices)
+      for (uint32_t seed = 1; seed <= kGiveWaySeeds; ++seed) {
+        SCOPED_TRACE(std::string(c.what) + ", " + d.what + ", seed " + std::to_string(seed));
+        StartLook(d, static_cast<int>(seed % FONT_KINDS), static_cast<int>(seed / FONT_KINDS % BOX_KINDS));
+        std::vector<uint64_t> free;
+        MessageHiddenGiveWay = 0;
+        Play(seed, kGiveWayFrames, c.each, [&](int, uint64_t hash) { free.push_back(hash); });
+        MessageHiddenGiveWay = 1;
+        c.bound();
+        const int64_t hiddenBefore = c.gave(0), visibleBefore = c.gave(1);
+        int64_t visible = visibleBefore;
+        int differing = -1;
+        Play(
+            seed, kGiveWayFrames, c.each,
+            [&](int f, uint64_t hash) {
+              if (c.gave(1) == visibleBefore && hash != free[static_cast<size_t>(f)] && differing < 0) differing = f;
+            },
+            [&] {
+              if (c.gave(1) == visible) return;
+              visible = c.gave(1);
+              EXPECT_FALSE(c.anyHidden()) << "an entry that could be seen gave way while a hidden one was left";
+            });
+        EXPECT_EQ(differing, -1) << "a frame differs while only hidden entries gave way";
+        ++plays;
+        withHidden += c.gave(0) > hiddenBefore;
+        MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+        pictureBound.reset();
+      }
+    EXPECT_GE(withHidden, plays / 2) << c.what << ": hidden entries gave way in few plays";
   }
 }
 
@@ -316,12 +401,6 @@ TEST_F(GiveWay, AScoreShownEachFrameKeepsShowingTheNewest) {
 // whole each pixel where the older shows; a framed score shown each frame
 // then gives way hidden.
 TEST_F(GiveWay, StackedWindowsOnAFrameWithHolesHideJustWhereTheyCover) {
-  struct DEVICECASE {
-    const char* what;
-    bool d3d;
-    int bpp;
-  };
-  const DEVICECASE devices[] = {{"32 bits", false, 32}, {"16 bits", false, 16}};
   // Where the frame's box has holes: none, or 4 x 4 at one of two places.
   enum { NONE, AT_LEFT, AT_RIGHT };
   struct STACKCASE {
@@ -340,13 +419,9 @@ TEST_F(GiveWay, StackedWindowsOnAFrameWithHolesHideJustWhereTheyCover) {
     ++scene.m_nFrameCount;
     DrawStageMessages(scene, &BackBuffer, 0);
   };
-  for (const DEVICECASE& d : devices) {
+  for (const DEVICECASE& d : kDevices) {
     SCOPED_TRACE(d.what);
-    ClearShown();
-    SysFont[1].Release();
-    DDReleaseSurface(&m_box);
-    ASSERT_TRUE(d.d3d ? Start3D(d.bpp) : Start(d.bpp));
-    MakeMessageFont(16, true);
+    StartLook(d, FONT_TEST_CELLS, BOX_HOLES);
     const auto frameWith = [&](int holes) {
       DDFillSurface(&m_box, 2);
       if (holes != NONE) DDFillRect(&m_box, holes == AT_LEFT ? 0 : 100, 0, 4, 4, 0);
@@ -380,6 +455,91 @@ TEST_F(GiveWay, StackedWindowsOnAFrameWithHolesHideJustWhereTheyCover) {
     EXPECT_GT(scene.m_MessageWay.Gave(0), 0);
     EXPECT_EQ(scene.m_MessageWay.Gave(1), 0) << "no window that could be seen gave way";
     MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+  }
+}
+
+// Two windows of one text at one place, framed or not: the older is found
+// hidden under the newer just where the screen is the same without it,
+// which is everywhere but on the 3D device at 32 bits in an outline face,
+// whose glyph edges mix with what is below them.
+TEST_F(GiveWay, OfTwoWindowsOfOneTextAtOnePlaceTheOlderIsHiddenJustWhereTheyLookAsOne) {
+  auto& scene = world.Scene();
+  MessageHiddenGiveWay = 0;
+  for (const DEVICECASE& d : kDevices)
+    for (int font = 0; font < FONT_KINDS; ++font)
+      for (int framed : {0, 1}) {
+        SCOPED_TRACE(std::string(d.what) + ", font " + std::to_string(font) + (framed ? ", framed" : ""));
+        StartLook(d, font, BOX_HOLES);
+        Restart();
+        CmdMessage(*hero, Hello(framed), 0);
+        CmdMessage(*hero, Hello(framed), 0);
+        const uint64_t both = DrawFrame();
+        ASSERT_EQ(scene.m_Messages.size(), 2u);
+        const bool covers = WindowCovers(scene.m_Messages.back(), scene.m_Messages.front());
+        scene.RemoveMessage(&scene.m_Messages.front());
+        EXPECT_EQ(covers, DrawFrame() == both) << "hidden just where taking it away changes no pixel";
+        EXPECT_EQ(covers, !WindowsMix(d, font));
+      }
+}
+
+// Past the budget, a new window alike to the last one, which is not drawn
+// yet, is not made: the last stands for it, the older of two that look as
+// one giving way hidden. Where two of it do not look as one, the new one is
+// made, and room is made for it as for any other: the screen never shows
+// one window where play that keeps every window shows two.
+TEST_F(GiveWay, PastTheBudgetAWindowAlikeToTheLastStandsForItJustWhereTwoLookAsOne) {
+  auto& scene = world.Scene();
+  cEdCommand other = CommandDef(ACTCMDTYPE_MESSAGE).Param(0, MESSAGEPLACE_SCREEN_CELL).Param(6, MESSAGEDISPLAY_STAGE).Def();
+  other.m_strText = "OTHER";
+  const auto play = [&] {
+    Restart();
+    CmdMessage(*hero, other, 0);
+    CmdMessage(*hero, Hello(1), 0);
+    CmdMessage(*hero, Hello(1), 0);
+    return DrawFrame();
+  };
+  for (const DEVICECASE& d : kDevices)
+    for (int font = 0; font < FONT_KINDS; ++font) {
+      SCOPED_TRACE(std::string(d.what) + ", font " + std::to_string(font));
+      StartLook(d, font, BOX_HOLES);
+      MessageHiddenGiveWay = 0;
+      const uint64_t all = play();
+      ASSERT_EQ(scene.m_Messages.size(), 3u);
+      MessageHiddenGiveWay = 1;
+      // Room for the other window and one of the two.
+      MessageBudgetBytes = (MessageCellDots("OTHER") + MessageCellDots("HELLO, the same text")) * kMessageDotBytes;
+      const int64_t hidden = scene.m_MessageWay.Gave(0), visible = scene.m_MessageWay.Gave(1);
+      const uint64_t bounded = play();
+      EXPECT_EQ(scene.m_MessageWay.Gave(0) > hidden, !WindowsMix(d, font)) << "the last window stood for the new one";
+      if (scene.m_MessageWay.Gave(1) == visible) EXPECT_EQ(bounded, all) << "only hidden windows gave way";
+      MessageBudgetBytes = STAGE_MESSAGE_BYTES;
+    }
+}
+
+// On the 3D device, what a window's texels cover is read once, where the
+// device keeps them: never by reading its texture back (a copy of all of
+// it), as a test of each pair would.
+TEST_F(GiveWay, WindowsAreFoundHiddenWithoutReadingTheirTexturesBack) {
+  auto& scene = world.Scene();
+  cEdCommand score = CommandDef(ACTCMDTYPE_MESSAGE).Param(6, MESSAGEDISPLAY_STAGE).Param(9, 1).Param(14, 1).Def();
+  score.m_strText = "Score: #S1_5Z.";
+  for (const DEVICECASE& d : kDevices) {
+    if (!d.d3d) continue;
+    SCOPED_TRACE(d.what);
+    StartLook(d, FONT_TEST_CELLS, BOX_HOLES);
+    Restart();
+    // The next read back fails, and stays armed while none is made.
+    plat::FailD3DCall(plat::D3DCall::GetRenderTargetData, plat::D3DERR_INVALIDCALL);
+    const int64_t hidden = scene.m_MessageWay.Gave(0);
+    for (int f = 0; f < 60; ++f) {
+      ++scene.m_vStageVars[1];
+      CmdMessage(*hero, score, 0);
+      DrawFrame();
+    }
+    EXPECT_GE(scene.m_MessageWay.Gave(0), hidden + 58) << "each score hid the one before";
+    cSurfaceLock lock;
+    EXPECT_FALSE(lock.Lock(scene.m_Messages.back().m_lpSurface)) << "a texture was read back";
+    plat::ResetD3DHooks();
   }
 }
 

@@ -351,6 +351,34 @@ TEST_F(Device3D, AClearToZerosReachesEveryDrawnPixel) {
   EXPECT_EQ(All(*target), expected);
 }
 
+// A surface made where one of its size was drawn and let go (the heap gives
+// the same memory back) reads as zeros, and a clear to zeros, which passes
+// over a new surface, leaves it so.
+TEST_F(Device3D, ASurfaceMadeInTheMemoryOfOneLetGoReadsZeros) {
+  Make();
+  constexpr int kW = 512, kH = 256;
+  const auto holdsOnlyZeros = [](D3DSurface& s) {
+    plat::D3DLockedRect r;
+    EXPECT_EQ(s.LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3D_OK);
+    bool zeros = true;
+    for (int y = 0; y < s.Height() && zeros; ++y)
+      for (int x = 0; x < s.Width() * 4; ++x) zeros &= r.bits[static_cast<size_t>(y) * r.pitch + x] == 0;
+    s.UnlockRect();
+    return zeros;
+  };
+  for (int round = 0; round < 3; ++round) {
+    auto target = Target(kW, kH, D3DFormat::A8R8G8B8);
+    ASSERT_TRUE(holdsOnlyZeros(*target)) << "round " << round;
+    ASSERT_EQ(m_device->Clear(nullptr, 0), plat::D3D_OK);
+    EXPECT_TRUE(holdsOnlyZeros(*target)) << "round " << round;
+    ASSERT_EQ(m_device->Clear(nullptr, 0xFF8040C0), plat::D3D_OK);
+    std::shared_ptr<D3DSurface> back;
+    m_device->GetBackBuffer(back);
+    m_device->SetRenderTarget(0, back);
+    m_targets.clear();
+  }
+}
+
 TEST_F(Device3D, SamplingIsPointSampledAndWrapsBothWays) {
   Make();
   auto tex = Texture(4, 2, D3DFormat::A8R8G8B8, {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000010,
@@ -772,6 +800,36 @@ TEST_F(Device3D, RenderTargetsReadBackAndUploadThroughSystemSurfaces) {
   Put(*sys, 0, 0, 0x55667788);
   ASSERT_EQ(m_device->UpdateSurface(*sys, *target), plat::D3D_OK);
   EXPECT_EQ(All(*target), (std::vector<uint32_t>{0x55667788, 0x11223344}));
+}
+
+TEST_F(Device3D, ARenderTargetLockedToReadShowsWhatWasDrawnWhereItLies) {
+  // No read back: the pixels as the last clear and quad left them, at once,
+  // on each format; refused while locked, and while the device is lost.
+  const D3DFormat formats[] = {D3DFormat::A8R8G8B8, D3DFormat::X8R8G8B8, D3DFormat::R5G6B5, D3DFormat::A1R5G5B5};
+  Make();
+  for (D3DFormat f : formats) {
+    auto target = Target(4, 2, f);
+    m_device->Clear(nullptr, 0xFF102030);
+    SetStage(Stage{SEL2, TEX, DIF, SEL2, TEX, DIF});
+    m_device->SetTexture(0, nullptr);
+    ASSERT_EQ(Quad(2, 0, 4, 2, 0, 0, 1, 1, 0xFFC08040), plat::D3D_OK);
+    const std::vector<uint32_t> drawn = All(*target);
+    plat::D3DLockedRect r;
+    ASSERT_EQ(target->LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3D_OK);
+    const int bytes = plat::D3DBytesPerPixel(f);
+    for (int i = 0; i < 8; ++i) {
+      uint32_t p = 0;
+      std::memcpy(&p, r.bits + (i / 4) * r.pitch + (i % 4) * bytes, static_cast<size_t>(bytes));
+      EXPECT_EQ(p, drawn[i]) << static_cast<int>(f) << " at " << i;
+    }
+    plat::D3DLockedRect again;
+    EXPECT_EQ(target->LockRect(again, nullptr, plat::D3DLOCK_READONLY), plat::D3DERR_INVALIDCALL);
+    ASSERT_EQ(target->UnlockRect(), plat::D3D_OK);
+  }
+  auto target = Target(2, 2, D3DFormat::A8R8G8B8);
+  plat::LoseD3DDevice();
+  plat::D3DLockedRect r;
+  EXPECT_EQ(target->LockRect(r, nullptr, plat::D3DLOCK_READONLY), plat::D3DERR_DEVICELOST);
 }
 
 TEST_F(Device3D, ARectangleReadsBackAndUploadsOnlyItsPixels) {

@@ -204,6 +204,9 @@ const STRESSCASE kCases[] = {
     // show it and a stage-start flow that starts that one.
     {"s01-score-window.stg4_000", {2, 3 + 1, 1, "", ""}},
     {"s01-score-then-key-wait.stg4_000", {2, 3 + 3, 1, "", ""}},
+    // A window of one text each frame; a large score each frame.
+    {"s01-same-text-each-frame.stg4_000", {2, 3 + 1, 1, "", ""}},
+    {"s01-big-score-each-frame.stg4_000", {2, 3 + 1, 1, "", ""}},
     {"s01-change-behind-large.stg4_000", {2, 3 + 1, 1, "10000/200 x1", "adds flows x1"}},
     {"s01-nested-getitem-messages.stg4_000",
      {2, 3 + 1, 1, "", "gets the message 100 times x99, gets those 99 times x1, shows 2,000 bytes x100"}},

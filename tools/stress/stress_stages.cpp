@@ -374,19 +374,39 @@ bool FreshWindows(cEdStage& stage, int outer, int inner, bool bOuterWindow) {
 bool HundredWindows(cEdStage& stage) { return FreshWindows(stage, 100, 0, false); }
 
 bool ManyWindows(cEdStage& stage) { return FreshWindows(stage, 99, 100, true); }
-// ---- story stage 1: a score shown each frame ----
+// ---- story stage 1: a window shown each frame ----
+
+// A framed window of `text` at the screen's centre until the stage ends,
+// with no ID, its variables substituted when bSubstitute.
+cEdCommand FramedWindow(const std::string& text, int bSubstitute) {
+  cEdCommand window =
+      ActionCommand(ACTCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, bSubstitute, 0, 0, 0, 0, 1}, true);
+  window.m_strText = text;
+  return window;
+}
 
 // The hero's ALWAYS flow, once a frame: stage variable 1 + 1, then a
-// framed "Score: #S1_5Z." until the stage ends, with no ID: each frame a
-// new window over the last.
-bool ScoreEachFrame(cEdStage& stage) {
-  cEdCommand score = ActionCommand(ACTCMDTYPE_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, true);
-  score.m_strText = "Score: #S1_5Z.";
+// framed window of `text`: each frame a new window over the last.
+bool CountedWindowEachFrame(cEdStage& stage, const std::string& text) {
   return GiveHero(stage,
                   MakeFlow(FLOWTRIGGER_ALWAYS, 0,
                            {ActionCommand(ACTCMDTYPE_STATUS_OP,
                                           {VALUEKIND_VARIABLE, VARKIND_STAGE, 1, 0, 0, CALCOP_ADD, OPERAND_CONST, 1}, true),
-                            score, Wait()}));
+                            FramedWindow(text, 1), Wait()}));
+}
+
+bool ScoreEachFrame(cEdStage& stage) { return CountedWindowEachFrame(stage, "Score: #S1_5Z."); }
+
+// The score in a window of 40 lines of 50 bytes.
+bool BigScoreEachFrame(cEdStage& stage) {
+  std::string text;
+  for (int line = 0; line < 40; ++line) text += (line ? "\n" : "") + std::string(35, 'W') + " Score #S1_8Z.";
+  return CountedWindowEachFrame(stage, text);
+}
+
+// The hero's ALWAYS flow, once a frame: a framed window of one text.
+bool SameTextEachFrame(cEdStage& stage) {
+  return GiveHero(stage, MakeFlow(FLOWTRIGGER_ALWAYS, 0, {FramedWindow("HELLO, the same text", 0), Wait()}));
 }
 
 // The same, and 10 minutes 10 seconds into play a message that stops the
@@ -594,6 +614,13 @@ const VARIANT kVariants[] = {
      ScoreEachFrame},
     {"s01-score-then-key-wait.stg4_000", BASE_STORY,
      "the same, and 10 min 10 s into play a message that stops the game until a key", ScoreThenKeyWait},
+    {"s01-same-text-each-frame.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow, once a frame: a framed \"HELLO, the same text\" until the stage ends, no ID",
+     SameTextEachFrame},
+    {"s01-big-score-each-frame.stg4_000", BASE_STORY,
+     "the hero's ALWAYS flow, once a frame: stage variable 1 + 1, then a framed score window of 40 lines of 50 "
+     "bytes until the stage ends, no ID",
+     BigScoreEachFrame},
     {"s01-change-behind-large.stg4_000", BASE_STORY,
      "the hero's stage-start flow gets an item: ADD [LOOP 10,000 over 200 waits], then ADD [3 waits]",
      ChangeBehindLarge},
