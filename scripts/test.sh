@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks every target compiled as one unit (with
 # clang where it is installed), builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; while
-# they run, builds the fuzz replays with clang's sanitizers, what the thread
-# tests need with ThreadSanitizer, and the golden replays in a plain debug
-# build and a release build, which builds the benchmarks too; then runs those.
+# UndefinedBehaviorSanitizer, and runs every test and fuzz-seed replay; then
+# replays the fuzz seeds under clang's sanitizers; then builds what the thread
+# tests need with ThreadSanitizer and runs them again; then plays the golden
+# replays in a plain debug build and a release build, which builds the
+# benchmarks too.
 # JOBS limits the parallel compiles and tests (default: one per core).
 # LOAD=n runs the tests beside n busy loops at normal priority, each pinned to
 # one of the cores the tests may run on (in turn), to show that they hold on
@@ -14,10 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 busy=()
 scratch=
-later=
 finish() {
-  if [ ${#busy[@]} -gt 0 ]; then kill -CONT "${busy[@]}" 2>/dev/null || true; kill "${busy[@]}" 2>/dev/null || true; fi
-  if [ -n "$later" ]; then pkill -P "$later" 2>/dev/null || true; kill "$later" 2>/dev/null || true; fi
+  if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi
   if [ -n "$scratch" ]; then rm -rf "$scratch"; fi
 }
 trap finish EXIT
@@ -46,10 +45,6 @@ start_busy() {
     taskset -c "${cpus[i % ${#cpus[@]}]}" bash -c 'while :; do :; done' &
     busy+=($!)
   done
-}
-# Stops (STOP) or lets go on (CONT) the busy loops.
-pause_busy() {
-  if [ ${#busy[@]} -gt 0 ]; then kill "-$1" "${busy[@]}"; fi
 }
 # Each step says how long it took, so a slow build and slow tests show apart,
 # and the processor time its programs took, which another program on the
@@ -95,6 +90,12 @@ else
 fi
 step cmake -S . -B build/test -G Ninja -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo
 step cmake --build build/test -j"${JOBS:-$(nproc)}"
+start_busy
+step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
+if [ "$units" = build/clang ]; then
+  step cmake --build build/clang -j"${JOBS:-$(nproc)}" --target fuzz_replays
+  step ctest --test-dir build/clang --output-on-failure -L '^fuzz$' -j"${JOBS:-$(nproc)}"
+fi
 
 # Some kernels place memory where ThreadSanitizer does not expect it; without
 # address-space randomisation it runs there too. Try a tiny program first.
@@ -108,6 +109,9 @@ fi
 # four times as large: a fifth to a third less time on two cores.
 step "${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24
+step "${tsan[@]}" cmake --build build/tsan -j"${JOBS:-$(nproc)}" --target test_threads game write_start_project mkproject
+step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"${JOBS:-$(nproc)}"
+
 # Stage play must come out the same whatever the optimiser makes of it and
 # without the sanitizers: the golden replays (label replay) play again in a
 # plain debug build and a release build, which build only the replay tests
@@ -116,41 +120,12 @@ step "${tsan[@]}" cmake -S . -B build/tsan -G Ninja -DSANITIZE=thread -DCMAKE_BU
 # they are meant to run: optimised, their programs link without debugging
 # information.
 for type in Debug Release; do
-  step cmake -S . -B "build/replay-${type,,}" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 \
-    -DUNITY_BATCH_TESTS=24 -DBUILD_BENCH="$([ "$type" = Release ] && echo ON || echo OFF)"
-done
-
-# The tests leave a third of the cores idle (they wait for the X server, for
-# the game, for each other): the other trees build meanwhile, at the lowest
-# priority, so that they take only what the tests leave. Busy loops (LOAD)
-# stand still while nothing but these builds runs: they are there for tests.
-later_builds() {
-  if [ "$units" = build/clang ]; then
-    step cmake --build build/clang -j"${JOBS:-$(nproc)}" --target fuzz_replays
-  fi
-  step "${tsan[@]}" cmake --build build/tsan -j"${JOBS:-$(nproc)}" --target test_threads game write_start_project mkproject
-  step cmake --build build/replay-debug -j"${JOBS:-$(nproc)}" --target test_replay
-  step cmake --build build/replay-release -j"${JOBS:-$(nproc)}" --target test_replay benchmarks
-}
-later_log=build/later-builds.log
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  later_builds
-) >"$later_log" 2>&1 &
-later=$!
-start_busy
-step ctest --test-dir build/test --output-on-failure -j"${JOBS:-$(nproc)}"
-pause_busy STOP
-later_status=0
-wait "$later" || later_status=$?
-later=
-cat "$later_log"
-[ "$later_status" -eq 0 ] || exit "$later_status"
-pause_busy CONT
-if [ "$units" = build/clang ]; then
-  step ctest --test-dir build/clang --output-on-failure -L '^fuzz$' -j"${JOBS:-$(nproc)}"
-fi
-step "${tsan[@]}" ctest --test-dir build/tsan --output-on-failure -L threads -j"${JOBS:-$(nproc)}"
-for type in Debug Release; do
-  step ctest --test-dir "build/replay-${type,,}" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
+  dir=build/replay-${type,,}
+  targets=(test_replay)
+  bench=OFF
+  if [ "$type" = Release ]; then targets+=(benchmarks) bench=ON; fi
+  step cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DUNITY_BATCH_RUNTIME=32 -DUNITY_BATCH_TESTS=24 \
+    -DBUILD_BENCH="$bench"
+  step cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
+  step ctest --test-dir "$dir" --output-on-failure -L '^replay$' -j"${JOBS:-$(nproc)}" --verbose
 done
