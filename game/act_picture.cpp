@@ -13,6 +13,7 @@
 #include "game/action_commands.h"
 #include "game/calc_ops.h"
 #include "game/display_commands.h"
+#include "game/display_position_in.h"
 #include "game/flow_instance.h"
 #include "game/get_item_work.h"
 #include "game/stage_data.h"
@@ -122,7 +123,7 @@ bool LastPictureShowsTheSame(const cSceneStageData& stage, const PICTUREPARAMS& 
   const int h = zoom == 100 ? image.nHeight : PercentRound(image.nHeight, zoom);
   if (w != last.m_nWidth || h != last.m_nHeight) return false;
   double x = 0, y = 0;
-  GetDisplayPosition(x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
+  DisplayPositionIn(stage, x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
   if (p[11]) {
     // Fixed to the screen where the view is now, as Init keeps it.
     const int64_t sx = int64_t{ToIntChecked(x)} - ToIntChecked(stage.m_ScrollX.m_dPos);
