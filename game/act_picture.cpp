@@ -1,6 +1,7 @@
 // The picture command: a picture of the database loaded into Off_Picture and
 // shown by the stage (m_Pictures, parallel to Off_Picture and
 // Off_PictureDef), found again by its ID, that may stop the game.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "game/action_commands.h"
 #include "game/calc_ops.h"
 #include "game/display_commands.h"
+#include "game/display_position_in.h"
 #include "game/flow_instance.h"
 #include "game/get_item_work.h"
 #include "game/stage_data.h"
@@ -23,6 +25,20 @@
 #include "records/database.h"
 
 namespace {
+
+// The command's parameters, each read once: a LOOP of pictures past the
+// bounds runs the command for every copy.
+struct PICTUREPARAMS {
+  int32_t v[15];
+  explicit PICTUREPARAMS(const cEdCommand& command) {
+    if (command.m_vParams.Size() >= 15) {
+      std::copy_n(command.m_vParams.data(), 15, v);
+      return;
+    }
+    for (int i = 0; i < 15; ++i) v[i] = CmdParam(command, i);
+  }
+  int32_t operator[](int i) const { return v[i]; }
+};
 
 // "%s 読み込み失敗！"
 constexpr char kLoadFailed[] = "%s \x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x8E\xB8\x94\x73\x81\x49";
@@ -69,7 +85,7 @@ void PictureImagePlace(cSceneStageData& stage, cPictureList::iterator next, cLis
 // The report of pictures that gave way for a new one past `bound`: a debug
 // line a frame, and when shown ones gave way, the bound's report line once
 // a start of the stage.
-void TellPicturesGaveWay(int gave, int bound, cCharaBase& chara) {
+void TellPicturesGaveWay(const cSceneStageData& stage, int gave, int bound, cCharaBase& chara) {
   if (gave & GAVEWAY_VISIBLE) {
     ListTakesOne(bound, ListLimits.nMax[bound], chara);
     return;
@@ -77,12 +93,12 @@ void TellPicturesGaveWay(int gave, int bound, cCharaBase& chara) {
   // Once a frame at most: a LOOP of pictures past the bound comes here
   // for each, and asking the debug log takes its lock.
   static int32_t told = -1;
-  const int32_t frame = StageData().m_nFrameCount;
+  const int32_t frame = stage.m_nFrameCount;
   if (told == frame) return;
   told = frame;
   if (!DebugLogEnabled()) return;
   DebugLogPrintf("Pictures: chara %d: hidden pictures gave way for a new one, %d held", chara.m_nId,
-                 StageData().m_Pictures.Size());
+                 stage.m_Pictures.Size());
 }
 
 // Whether the stage's last picture already shows what a new picture of the
@@ -92,14 +108,12 @@ void TellPicturesGaveWay(int gave, int bound, cCharaBase& chara) {
 // and no texel of its image mixes with what is below, so that two of it
 // look as one. Past the bounds the older of two such pictures gives way,
 // hidden under the newer: the last one stands for the new one, and no image
-// is loaded. A LOOP of one picture comes here for each copy: each parameter
-// is read once, and the cheap compares go first.
-bool LastPictureShowsTheSame(const cSceneStageData& stage, const cEdCommand& command, cCharaBase& chara, int zoom,
+// is loaded. A LOOP of one picture comes here for each copy, so the cheap
+// compares go first.
+bool LastPictureShowsTheSame(const cSceneStageData& stage, const PICTUREPARAMS& p, cCharaBase& chara, int zoom,
                              int frames) {
   if (stage.m_Pictures.empty()) return false;
   const cPictureInstance& last = stage.m_Pictures.back();
-  int32_t p[14];
-  for (int i = 0; i < 14; ++i) p[i] = CmdParam(command, i);
   if (!last.m_bHasImage || last.m_bUseId || last.m_nPicture != p[0] || last.m_nPictureId != p[13] ||
       last.m_nLayer != p[6] || last.m_bScreenFixed != p[11] || last.m_nDisplayMode != p[8] ||
       last.m_nFrames != frames || last.m_bStopsGame != p[10] || last.m_bScaled != (zoom != 100 ? 1 : 0))
@@ -109,7 +123,7 @@ bool LastPictureShowsTheSame(const cSceneStageData& stage, const cEdCommand& com
   const int h = zoom == 100 ? image.nHeight : PercentRound(image.nHeight, zoom);
   if (w != last.m_nWidth || h != last.m_nHeight) return false;
   double x = 0, y = 0;
-  GetDisplayPosition(x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
+  DisplayPositionIn(stage, x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
   if (p[11]) {
     // Fixed to the screen where the view is now, as Init keeps it.
     const int64_t sx = int64_t{ToIntChecked(x)} - ToIntChecked(stage.m_ScrollX.m_dPos);
@@ -126,8 +140,8 @@ bool LastPictureShowsTheSame(const cSceneStageData& stage, const cEdCommand& com
 void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   cSceneStageData& stage = StageData();
   if (stage.m_bCloseRequested.load()) return;
-  auto p = [&command](int i) { return CmdParam(command, i); };
-  const int number = p(0), bUseId = p(12);
+  const PICTUREPARAMS p(command);
+  const int number = p[0], bUseId = p[12];
   if (number == 0 && !bUseId) {
     ClearPictures(stage);
     return;
@@ -136,7 +150,7 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   auto next = stage.m_Pictures.end();  // the new picture goes before it
   bool replaces = false;
   if (bUseId) {
-    const auto found = stage.m_Pictures.Find(p(13));
+    const auto found = stage.m_Pictures.Find(p[13]);
     if (found != stage.m_Pictures.end()) {
       next = std::next(found);
       stage.RemovePicture(&*found);
@@ -148,9 +162,9 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   }
 
   const cEdPicture& def = Database.m_vPicture.At(number);  // a bad number is reported; entry 0 stands in
-  const int zoom = p(7);
-  const int frames = p(14) ? 1 : SaturatedTicks(p(9), TICKS_PER_TENTH);
-  const bool waited = p(10) && (p(8) == 0 || p(8) == 2);
+  const int zoom = p[7];
+  const int frames = p[14] ? 1 : SaturatedTicks(p[9], TICKS_PER_TENTH);
+  const bool waited = p[10] && (p[8] == 0 || p[8] == 2);
   // Past the stage's bounds the newest shows all the same. One that takes
   // a shown one's place fits as it is; for another, when the last picture
   // shows it already and two of it look as one, that one stands for it (the
@@ -160,11 +174,11 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   if (!replaces && !PictureRoom(stage)) {
     const int bound = stage.m_Pictures.Size() >= ListLimits.nMax[STAGELIST_PICTURES] ? STAGELIST_PICTURES
                                                                                      : STAGELIST_PICTURE_DOTS;
-    if (!bUseId && !waited && LastPictureShowsTheSame(stage, command, chara, zoom, frames)) {
+    if (!bUseId && !waited && LastPictureShowsTheSame(stage, p, chara, zoom, frames)) {
       const DDSURFACEDATA& image = *stage.m_Pictures.back().m_itImage;
       CountGetItemWork(kPictureNs + kPictureDotNs * int64_t{image.nWidth} * image.nHeight);
       stage.m_PictureWay.StoodFor();
-      TellPicturesGaveWay(GAVEWAY_HIDDEN, bound, chara);
+      TellPicturesGaveWay(stage, GAVEWAY_HIDDEN, bound, chara);
       return;
     }
     full = bound;
@@ -196,10 +210,10 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   const int w = PercentRound(surface->nWidth, zoom);
   const int h = PercentRound(surface->nHeight, zoom);
   double x = 0, y = 0;
-  GetDisplayPosition(x, y, w, h, chara, p(1), p(2), p(3), p(4), p(5));
+  GetDisplayPosition(x, y, w, h, chara, p[1], p[2], p[3], p[4], p[5]);
   // Made whole before it joins the list, whose index reads its ID then.
   cPictureInstance made;
-  made.Init(number, x, y, w, h, p(11), p(6), zoom, p(8), frames, p(10), bUseId, p(13));
+  made.Init(number, x, y, w, h, p[11], p[6], zoom, p[8], frames, p[10], bUseId, p[13]);
   made.m_bHasImage = 1;
   made.m_itImage = image;
   made.m_itImageDef = imageDef;
@@ -210,11 +224,11 @@ void CmdShowPicture(cCharaBase& chara, const cEdCommand& command) {
   // still does not fit shows all the same.
   if (full >= 0) {
     const int gave = MakePictureRoom(stage, picture, dots);
-    if (gave != GAVEWAY_NONE) TellPicturesGaveWay(gave, full, chara);
+    if (gave != GAVEWAY_NONE) TellPicturesGaveWay(stage, gave, full, chara);
   }
 
-  if (!p(10)) return;
-  switch (p(8)) {
+  if (!p[10]) return;
+  switch (p[8]) {
     case 0:
       stage.m_Wait.Set(3, 1, 0, 0);
       break;

@@ -9,12 +9,9 @@ STAGETALLY& PictureDotsTally() {
   return tally;
 }
 
-const cSurfaceCover& cPictureInstance::Cover() const {
-  if (!m_bCoverRead) {
-    m_Cover.Learn(m_bHasImage ? &*m_itImage : nullptr);
-    m_bCoverRead = 1;
-  }
-  return m_Cover;
+void cPictureInstance::LearnCover() const {
+  m_Cover.Learn(m_bHasImage ? &*m_itImage : nullptr);
+  m_bCoverRead = 1;
 }
 
 void cPictureInstance::Init(int picture, double x, double y, int width, int height, int screenFixed, int layer,

@@ -50,7 +50,10 @@ class cPictureInstance {
   // Its command waits for it: it stops the game until a key or for a time.
   bool Waited() const { return m_bStopsGame && (m_nDisplayMode == 0 || m_nDisplayMode == 2); }
   // What its image's pixels do to what lies below them, read once.
-  const cSurfaceCover& Cover() const;
+  const cSurfaceCover& Cover() const {
+    if (!m_bCoverRead) LearnCover();
+    return m_Cover;
+  }
   // Every pixel of its image covers what lies below.
   bool Opaque() const { return Cover().Opaque(); }
 
@@ -63,6 +66,8 @@ class cPictureInstance {
   };
 
  private:
+  void LearnCover() const;
+
   mutable cSurfaceCover m_Cover;
   mutable int32_t m_bCoverRead = 0;
 };
