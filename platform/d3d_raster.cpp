@@ -823,6 +823,113 @@ CopyRowsFn CopyRowsFor(D3DFormat target, D3DFormat texture) {
   }
 }
 
+void TexelIndices(const Plane& pl, bool alongX, double x, double y, int n, int size, int* out);
+
+#if defined(__SSE2__)
+// Stage 0 tints the texel: each channel of it, alpha as well, times the
+// same channel of the diffuse colour (the layer's text).
+bool TintsTexel(const D3DPixelState& s) {
+  auto texAndDiffuse = [](uint32_t op, uint32_t a1, uint32_t a2) {
+    auto diffuse = [](uint32_t arg) { return (arg & 0xF) == D3DTA_DIFFUSE || (arg & 0xF) == D3DTA_CURRENT; };
+    return op == D3DTOP_MODULATE && (((a1 & 0xF) == D3DTA_TEXTURE && diffuse(a2)) ||
+                                     ((a2 & 0xF) == D3DTA_TEXTURE && diffuse(a1)));
+  };
+  return texAndDiffuse(s.colorOp, s.colorArg1, s.colorArg2) && texAndDiffuse(s.alphaOp, s.alphaArg1, s.alphaArg2);
+}
+
+// Eight A8R8G8B8 texels tinted by `tint` (its channels, alpha as
+// well, each in all lanes) and blended onto eight pixels q of a 16-bit
+// target: Shade's (t c + 127) / 255 and Blend's (s a + d (255 - a) + 127)
+// / 255 on each channel, the target's widened as ReadPixel does and put
+// back as WritePixel does, a channel to a vector of 16-bit lanes (no lane
+// passes 255 * 255 + 127). At an alpha of 0 that gives q back, at 255 the
+// texel's colour, so no texel needs a branch.
+template <D3DFormat kTarget>
+[[gnu::always_inline]] inline __m128i TintedEight(const uint32_t* texels, __m128i q, const __m128i tint[4]) {
+  const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+  const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4));
+  const __m128i byte = _mm_set1_epi32(0xFF), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
+  const auto div255 = [](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  };
+  const auto channel = [&](int shift) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, shift), byte),
+                           _mm_and_si128(_mm_srli_epi32(p1, shift), byte));
+  };
+  const auto tinted = [&](int k) { return div255(_mm_add_epi16(_mm_mullo_epi16(channel(8 * k), tint[k]), half)); };
+  const __m128i a = tinted(3), na = _mm_sub_epi16(full, a);
+  const auto over = [&](__m128i s, __m128i d) {
+    return div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), half));
+  };
+  const __m128i five = _mm_set1_epi16(31);
+  const auto widen5 = [](__m128i v) { return _mm_or_si128(_mm_slli_epi16(v, 3), _mm_srli_epi16(v, 2)); };
+  // v's top `bits` bits moved to bit `at`.
+  const auto put = [](__m128i v, int bits, int at) { return _mm_slli_epi16(_mm_srli_epi16(v, 8 - bits), at); };
+  const __m128i ob = over(tinted(0), widen5(_mm_and_si128(q, five)));
+  if constexpr (kTarget == D3DFormat::R5G6B5) {
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(q, 5), _mm_set1_epi16(63));
+    const __m128i og = over(tinted(1), _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4)));
+    const __m128i orr = over(tinted(2), widen5(_mm_srli_epi16(q, 11)));
+    return _mm_or_si128(_mm_or_si128(put(orr, 5, 11), put(og, 6, 5)), put(ob, 5, 0));
+  } else {
+    const __m128i og = over(tinted(1), widen5(_mm_and_si128(_mm_srli_epi16(q, 5), five)));
+    const __m128i orr = over(tinted(2), widen5(_mm_and_si128(_mm_srli_epi16(q, 10), five)));
+    const __m128i oa = over(a, _mm_and_si128(_mm_srai_epi16(q, 15), full));
+    return _mm_or_si128(_mm_or_si128(put(oa, 1, 15), put(orr, 5, 10)), _mm_or_si128(put(og, 5, 5), put(ob, 5, 0)));
+  }
+}
+
+// A row of A8R8G8B8 texels tinted and blended onto a 16-bit target, eight
+// at a time. The last few of a row of eight or more go as the row's last
+// eight, their pixels read before any is written: each pixel's result
+// depends on its own texel and pixel alone, so those put down twice come
+// out the same both times. A shorter row goes through a copy.
+template <D3DFormat kTarget>
+[[gnu::always_inline]] inline void TintedRow(uint8_t* dst, const uint32_t* src, int w, uint32_t tint) {
+  const auto lanes = [tint](int shift) { return _mm_set1_epi16(static_cast<int16_t>(tint >> shift & 0xFF)); };
+  const __m128i c[4] = {lanes(0), lanes(8), lanes(16), lanes(24)};
+  const auto load = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto store = [](uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  uint16_t* d = reinterpret_cast<uint16_t*>(dst);
+  if (w < 8) {
+    uint32_t from[8] = {};
+    uint16_t to[8] = {};
+    for (int i = 0; i < w; ++i) from[i] = src[i], to[i] = d[i];
+    store(to, TintedEight<kTarget>(from, load(to), c));
+    for (int i = 0; i < w; ++i) d[i] = to[i];
+    return;
+  }
+  const __m128i last = load(d + w - 8);
+  int i = 0;
+  for (; i + 8 <= w; i += 8) store(d + i, TintedEight<kTarget>(src + i, load(d + i), c));
+  if (i < w) store(d + w - 8, TintedEight<kTarget>(src + w - 8, last, c));
+}
+
+// The rows of a tinted, blended quad onto a 16-bit target (text): the
+// texture rows as TexelIndex finds them, the texels gathered into `line`
+// unless the columns run one to a pixel.
+template <D3DFormat kTarget>
+void TintedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const int* columns, int64_t x0, int w,
+                int64_t y0, int64_t y1, uint32_t tint, uint32_t* line) {
+  bool along = columns[0] + w <= tex.width;
+  for (int i = 1; i < w; ++i) along &= columns[i] == columns[0] + i;
+  thread_local std::vector<int> texRows;
+  const int h = static_cast<int>(y1 - y0);
+  texRows.resize(static_cast<size_t>(h));
+  TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), h, tex.height, texRows.data());
+  const size_t at = static_cast<size_t>(x0) * 2;
+  for (int r = 0; r < h; ++r) {
+    const uint32_t* texRow = reinterpret_cast<const uint32_t*>(tex.Row(texRows[static_cast<size_t>(r)]));
+    const uint32_t* src = texRow + columns[0];
+    if (!along) {
+      for (int i = 0; i < w; ++i) line[i] = texRow[columns[i]];
+      src = line;
+    }
+    TintedRow<kTarget>(t.Row(static_cast<int>(y0) + r) + at, src, w, tint);
+  }
+}
+#endif
+
 // The textured rows of a scaled upright quad, for one target and one
 // texture format: each row's texels are gathered by column, shaded through
 // the table of the quad's one diffuse colour unless they show as they are,
@@ -835,6 +942,12 @@ void TexturedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const 
   thread_local std::vector<uint32_t> buffer;
   buffer.resize(static_cast<size_t>(w));
   uint32_t* line = buffer.data();
+#if defined(__SSE2__)
+  if constexpr (kTexture == D3DFormat::A8R8G8B8 &&
+                (kTarget == D3DFormat::R5G6B5 || kTarget == D3DFormat::A1R5G5B5)) {
+    if (s.blend && TintsTexel(s)) return TintedRows<kTarget>(t, tex, g, columns, x0, w, y0, y1, diffuse, line);
+  }
+#endif
   const size_t at = static_cast<size_t>(x0) * static_cast<size_t>(t.bytesPerPixel);
   const bool pass = PassesTexel(s, diffuse) || PassesTexelOpaque(s, diffuse);
   const Put put = PutFor(s, diffuse);
