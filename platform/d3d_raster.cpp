@@ -905,30 +905,53 @@ template <D3DFormat kTarget>
   if (i < w) store(d + w - 8, TintedEight<kTarget>(src + w - 8, last, c));
 }
 
-// The rows of a tinted, blended quad onto a 16-bit target (text): the
-// texture rows as TexelIndex finds them, the texels gathered into `line`
-// unless the columns run one to a pixel.
+// The rows y0..y1 of a tinted, blended quad onto a 16-bit target (text)
+// from x0 on, w wide: texture row texRows[y - y0] (none: r0, r0 + 1, ...)
+// at columns columns[i] (none: c0 + i), gathered into a line unless they
+// run one to a pixel.
 template <D3DFormat kTarget>
-void TintedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const int* columns, int64_t x0, int w,
-                int64_t y0, int64_t y1, uint32_t tint, uint32_t* line) {
-  bool along = columns[0] + w <= tex.width;
-  for (int i = 1; i < w; ++i) along &= columns[i] == columns[0] + i;
-  thread_local std::vector<int> texRows;
-  const int h = static_cast<int>(y1 - y0);
-  texRows.resize(static_cast<size_t>(h));
-  TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), h, tex.height, texRows.data());
+void TintedRows(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0, const int* columns, int c0,
+                int64_t x0, int w, int64_t y0, int64_t y1, uint32_t tint) {
+  if (columns) {
+    bool along = columns[0] + w <= tex.width;
+    for (int i = 1; i < w; ++i) along &= columns[i] == columns[0] + i;
+    c0 = columns[0];
+    if (along) columns = nullptr;
+  }
+  thread_local std::vector<uint32_t> line;
+  if (columns) line.resize(static_cast<size_t>(w));
   const size_t at = static_cast<size_t>(x0) * 2;
+  const int h = static_cast<int>(y1 - y0);
   for (int r = 0; r < h; ++r) {
-    const uint32_t* texRow = reinterpret_cast<const uint32_t*>(tex.Row(texRows[static_cast<size_t>(r)]));
-    const uint32_t* src = texRow + columns[0];
-    if (!along) {
-      for (int i = 0; i < w; ++i) line[i] = texRow[columns[i]];
-      src = line;
+    const uint32_t* texRow = reinterpret_cast<const uint32_t*>(tex.Row(texRows ? texRows[r] : r0 + r));
+    const uint32_t* src = texRow + c0;
+    if (columns) {
+      for (int i = 0; i < w; ++i) line[static_cast<size_t>(i)] = texRow[columns[i]];
+      src = line.data();
     }
     TintedRow<kTarget>(t.Row(static_cast<int>(y0) + r) + at, src, w, tint);
   }
 }
 #endif
+
+using TintedRowsFn = void (*)(D3DPixels&, const D3DPixels&, const int*, int, const int*, int, int64_t, int, int64_t,
+                              int64_t, uint32_t);
+
+// TintedRows for a draw onto t in state s that tints the texture's texels
+// and blends them onto a 16-bit target; null for any other draw.
+TintedRowsFn TintedRowsFor(const D3DPixels& t, const D3DPixels* tex, const D3DPixelState& s) {
+#if defined(__SSE2__)
+  if (!tex || tex->format != D3DFormat::A8R8G8B8 || !s.blend || !TintsTexel(s)) return nullptr;
+  switch (t.format) {
+    case D3DFormat::R5G6B5: return TintedRows<D3DFormat::R5G6B5>;
+    case D3DFormat::A1R5G5B5: return TintedRows<D3DFormat::A1R5G5B5>;
+    default: return nullptr;
+  }
+#else
+  (void)t, (void)tex, (void)s;
+  return nullptr;
+#endif
+}
 
 // The textured rows of a scaled upright quad, for one target and one
 // texture format: each row's texels are gathered by column, shaded through
@@ -939,15 +962,16 @@ void TexturedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const 
                   int64_t y0, int64_t y1, const D3DPixelState& s, uint32_t diffuse) {
   constexpr bool k16 = kTexture == D3DFormat::R5G6B5 || kTexture == D3DFormat::A1R5G5B5;
   using Texel = std::conditional_t<k16, uint16_t, uint32_t>;
+  if (const TintedRowsFn tinted = TintedRowsFor(t, &tex, s)) {
+    thread_local std::vector<int> texRows;
+    texRows.resize(static_cast<size_t>(y1 - y0));
+    TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), static_cast<int>(y1 - y0), tex.height,
+                 texRows.data());
+    return tinted(t, tex, texRows.data(), 0, columns, 0, x0, w, y0, y1, diffuse);
+  }
   thread_local std::vector<uint32_t> buffer;
   buffer.resize(static_cast<size_t>(w));
   uint32_t* line = buffer.data();
-#if defined(__SSE2__)
-  if constexpr (kTexture == D3DFormat::A8R8G8B8 &&
-                (kTarget == D3DFormat::R5G6B5 || kTarget == D3DFormat::A1R5G5B5)) {
-    if (s.blend && TintsTexel(s)) return TintedRows<kTarget>(t, tex, g, columns, x0, w, y0, y1, diffuse, line);
-  }
-#endif
   const size_t at = static_cast<size_t>(x0) * static_cast<size_t>(t.bytesPerPixel);
   const bool pass = PassesTexel(s, diffuse) || PassesTexelOpaque(s, diffuse);
   const Put put = PutFor(s, diffuse);
@@ -1262,7 +1286,8 @@ struct QuadPlan {
   Put put = Put::Replace;
   CopyRowsFn copy = nullptr;
   ColourRowsFn fill = nullptr;
-  uint32_t shaded = 0;  // without a texture: the one colour
+  TintedRowsFn tinted = nullptr;  // its texels tinted and blended (text)
+  uint32_t shaded = 0;            // without a texture: the one colour
 };
 
 const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t diffuse) {
@@ -1281,6 +1306,7 @@ const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t dif
   plan.put = PutFor(s, diffuse);
   plan.copy = plan.tex ? CopyRowsFor(t.format, plan.tex->format) : nullptr;
   plan.fill = ColourRowsFor(t.format);
+  plan.tinted = TintedRowsFor(t, plan.tex, s);
   plan.shaded = Shade(s, kNoTexel, diffuse);
   return plan;
 }
@@ -1444,11 +1470,16 @@ bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8
     if (plan.fill) plan.fill(target, x0, w, y0, y1, plan.shaded, state.blend);
     return true;
   }
-  if (!plan.passes) return false;
+  if (!plan.passes && !plan.tinted) return false;
   int c0 = 0, r0 = 0;
   if (!UnitSprite(at, uv, x0, y0, x1, y1, *plan.tex, c0, r0)) return false;
   ++stats.fastQuads;
   target.MarkChanged(&drawn);
+  if (!plan.passes) {
+    // Text: a glyph texel for pixel.
+    plan.tinted(target, *plan.tex, nullptr, r0, nullptr, c0, x0, w, y0, y1, diffuse);
+    return true;
+  }
   if (!plan.copy) return true;
   ++stats.copiedQuads;
   plan.copy(target, *plan.tex, nullptr, r0, y0, y1, x0, c0, w, plan.put);
