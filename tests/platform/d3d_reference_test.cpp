@@ -461,8 +461,8 @@ TEST_F(DeviceAgainstReference, RandomQuadsMatchThePlainRasteriserByteForByte) {
 // Text: glyph coverage (white and coloured texels, alpha 0, 255 and every
 // value between, in runs and alone) tinted by the text colour, alpha as
 // well, and blended onto 16-bit targets, in rows of every length around
-// the eight texels the device puts down at once; texel for texel and
-// stretched.
+// the eight texels the device puts down at once, two rows at a time and
+// one, with the wider vectors and without; texel for texel and stretched.
 TEST_F(DeviceAgainstReference, TintedTextOnSixteenBitTargetsMatchesThePlainRasteriser) {
   constexpr int kW = 61, kH = 40, kTexW = 64, kTexH = 32;
   const struct {
@@ -506,7 +506,11 @@ TEST_F(DeviceAgainstReference, TintedTextOnSixteenBitTargetsMatchesThePlainRaste
   tex->GetSurfaceLevel(0, texSurface);
   Upload(*texSurface, texImage);
 
-  for (const auto& c : cases) {
+  constexpr size_t kCases = std::size(cases);
+  for (size_t run = 0; run < 2 * kCases; ++run) {
+    const auto& c = cases[run % kCases];
+    const bool wide = run < kCases;
+    plat::SetD3DWideVectors(wide);
     std::shared_ptr<D3DTexture> targetTex;
     ASSERT_EQ(m_device->CreateTexture(kW, kH, 1, plat::D3DUSAGE_RENDERTARGET, c.target, D3DPool::Default, targetTex),
               plat::D3D_OK);
@@ -535,7 +539,8 @@ TEST_F(DeviceAgainstReference, TintedTextOnSixteenBitTargetsMatchesThePlainRaste
       Strip(v);
       ReferenceStrip(ref, &texImage, s, v, 2);
       const Image got = Download(*target);
-      ASSERT_EQ(got.bytes, ref.bytes) << "width " << w << "\n" << Describe(s, v, D3DFormat::A8R8G8B8, c.target);
+      ASSERT_EQ(got.bytes, ref.bytes) << "width " << w << (wide ? " wide" : "") << "\n"
+                                      << Describe(s, v, D3DFormat::A8R8G8B8, c.target);
     }
   }
 }
