@@ -1077,12 +1077,16 @@ void TexturedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const 
                   int64_t y0, int64_t y1, const D3DPixelState& s, uint32_t diffuse) {
   constexpr bool k16 = kTexture == D3DFormat::R5G6B5 || kTexture == D3DFormat::A1R5G5B5;
   using Texel = std::conditional_t<k16, uint16_t, uint32_t>;
-  if (const TintedRowsFn tinted = TintedRowsFor(t, &tex, s)) {
-    thread_local std::vector<int> texRows;
-    texRows.resize(static_cast<size_t>(y1 - y0));
-    TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), static_cast<int>(y1 - y0), tex.height,
-                 texRows.data());
-    return tinted(t, tex, texRows.data(), 0, columns, 0, x0, w, y0, y1, diffuse);
+  // Only a 16-bit target takes the tinted rows.
+  if constexpr (kTexture == D3DFormat::A8R8G8B8 &&
+                (kTarget == D3DFormat::R5G6B5 || kTarget == D3DFormat::A1R5G5B5)) {
+    if (const TintedRowsFn tinted = TintedRowsFor(t, &tex, s)) {
+      thread_local std::vector<int> texRows;
+      texRows.resize(static_cast<size_t>(y1 - y0));
+      TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), static_cast<int>(y1 - y0),
+                   tex.height, texRows.data());
+      return tinted(t, tex, texRows.data(), 0, columns, 0, x0, w, y0, y1, diffuse);
+    }
   }
   thread_local std::vector<uint32_t> buffer;
   buffer.resize(static_cast<size_t>(w));
