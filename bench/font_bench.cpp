@@ -1,8 +1,9 @@
-// Text on the software display at 16 bits and on the 3D device at 32: a
-// 640 x 480 screen of Japanese text (30 lines of 40 full-width characters,
-// IPA Gothic in 16-dot cells) per frame with warm glyph caches beside the
-// same screen with the caches off; and a character's first use (rendered,
-// put into the cache, copied from there) beside a draw of a cached one.
+// Text on the software display at 16 bits and on the 3D device at 32 and
+// 16: a 640 x 480 screen of Japanese text (30 lines of 40 full-width
+// characters, IPA Gothic in 16-dot cells) per frame with warm glyph caches
+// beside the same screen with the caches off; and a character's first use
+// (rendered, put into the cache, copied from there) beside a draw of a
+// cached one.
 // Figures are characters per second; the ratios are printed at the end of
 // the run.
 #include <benchmark/benchmark.h>
@@ -48,10 +49,10 @@ std::string Screen() {
   return text;
 }
 
-// The software display at 16 bits, or the 3D device at 32.
+// The software display at 16 bits, or the 3D device at 32 or 16 (d3d 2).
 struct Display {
   explicit Display(int d3d) {
-    DDInit(d3d, plat::WindowHandle{}, 640, 480, d3d ? 32 : 16, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
+    DDInit(d3d ? 1 : 0, plat::WindowHandle{}, 640, 480, d3d == 1 ? 32 : 16, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0);
     for (int i = 0; i < 256; ++i)
       CurPalette[i] = d3d ? PALETTEENTRY{uint8_t(i), uint8_t(i), uint8_t(i), 0}
                           : PALETTEENTRY{uint8_t(i & 31), uint8_t(i & 63), uint8_t(i & 31), 0};
@@ -117,8 +118,8 @@ void CachedUse(benchmark::State& state, int d3d) {
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  for (int d3d : {0, 1}) {
-    const std::string b = d3d ? "d3d32/" : "dd16/";
+  for (int d3d : {0, 1, 2}) {
+    const std::string b = d3d == 2 ? "d3d16/" : d3d ? "d3d32/" : "dd16/";
     benchmark::RegisterBenchmark((b + "screen/cached").c_str(), ScreenOfText, d3d, 1);
     benchmark::RegisterBenchmark((b + "screen/uncached").c_str(), ScreenOfText, d3d, 0);
     benchmark::RegisterBenchmark((b + "glyph/cached").c_str(), CachedUse, d3d);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-8s %-28s %16s %16s %8s\n", "display", "work", "chars/s", "reference", "ratio");
-  for (const char* b : {"dd16/", "d3d32/"}) {
+  for (const char* b : {"dd16/", "d3d32/", "d3d16/"}) {
     const struct {
       const char* work;
       const char* fast;

@@ -232,4 +232,15 @@ void RasterizePrimitives(D3DPixels& target, const D3DPixelState& state, uint32_t
 // nothing done, for the caller to rasterise it.
 bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8_t* vertices, D3DDrawCounts& counts);
 
+// The rows y0..y1 of an upright quad onto target t from x0 on, w wide, its
+// texels from texture row texRows[y - y0] (none: r0 + y - y0) at columns
+// columns[i] (none: c0 + i), tinted by the diffuse colour and blended.
+using TintedRowsFn = void (*)(D3DPixels& t, const D3DPixels& tex, const int* texRows, int r0, const int* columns,
+                              int c0, int64_t x0, int w, int64_t y0, int64_t y1, uint32_t diffuse);
+// The rasteriser's rows for a draw onto t in state s when stage 0 tints the
+// texture's texels (times the diffuse colour, alpha as well) and they are
+// blended onto a 16-bit target: text. Null for any other draw. wide: built
+// for the wider vectors (the processor has them).
+TintedRowsFn TintedRowsFor(const D3DPixels& t, const D3DPixels* tex, const D3DPixelState& s, bool wide);
+
 }  // namespace plat::detail

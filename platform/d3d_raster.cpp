@@ -823,6 +823,9 @@ CopyRowsFn CopyRowsFor(D3DFormat target, D3DFormat texture) {
   }
 }
 
+void TexelIndices(const Plane& pl, bool alongX, double x, double y, int n, int size, int* out);
+bool CopiesWide();
+
 // The textured rows of a scaled upright quad, for one target and one
 // texture format: each row's texels are gathered by column, shaded through
 // the table of the quad's one diffuse colour unless they show as they are,
@@ -832,6 +835,17 @@ void TexturedRows(D3DPixels& t, const D3DPixels& tex, const Gradients& g, const 
                   int64_t y0, int64_t y1, const D3DPixelState& s, uint32_t diffuse) {
   constexpr bool k16 = kTexture == D3DFormat::R5G6B5 || kTexture == D3DFormat::A1R5G5B5;
   using Texel = std::conditional_t<k16, uint16_t, uint32_t>;
+  // Only a 16-bit target takes the tinted rows.
+  if constexpr (kTexture == D3DFormat::A8R8G8B8 &&
+                (kTarget == D3DFormat::R5G6B5 || kTarget == D3DFormat::A1R5G5B5)) {
+    if (const TintedRowsFn tinted = TintedRowsFor(t, &tex, s, CopiesWide())) {
+      thread_local std::vector<int> texRows;
+      texRows.resize(static_cast<size_t>(y1 - y0));
+      TexelIndices(g.v, false, static_cast<double>(x0), static_cast<double>(y0), static_cast<int>(y1 - y0),
+                   tex.height, texRows.data());
+      return tinted(t, tex, texRows.data(), 0, columns, 0, x0, w, y0, y1, diffuse);
+    }
+  }
   thread_local std::vector<uint32_t> buffer;
   buffer.resize(static_cast<size_t>(w));
   uint32_t* line = buffer.data();
@@ -1149,7 +1163,8 @@ struct QuadPlan {
   Put put = Put::Replace;
   CopyRowsFn copy = nullptr;
   ColourRowsFn fill = nullptr;
-  uint32_t shaded = 0;  // without a texture: the one colour
+  TintedRowsFn tinted = nullptr;  // its texels tinted and blended (text)
+  uint32_t shaded = 0;            // without a texture: the one colour
 };
 
 const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t diffuse) {
@@ -1168,6 +1183,7 @@ const QuadPlan& PlanFor(const D3DPixels& t, const D3DPixelState& s, uint32_t dif
   plan.put = PutFor(s, diffuse);
   plan.copy = plan.tex ? CopyRowsFor(t.format, plan.tex->format) : nullptr;
   plan.fill = ColourRowsFor(t.format);
+  plan.tinted = TintedRowsFor(t, plan.tex, s, wide);
   plan.shaded = Shade(s, kNoTexel, diffuse);
   return plan;
 }
@@ -1331,11 +1347,16 @@ bool DrawUprightStrip(D3DPixels& target, const D3DPixelState& state, const uint8
     if (plan.fill) plan.fill(target, x0, w, y0, y1, plan.shaded, state.blend);
     return true;
   }
-  if (!plan.passes) return false;
+  if (!plan.passes && !plan.tinted) return false;
   int c0 = 0, r0 = 0;
   if (!UnitSprite(at, uv, x0, y0, x1, y1, *plan.tex, c0, r0)) return false;
   ++stats.fastQuads;
   target.MarkChanged(&drawn);
+  if (!plan.passes) {
+    // Text: a glyph texel for pixel.
+    plan.tinted(target, *plan.tex, nullptr, r0, nullptr, c0, x0, w, y0, y1, diffuse);
+    return true;
+  }
   if (!plan.copy) return true;
   ++stats.copiedQuads;
   plan.copy(target, *plan.tex, nullptr, r0, y0, y1, x0, c0, w, plan.put);

@@ -457,3 +457,90 @@ TEST_F(DeviceAgainstReference, RandomQuadsMatchThePlainRasteriserByteForByte) {
   EXPECT_GT(counts.copiedQuads, 50u);
   EXPECT_GT(counts.triangles, 2000u);
 }
+
+// Text: glyph coverage (white and coloured texels, alpha 0, 255 and every
+// value between, in runs and alone) tinted by the text colour, alpha as
+// well, and blended onto 16-bit targets, in rows of every length around
+// the eight texels the device puts down at once, two rows at a time and
+// one, with the wider vectors and without; texel for texel and stretched.
+TEST_F(DeviceAgainstReference, TintedTextOnSixteenBitTargetsMatchesThePlainRasteriser) {
+  constexpr int kW = 61, kH = 40, kTexW = 64, kTexH = 32;
+  const struct {
+    D3DFormat target;
+    uint32_t tint;
+    uint32_t colorArg1, colorArg2, alphaArg1, alphaArg2;
+    float stretch;  // pixels a texel
+  } cases[] = {
+      {D3DFormat::A1R5G5B5, 0xFFFFFFFF, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1},
+      {D3DFormat::R5G6B5, 0xFFFFFFFF, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1},
+      {D3DFormat::A1R5G5B5, 0xFF30C0E8, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_CURRENT, 1},
+      {D3DFormat::R5G6B5, 0xFF30C0E8, plat::D3DTA_TEXTURE, plat::D3DTA_CURRENT, plat::D3DTA_DIFFUSE,
+       plat::D3DTA_TEXTURE, 1},
+      {D3DFormat::A1R5G5B5, 0x80FF4010, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1},
+      {D3DFormat::R5G6B5, 0x7F10FF40, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1},
+      {D3DFormat::A1R5G5B5, 0x00FFFFFF, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1},
+      {D3DFormat::A1R5G5B5, 0xC0A0A0A0, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 1.75f},
+      {D3DFormat::R5G6B5, 0xFFE0E0E0, plat::D3DTA_TEXTURE, plat::D3DTA_DIFFUSE, plat::D3DTA_TEXTURE,
+       plat::D3DTA_DIFFUSE, 0.6f},
+  };
+  std::mt19937 rnd(20261214);
+  Image texImage(D3DFormat::A8R8G8B8, kTexW, kTexH);
+  for (int y = 0; y < kTexH; ++y)
+    for (int x = 0; x < kTexW; ++x) {
+      // Blank runs, solid runs and edges, as glyphs have them.
+      const int run = (x / 5 + y) % 4;
+      const uint32_t alpha = run == 0 ? 0 : run == 1 ? 255 : (x * 37 + y * 11) & 0xFF;
+      const uint32_t colour = (x + y) % 3 == 0 ? rnd() & 0xFFFFFF : 0xFFFFFF;
+      Write(texImage, x, y, alpha << 24 | colour);
+    }
+  std::shared_ptr<D3DTexture> tex;
+  ASSERT_EQ(m_device->CreateTexture(kTexW, kTexH, 1, 0, D3DFormat::A8R8G8B8, D3DPool::Managed, tex), plat::D3D_OK);
+  std::shared_ptr<D3DSurface> texSurface;
+  tex->GetSurfaceLevel(0, texSurface);
+  Upload(*texSurface, texImage);
+
+  constexpr size_t kCases = std::size(cases);
+  for (size_t run = 0; run < 2 * kCases; ++run) {
+    const auto& c = cases[run % kCases];
+    const bool wide = run < kCases;
+    plat::SetD3DWideVectors(wide);
+    std::shared_ptr<D3DTexture> targetTex;
+    ASSERT_EQ(m_device->CreateTexture(kW, kH, 1, plat::D3DUSAGE_RENDERTARGET, c.target, D3DPool::Default, targetTex),
+              plat::D3D_OK);
+    std::shared_ptr<D3DSurface> target;
+    targetTex->GetSurfaceLevel(0, target);
+    ASSERT_EQ(m_device->SetRenderTarget(0, target), plat::D3D_OK);
+    Image ref(c.target, kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) Write(ref, x, y, rnd());
+    Upload(*target, ref);
+    m_device->SetTexture(0, tex);
+    const State s{plat::D3DTOP_MODULATE, c.colorArg1, c.colorArg2, plat::D3DTOP_MODULATE, c.alphaArg1, c.alphaArg2,
+                  0xFFFFFFFF,           true,        plat::D3DCULL_NONE};
+    Apply(s);
+    for (int w = 1; w <= 24; ++w) {
+      const int sx = static_cast<int>(rnd() % static_cast<uint32_t>(kTexW - w)), sy = w % 7, h = 3 + w % 5;
+      const float l = static_cast<float>(static_cast<int>(rnd() % (kW - 20)) - 4);
+      const float t = static_cast<float>(static_cast<int>(rnd() % (kH - 12)) - 2);
+      const float u0 = static_cast<float>(sx) / kTexW, u1 = static_cast<float>(sx + w) / kTexW;
+      const float v0 = static_cast<float>(sy) / kTexH, v1 = static_cast<float>(sy + h) / kTexH;
+      const float r = l + w * c.stretch, b = t + h * c.stretch;
+      const Vertex v[4] = {{l - 0.5f, t - 0.5f, 0, 1, c.tint, u0, v0},
+                           {l - 0.5f, b - 0.5f, 0, 1, c.tint, u0, v1},
+                           {r - 0.5f, t - 0.5f, 0, 1, c.tint, u1, v0},
+                           {r - 0.5f, b - 0.5f, 0, 1, c.tint, u1, v1}};
+      Strip(v);
+      ReferenceStrip(ref, &texImage, s, v, 2);
+      const Image got = Download(*target);
+      ASSERT_EQ(got.bytes, ref.bytes) << "width " << w << (wide ? " wide" : "") << "\n"
+                                      << Describe(s, v, D3DFormat::A8R8G8B8, c.target);
+    }
+  }
+}
